@@ -1,0 +1,131 @@
+#include "documents/taon_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "documents/atomic_file.h"
+#include "model/errors.h"
+
+namespace {
+
+constexpr std::size_t ExtendedBytes = 10;
+constexpr int ReadBeyondEndCode = 100;
+
+void PutExtended(TaonFileRecord& record, std::size_t offset, const Extended& value)
+{
+    std::memcpy(record.data() + offset, &value, ExtendedBytes);
+}
+
+void GetExtended(const TaonFileRecord& record, std::size_t offset, Extended& value)
+{
+    value = 0; // clears the six unused bytes of the in-memory type
+    std::memcpy(&value, record.data() + offset, ExtendedBytes);
+}
+
+struct SavedArray {
+    std::size_t offset;
+    ExtendedSlots TaonState::*field;
+};
+
+constexpr std::array<SavedArray, 8> SavedArrays{{
+    {TaonRecordLayout::A, &TaonState::A},
+    {TaonRecordLayout::B, &TaonState::B},
+    {TaonRecordLayout::X, &TaonState::X},
+    {TaonRecordLayout::Y, &TaonState::Y},
+    {TaonRecordLayout::Z, &TaonState::Z},
+    {TaonRecordLayout::V, &TaonState::V},
+    {TaonRecordLayout::U, &TaonState::U},
+    {TaonRecordLayout::W, &TaonState::W},
+}};
+
+std::size_t SlotOffset(std::size_t arrayOffset, int slot) { return arrayOffset + ExtendedBytes * (slot - 1); }
+
+} // namespace
+
+TaonFileRecord& RecordBuffer()
+{
+    static TaonFileRecord buffer{};
+    return buffer;
+}
+
+void StoreSnapshot(const TaonState& state, TaonFileRecord& record)
+{
+    PutExtended(record, TaonRecordLayout::AnnDistance, state.AnnDistance);
+    record[TaonRecordLayout::AnnOn] = state.AnnOn;
+    PutExtended(record, TaonRecordLayout::Dt, state.Dt);
+    for (int slot = 1; slot <= MaxTaons; ++slot)
+        record[TaonRecordLayout::Present + slot - 1] = state.Present[slot];
+    for (int slot = 1; slot <= MaxTaons; ++slot)
+        for (const SavedArray& array : SavedArrays)
+            PutExtended(record, SlotOffset(array.offset, slot), (state.*array.field)[slot]);
+}
+
+void LoadSnapshot(const TaonFileRecord& record, TaonState& state)
+{
+    GetExtended(record, TaonRecordLayout::AnnDistance, state.AnnDistance);
+    state.AnnOn = record[TaonRecordLayout::AnnOn];
+    GetExtended(record, TaonRecordLayout::Dt, state.Dt);
+    for (int slot = 1; slot <= MaxTaons; ++slot)
+        state.Present[slot] = record[TaonRecordLayout::Present + slot - 1];
+    for (int slot = 1; slot <= MaxTaons; ++slot)
+        for (const SavedArray& array : SavedArrays)
+            GetExtended(record, SlotOffset(array.offset, slot), (state.*array.field)[slot]);
+    SyncCopies(state, SyncScope::AllSlots);
+}
+
+namespace {
+
+// Reads the first record from the open file and closes it; the record changes only on success.
+void ReadRecordAndClose(int fd, const std::string& name, TaonFileRecord& record)
+{
+    TaonFileRecord incoming;
+    std::size_t have = 0;
+    int readError = 0;
+    while (have < incoming.size()) {
+        const ssize_t got = ::read(fd, incoming.data() + have, incoming.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            readError = errno;
+        if (got <= 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+
+    if (readError != 0)
+        throw FileError("Cannot read \"" + name + "\": " + SystemReason(readError));
+    if (have < incoming.size())
+        throw FileError("Cannot read \"" + name + "\": Read beyond end of file (it holds " + std::to_string(have) +
+                            " of " + std::to_string(TaonRecordSize) + " bytes)",
+                        ReadBeyondEndCode);
+    record = incoming;
+}
+
+int OpenForReading(const std::string& name) { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); }
+
+} // namespace
+
+bool TryReadTaonFile(const std::string& name, TaonFileRecord& record)
+{
+    const int fd = OpenForReading(name);
+    if (fd < 0)
+        return false;
+    ReadRecordAndClose(fd, name, record);
+    return true;
+}
+
+void ReadTaonFile(const std::string& name, TaonFileRecord& record)
+{
+    const int fd = OpenForReading(name);
+    if (fd < 0)
+        throw FileError("Cannot open \"" + name + "\": " + SystemReason(errno));
+    ReadRecordAndClose(fd, name, record);
+}
+
+void WriteTaonFile(const std::string& name, const TaonFileRecord& record)
+{
+    WriteFileAtomically(name, {reinterpret_cast<const char*>(record.data()), record.size()});
+}

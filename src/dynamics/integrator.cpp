@@ -1,0 +1,115 @@
+#include "dynamics/integrator.h"
+
+#include <cmath>
+
+#include "model/float_faults.h"
+
+namespace {
+
+// v := k v + f dt; x := x + v dt, each value tested before it is stored.
+void Advance(Extended force, Extended k, Extended dt, Extended& velocity, Extended& position)
+{
+    Extended newVelocity = k * velocity + force * dt;
+    CheckFloatFaults(newVelocity);
+    velocity = newVelocity;
+    Extended newPosition = position + velocity * dt;
+    CheckFloatFaults(newPosition);
+    position = newPosition;
+}
+
+void IntegrateAllAxes(TaonState& s, const StepOptions& options, Extended k, int i)
+{
+    Advance(Force(s, options.law, i, Axis::X), k, s.Dt, s.WorkV[i], s.WorkX[i]);
+    Advance(Force(s, options.law, i, Axis::Y), k, s.Dt, s.WorkU[i], s.WorkY[i]);
+    Advance(Force(s, options.law, i, Axis::Z), k, s.Dt, s.WorkW[i], s.WorkZ[i]);
+}
+
+void CommitAllAxes(TaonState& s, int i)
+{
+    s.X[i] = s.WorkX[i];
+    s.Y[i] = s.WorkY[i];
+    s.Z[i] = s.WorkZ[i];
+    s.V[i] = s.WorkV[i];
+    s.U[i] = s.WorkU[i];
+    s.W[i] = s.WorkW[i];
+    s.PointX[i] = s.WorkX[i];
+    s.PointY[i] = s.WorkY[i];
+    s.PointZ[i] = s.WorkZ[i];
+}
+
+} // namespace
+
+Extended CoolFactor(bool cool) { return cool ? 0.99L : 1; }
+
+void IntegrateStepLiteral(TaonState& s, const StepOptions& options)
+{
+    const Extended k = CoolFactor(options.cool);
+    // Without Blockade every slot moves freely; with it the last eight are held.
+    const int freeLast = options.blockade ? s.Count - 8 : s.Count;
+
+    for (int i = 1; i <= freeLast; ++i)
+        if (s.Present[i])
+            IntegrateAllAxes(s, options, k, i);
+    for (int i = 1; i <= freeLast; ++i)
+        if (s.Present[i])
+            CommitAllAxes(s, i);
+
+    if (!options.blockade)
+        return;
+    // Slots 41-44 move along x only and already feel the committed new positions of slots 1-40.
+    for (int i = s.Count - 7; i <= s.Count - 4; ++i)
+        if (s.Present[i])
+            Advance(Force(s, options.law, i, Axis::X), k, s.Dt, s.WorkV[i], s.WorkX[i]);
+    for (int i = s.Count - 7; i <= s.Count - 4; ++i) {
+        if (!s.Present[i])
+            continue;
+        s.X[i] = s.WorkX[i];
+        s.V[i] = s.WorkV[i];
+        s.PointX[i] = s.WorkX[i];
+    }
+}
+
+namespace {
+
+// Comparisons of the pass treat an unordered operand (a NaN or an unnormal pattern) as an invalid
+// operation, as the hardware comparison does.
+void RequireOrdered(Extended a, Extended b)
+{
+    if (std::isunordered(a, b))
+        ThrowFloatFault(FE_INVALID);
+}
+
+bool SameParameters(const TaonState& s, int i, int k)
+{
+    RequireOrdered(s.A[i], s.A[k]);
+    if (s.A[i] != s.A[k])
+        return false;
+    RequireOrdered(s.B[i], s.B[k]);
+    return s.B[i] == s.B[k];
+}
+
+bool Closer(Extended a, Extended b, Extended distance)
+{
+    const Extended gap = std::fabs(a - b);
+    RequireOrdered(gap, distance);
+    return gap < distance;
+}
+
+} // namespace
+
+void AnnihilationPass(TaonState& s)
+{
+    if (!s.AnnOn)
+        return;
+    for (int k = 1; k <= s.Count; ++k) {
+        for (int i = 1; i <= s.Count; ++i) {
+            if (i == k || !s.Present[i] || !s.Present[k] || (i + k) % 2 == 0)
+                continue;
+            if (SameParameters(s, i, k) && Closer(s.X[i], s.X[k], s.AnnDistance) &&
+                Closer(s.Y[i], s.Y[k], s.AnnDistance) && Closer(s.Z[i], s.Z[k], s.AnnDistance)) {
+                s.Present[i] = 0;
+                s.Present[k] = 0;
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#include "dynamics/laws.h"
+
+#include <cmath>
+
+#include "model/float_faults.h"
+#include "model/power.h"
+
+namespace {
+
+// s = r + C sin(D r) and its derivative s' = 1 + C D cos(D r).
+Extended Warped(Extended r) { return r + LawC * std::sin(LawD * r); }
+Extended WarpedSlope(Extended r) { return 1 + LawC * LawD * std::cos(LawD * r); }
+
+// [c (1 - ln v) - v^10 (9 ln v + 1)] * v^((LawC - v^10) / divisor), the shape of both PES terms.
+Extended PesTerm(Extended c, Extended v, Extended divisor)
+{
+    const Extended tenth = Power(10, v);
+    return (c * (1 - std::log(v)) - tenth * (9 * std::log(v) + 1)) * Power((LawC - tenth) / divisor, v);
+}
+
+} // namespace
+
+Extended RadialFactor(Law law, Extended r, Extended a, Extended b)
+{
+    switch (law) {
+    case Law::E:
+        return -a * b * std::exp(-b / r) * Power(-2, r);
+    case Law::PE:
+        return a * b * Power(b / r, r) * (1 - std::log(r)) * Power(-2, r);
+    case Law::SE: {
+        const Extended s = Warped(r);
+        return -a * b * WarpedSlope(r) * std::exp(-b / s) * Power(-2, s);
+    }
+    case Law::SPE: {
+        const Extended s = Warped(r);
+        return a * b * Power(b / s, r) * (s - WarpedSlope(r) * r * std::log(r)) * Power(-2, s);
+    }
+    case Law::PES: {
+        const Extended P = 0.1L * LawD2;
+        const Extended u = LawD * r;
+        const Extended w = LawD2 * r;
+        const Extended tu = PesTerm(LawC, u, u);
+        const Extended tw = PesTerm(LawC2, w, P * r);
+        return a * Power(-2, r) * (3 * b * Power(b / r, r) * (1 - std::log(r)) + (3 / LawD) * tu + (0.4L / P) * tw);
+    }
+    }
+    return 0;
+}
+
+Extended Force(const TaonState& state, Law law, int i, Axis axis)
+{
+    const ExtendedSlots& along = axis == Axis::X ? state.X : axis == Axis::Y ? state.Y : state.Z;
+    Extended sum = 0;
+    for (int k = 1; k <= state.Count; ++k) {
+        if (!state.Present[k] || k == i)
+            continue;
+        const Extended dx = state.X[i] - state.X[k];
+        const Extended dy = state.Y[i] - state.Y[k];
+        const Extended dz = state.Z[i] - state.Z[k];
+        const Extended r = std::sqrt(dx * dx + dy * dy + dz * dz);
+        sum += RadialFactor(law, r, state.A[k], state.B[k]) * (along[i] - along[k]) / r;
+        CheckFloatFaults(sum);
+    }
+    return sum;
+}

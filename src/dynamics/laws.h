@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/taon_state.h"
+
+enum class Law { E, PE, SE, SPE, PES };
+
+inline constexpr Extended LawC = 5;
+inline constexpr Extended LawD = 0.1L;
+inline constexpr Extended LawC2 = 5;
+inline constexpr Extended LawD2 = 0.05L;
+
+// Radial factor f(r) of the law for a partner with parameters a and b: positive pushes the moving
+// taon away, negative pulls it in. Raises floating-point flags on faults; the caller tests them.
+Extended RadialFactor(Law law, Extended r, Extended a, Extended b);
+
+enum class Axis { X, Y, Z };
+
+// One acceleration component of present slot i: the sum over all other present partners, in slot
+// order, of f(r) * c / r with c the coordinate difference, from the committed positions.
+// Throws FloatError on the first partner whose term faults.
+Extended Force(const TaonState& state, Law law, int i, Axis axis);

@@ -1,0 +1,16 @@
+#include "dynamics/run_step.h"
+
+#include "model/float_faults.h"
+
+void IntegrateStep(TaonState& state, const StepOptions& options)
+{
+    ClearFloatFaults();
+    IntegrateStepLiteral(state, options);
+}
+
+void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, bool listVelocities)
+{
+    IntegrateStep(state, options);
+    ProbeStep(state, listVelocities, probe);
+    AnnihilationPass(state);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "dynamics/integrator.h"
+#include "dynamics/probe.h"
+#include "model/taon_state.h"
+
+// What one step of a run does to the ensemble and the probe, the same in the window and on the
+// command line: integrate and commit, the probe, annihilation. The caller counts the steps.
+// On a FloatError the state keeps what the step had written so far.
+void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, bool listVelocities);
+
+// The integrator step that runs use.
+void IntegrateStep(TaonState& state, const StepOptions& options);

@@ -1,0 +1,95 @@
+#include "figures/spiral.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+Point3 PointAt(const TaonState& s, int n) { return {s.PointX[n], s.PointY[n], s.PointZ[n]}; }
+
+void StorePoint(TaonState& s, int n, const Point3& p)
+{
+    s.PointX[n] = p[0];
+    s.PointY[n] = p[1];
+    s.PointZ[n] = p[2];
+}
+
+struct Reflection {
+    int a, b, c, d;
+};
+
+// Point n (6 to 19) reflects point d through the centroid of the face a b c.
+constexpr std::array<Reflection, 14> SpiralReflections{{
+    {1, 2, 5, 3}, {1, 2, 6, 5}, {2, 6, 7, 1}, {2, 6, 8, 7}, {2, 8, 9, 6}, {2, 8, 10, 9}, {2, 10, 11, 8},
+    {2, 10, 12, 11}, {10, 12, 13, 2}, {10, 12, 14, 13}, {10, 14, 15, 12}, {10, 14, 16, 15}, {10, 16, 17, 14},
+    {10, 16, 18, 17},
+}};
+
+void BuildSpiralFigure(TaonState& s)
+{
+    const Extended R = 0.5L / std::sin(std::numbers::pi_v<Extended> / 3);
+    const Extended h = std::sqrt(1 - 0.5L * 0.5L);
+    const Extended height = std::sqrt(h * h - 0.5L * 0.5L);
+
+    StorePoint(s, 1, {0, 0, 0});
+    StorePoint(s, 2, {1, 0, 0});
+    StorePoint(s, 3, {0.5L, 0, h});
+    StorePoint(s, 4, {0.5L, height, h - R});
+    StorePoint(s, 5, {0.5L, -height, h - R});
+
+    const double w = static_cast<double>((h - R) / R);
+    for (int n = 6; n <= SpiralPoints; ++n) {
+        const Reflection& f = SpiralReflections[n - 6];
+        const Point3 middle = DivideSegment(PointAt(s, f.a), PointAt(s, f.b), 1);
+        const Point3 centroid = DivideSegment(middle, PointAt(s, f.c), w);
+        const Point3 d = PointAt(s, f.d);
+        StorePoint(s, n, {centroid[0] * 2 - d[0], centroid[1] * 2 - d[1], centroid[2] * 2 - d[2]});
+    }
+}
+
+void BuildEasySquare(TaonState& s)
+{
+    constexpr Extended c = 0.212L;
+    constexpr std::array<Point3, 4> corners{{{c, c, -c}, {c, c, c}, {-c, c, c}, {-c, c, -c}}};
+    for (int n = 1; n <= 4; ++n)
+        StorePoint(s, n, corners[n - 1]);
+    for (int n = 1; n <= 4; ++n) {
+        s.Present[n] = 1;
+        s.A[n] = 5;
+        s.B[n] = 1.5L;
+        s.V[n] = s.U[n] = s.W[n] = 0;
+        s.WorkV[n] = s.V[n];
+        s.WorkU[n] = s.U[n];
+        s.WorkW[n] = s.W[n];
+        s.X[n] = s.PointX[n];
+        s.Y[n] = s.PointY[n];
+        s.Z[n] = s.PointZ[n];
+        s.WorkX[n] = s.X[n];
+        s.WorkY[n] = s.Y[n];
+        s.WorkZ[n] = s.Z[n];
+    }
+}
+
+} // namespace
+
+Point3 DivideSegment(const Point3& p, const Point3& q, double t)
+{
+    Point3 result;
+    for (int axis = 0; axis < 3; ++axis)
+        result[axis] = (q[axis] * t + p[axis]) / (1 + t);
+    return result;
+}
+
+void BuildSpiral(TaonState& s)
+{
+    s.PointX.fill(0);
+    s.PointY.fill(0);
+    s.PointZ.fill(0);
+    if (!s.SpiralMode) {
+        BuildEasySquare(s);
+        return;
+    }
+    if (s.FigureKind != 1)
+        return;
+    BuildSpiralFigure(s);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <array>
+
+#include "model/taon_state.h"
+
+using Point3 = std::array<Extended, 3>;
+
+// The point dividing the segment from p to q in the ratio t : 1, that is (q t + p) / (1 + t).
+Point3 DivideSegment(const Point3& p, const Point3& q, double t);
+
+inline constexpr int SpiralPoints = 19;
+
+// Clears the picture points, then builds the spiral figure (SpiralMode set; points 1 to 19) or
+// the easy square (SpiralMode clear; four taons at rest in slots 1 to 4).
+void BuildSpiral(TaonState& state);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/taon_state.h"
+
+// The program's one number format: 15 significant digits, fixed notation from 1E-4 up to below
+// 1E15 in magnitude, exponent notation otherwise ("1E-5", "2.5E15"); "NAN", "INF", "-INF".
+std::string FormatNumber(Extended value, char decimalSeparator);
+
+// Reads a typed number with the given decimal separator; the whole text must be the number.
+// Throws ConversionError "'<text>' is not a valid floating point value".
+Extended ParseNumber(std::string_view text, char decimalSeparator);
+
+// The key rule of the numeric edits: digits, backspace, comma, minus and full stop pass;
+// everything else becomes Escape, which the edit does not insert.
+inline constexpr char EscapeKey = 27;
+char NumericKeyFilter(char typed);
