@@ -1,0 +1,68 @@
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "ui/user_dialogs.h"
+
+namespace {
+
+const QString TaonFilter = QStringLiteral("Taons files (*.tao)");
+
+// Adds the default extension when the typed name has none.
+QString WithDefaultExtension(const QString& name)
+{
+    if (name.isEmpty() || QFileInfo(name).suffix().size() > 0)
+        return name;
+    return name + QStringLiteral(".tao");
+}
+
+class Desktop final : public UserDialogs {
+public:
+    // Like the program always did: the open dialog accepts a name that does not exist (Open then
+    // reports it), and saving over a file asks nothing.
+    QString ChooseOpenFile(QWidget* parent) override
+    {
+        return Choose(parent, QStringLiteral("Open"), QFileDialog::AcceptOpen);
+    }
+
+    QString ChooseSaveFile(QWidget* parent) override
+    {
+        return Choose(parent, QStringLiteral("Save As"), QFileDialog::AcceptSave);
+    }
+
+    static QString Choose(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(parent, title, QString(), TaonFilter);
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("tao"));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return WithDefaultExtension(dialog.selectedFiles().constFirst());
+    }
+
+    void ReportError(QWidget* parent, const QString& text) override
+    {
+        QMessageBox::critical(parent, QStringLiteral("Taltomerix 3"), text);
+    }
+
+    void Inform(QWidget* parent, const QString& text) override
+    {
+        QMessageBox::information(parent, QStringLiteral("Taltomerix 3"), text);
+    }
+
+    Answer AskYesNo(QWidget* parent, const QString& text) override
+    {
+        const auto button = QMessageBox::question(parent, QStringLiteral("Confirm"), text,
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+};
+
+} // namespace
+
+UserDialogs& DesktopDialogs()
+{
+    static Desktop dialogs;
+    return dialogs;
+}
