@@ -34,9 +34,11 @@ void DrawSquare(QImage& picture, std::int64_t x, std::int64_t y, QRgb colour)
 // Text with its top-left corner at the pixel, opaque on the black background.
 class TextWriter {
 public:
-    TextWriter(QImage& picture, const QFont& font) : painter_(&picture), metrics_(font, &picture), size_(picture.size())
+    TextWriter(QImage& picture, const QFont& font)
+        : font_(Aliased(font)), painter_(&picture), metrics_(font_, &picture), size_(picture.size())
     {
-        painter_.setFont(font);
+        painter_.setRenderHint(QPainter::TextAntialiasing, false);
+        painter_.setFont(font_);
         painter_.setBackgroundMode(Qt::OpaqueMode);
         painter_.setBackground(QColor::fromRgb(PictureBackground));
     }
@@ -52,6 +54,14 @@ public:
     }
 
 private:
+    // The picture has four colours only, so glyphs are drawn without blended edges.
+    static QFont Aliased(QFont font)
+    {
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+        return font;
+    }
+
+    QFont font_;
     QPainter painter_;
     QFontMetrics metrics_; // of the font as drawn on this image
     QSize size_;
