@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "figures/spiral.h"
-#include "picture/cm_marker.h"
 #include "picture/projection.h"
+#include "picture/taon_pixels.h"
 
 namespace {
 
@@ -135,9 +135,7 @@ void ClearPicture(QImage& picture) { picture.fill(PictureBackground); }
 
 void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState& view, bool showNumbers, bool stopCm)
 {
-    BuildViewMatrix(view);
-    const ProjectedSlots projected = ProjectPresentSlots(s, view);
-    PlaceCmMarker(s, view, stopCm);
+    const ProjectedSlots projected = ComputeTaonPixels(s, view, stopCm);
     ClearPicture(picture);
     for (int i = 1; i <= MaxTaons; ++i)
         if (projected[i])

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <limits>
@@ -77,6 +78,28 @@ protected:
         return {x, y, metrics.horizontalAdvance(text), metrics.height()};
     }
 
+    // The text alone on black, drawn independently with its top-left corner at the box's corner.
+    QImage TextAlone(const QString& text, QRgb colour) const
+    {
+        const QRect box = TextBox(0, 0, text);
+        QImage alone(box.size(), QImage::Format_RGB32);
+        alone.fill(Black);
+        QFont aliased = font;
+        aliased.setStyleStrategy(QFont::NoAntialias);
+        QPainter painter(&alone);
+        painter.setFont(aliased);
+        painter.setPen(QColor::fromRgb(colour));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+        return alone;
+    }
+
+    // The picture shows exactly the text, opaque, with its top-left corner at (x, y).
+    bool ShowsTextAt(int x, int y, const QString& text, QRgb colour) const
+    {
+        const QImage alone = TextAlone(text, colour);
+        return picture.copy(QRect(QPoint(x, y), alone.size())) == alone;
+    }
+
     void DrawTaonImage(bool showNumbers = false, bool stopCm = false)
     {
         DrawTaons(picture, font, state, view, showNumbers, stopCm);
@@ -136,9 +159,8 @@ TEST_F(Scene, WithNoTaonOnlyTheMarkerAndItsTextShow)
     EXPECT_EQ(At(1, 0), White);
     EXPECT_EQ(At(0, 1), White);
     EXPECT_EQ(At(1, 1), White);
-    const QRect text = TextBox(2, 2, "Cm");
-    EXPECT_TRUE(BlackOutside(text.united(QRect(0, 0, 2, 2))));
-    EXPECT_EQ(ColoursIn(text), (std::set<QRgb>{Black, White})); // the text is there, in white only
+    EXPECT_TRUE(ShowsTextAt(2, 2, "Cm", White));
+    EXPECT_TRUE(BlackOutside(TextBox(2, 2, "Cm").united(QRect(0, 0, 2, 2))));
 }
 
 TEST_F(Scene, TheMarkerSitsAtTheMassWeightedMeanOfTheProbePixels)
@@ -150,7 +172,8 @@ TEST_F(Scene, TheMarkerSitsAtTheMassWeightedMeanOfTheProbePixels)
     EXPECT_EQ(view.CmPixelY, 70);
     EXPECT_EQ(At(130, 70), White);
     EXPECT_EQ(At(131, 71), White);
-    EXPECT_EQ(At(100, 40), Lime); // taon 3's square lies under the opaque "Cm" text
+    EXPECT_EQ(At(100, 40), Lime);
+    EXPECT_TRUE(ShowsTextAt(132, 72, "Cm", White)); // and covers taon 3's square
     const QRect drawn = QRect(100, 40, 2, 2).united(QRect(140, 80, 2, 2));
     EXPECT_TRUE(BlackOutside(drawn.united(TextBox(132, 72, "Cm")).united(QRect(130, 70, 2, 2))));
 }
@@ -166,7 +189,7 @@ TEST_F(Scene, StopCmPutsTheMarkerInTheCornerAndItsTextCoversTaons)
     EXPECT_EQ(At(1, 1), White);
     EXPECT_EQ(At(100, 40), Lime);
     // The text is opaque: nothing of the taon square under it survives.
-    EXPECT_EQ(ColoursIn(TextBox(2, 2, "Cm")), (std::set<QRgb>{Black, White}));
+    EXPECT_TRUE(ShowsTextAt(2, 2, "Cm", White));
 }
 
 TEST_F(Scene, SlotNumbersStartTwoPixelsRightAndBelowTheTaon)
@@ -175,8 +198,8 @@ TEST_F(Scene, SlotNumbersStartTwoPixelsRightAndBelowTheTaon)
     DrawTaonImage(true);
     EXPECT_EQ(At(50, 60), Lime);
     EXPECT_EQ(At(51, 61), Lime);
+    EXPECT_TRUE(ShowsTextAt(52, 62, "12", Lime));
     const QRect text = TextBox(52, 62, "12");
-    EXPECT_EQ(ColoursIn(text), (std::set<QRgb>{Black, Lime}));
     const QRect marker = TextBox(2, 2, "Cm").united(QRect(0, 0, 2, 2));
     EXPECT_TRUE(BlackOutside(text.united(QRect(50, 60, 2, 2)).united(marker)));
 }
@@ -272,12 +295,9 @@ TEST_F(SpiralScene, EachDrawingTurnsTheFigureByTheSpin)
 TEST_F(SpiralScene, NumbersStartExactlyAtTheirPointsOnAnOpaqueBox)
 {
     DrawSpiral(picture, font, state, view, true);
-    const QRect twelve = TextBox(view.PixelX[12], view.PixelY[12], "12");
-    const std::set<QRgb> colours = ColoursIn(twelve);
-    EXPECT_TRUE(colours.count(Lime));
-    EXPECT_FALSE(colours.count(Red)); // lines under the number are covered
-    EXPECT_FALSE(colours.count(White));
-    // Just left of and above the box, the number leaves the picture alone.
+    // P1 is where the white P1-P2 and red P1-P3 edges start; its number covers them.
+    EXPECT_TRUE(ShowsTextAt(view.PixelX[1], view.PixelY[1], "1", Lime));
+    EXPECT_TRUE(ShowsTextAt(view.PixelX[16], view.PixelY[16], "16", Lime));
     EXPECT_EQ(Colours(), (std::set<QRgb>{Black, White, Red, Lime}));
 }
 
@@ -302,7 +322,7 @@ TEST_F(SpiralScene, HugeZoomClipsTheLinesThatCrossThePicture)
     view.Scale = 1e12L; // most points have no 32-bit pixel: their edges are skipped
     DrawSpiral(picture, font, state, view, true);
     EXPECT_EQ(P(2).x(), 302 + 50000000);
-    EXPECT_TRUE(ColoursIn(TextBox(302, 124, "1")).count(Lime)); // the "1" at the centre is still there
+    EXPECT_TRUE(ShowsTextAt(302, 124, "1", Lime)); // P1 at the centre still has its number
 }
 
 } // namespace
