@@ -17,24 +17,21 @@ struct TurnAxis {
     int sign;
 };
 
-TurnAxis AxisOf(TurnButton button)
-{
-    switch (button) {
-    case TurnButton::ZezTeta: return {&ViewState::SpinTeta, &ViewState::ViewTeta, -1};
-    case TurnButton::ZezTeta1: return {&ViewState::SpinTeta, &ViewState::ViewTeta, +1};
-    case TurnButton::ZezPsi: return {&ViewState::SpinPsi, &ViewState::ViewPsi, -1};
-    case TurnButton::ZezPsi1: return {&ViewState::SpinPsi, &ViewState::ViewPsi, +1};
-    case TurnButton::ZezPhi: return {&ViewState::SpinPhi, &ViewState::ViewPhi, +1};
-    case TurnButton::ZezPhi1: return {&ViewState::SpinPhi, &ViewState::ViewPhi, -1};
-    }
-    return {&ViewState::SpinPhi, &ViewState::ViewPhi, +1};
-}
+// By TurnButton, in its order.
+constexpr std::array<TurnAxis, 6> TurnAxes{{
+    {&ViewState::SpinTeta, &ViewState::ViewTeta, -1}, // ZezTeta
+    {&ViewState::SpinTeta, &ViewState::ViewTeta, +1}, // ZezTeta1
+    {&ViewState::SpinPsi, &ViewState::ViewPsi, -1},   // ZezPsi
+    {&ViewState::SpinPsi, &ViewState::ViewPsi, +1},   // ZezPsi1
+    {&ViewState::SpinPhi, &ViewState::ViewPhi, +1},   // ZezPhi
+    {&ViewState::SpinPhi, &ViewState::ViewPhi, -1},   // ZezPhi1
+}};
 
 } // namespace
 
 void TurnClick(TurnButton button, ViewState& view, bool spiralMode, ImagePainter& painter)
 {
-    const TurnAxis axis = AxisOf(button);
+    const TurnAxis& axis = TurnAxes.at(static_cast<std::size_t>(button));
     Extended& spin = view.*axis.spin;
     if (axis.sign > 0)
         spin += view.TurnStep;

@@ -18,6 +18,8 @@ inline constexpr Extended HomeScale = 120;
 
 // In the spiral image a turn button turns the figure once by its step; in the taon image it turns
 // the view. Either way its spin angle is 0 afterwards.
+// The commands below draw through the painter in the middle of their work; a drawing that throws
+// ends the command there, with the view state as far as it had got (a spin angle may stay set).
 enum class TurnButton { ZezTeta, ZezTeta1, ZezPsi, ZezPsi1, ZezPhi, ZezPhi1 };
 void TurnClick(TurnButton button, ViewState& view, bool spiralMode, ImagePainter& painter);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,6 @@ TEST_F(ViewCommands, TurnButtonsTurnTheTaonViewAndClearTheirSpin)
                              TurnCase{TurnButton::ZezPsi, &ViewState::ViewPsi, -0.01L},
                              TurnCase{TurnButton::ZezPhi, &ViewState::ViewPhi, 0.01L},
                              TurnCase{TurnButton::ZezPhi1, &ViewState::ViewPhi, -0.01L}}) {
-        SetUp();
         view = ViewState{};
         view.TurnStep = 0.01L;
         view.SpinPsi = 0.25L; // another axis's spin is left alone
