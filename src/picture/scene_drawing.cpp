@@ -136,6 +136,8 @@ void ClearPicture(QImage& picture) { picture.fill(PictureBackground); }
 void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState& view, bool showNumbers, bool stopCm)
 {
     const ProjectedSlots projected = ComputeTaonPixels(s, view, stopCm);
+    if (picture.isNull()) // a window with no picture area still keeps its pixels and marker
+        return;
     ClearPicture(picture);
     for (int i = 1; i <= MaxTaons; ++i)
         if (projected[i])
@@ -158,6 +160,8 @@ void DrawSpiral(QImage& picture, const QFont& font, TaonState& s, ViewState& vie
     if (s.FigureKind != 1)
         return;
     const ProjectedSlots projected = SpinAndProject(s, view, SpiralPoints);
+    if (picture.isNull()) // the figure turns even while there is no picture area
+        return;
     const auto pixelOf = [&](int n) { return QPoint(view.PixelX[n], view.PixelY[n]); };
     {
         QPainter painter(&picture);

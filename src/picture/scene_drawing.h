@@ -15,7 +15,8 @@ inline constexpr QRgb EdgeColour = 0xffff0000;        // red: the other spiral e
 
 // The drawings go into a retained image the size of the picture area (the window's outer width by
 // the top of the bottom panel), which the window presents. Texts use the font passed in; anything
-// that falls outside the image is simply not drawn.
+// that falls outside the image is simply not drawn. With a null image (no picture area) the
+// drawings still change the state as they would, and draw nothing.
 
 // Paints the whole picture black.
 void ClearPicture(QImage& picture);

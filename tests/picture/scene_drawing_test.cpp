@@ -238,6 +238,25 @@ TEST_F(Scene, FarTaonsAreNotDrawnAndNothingBreaks)
     EXPECT_EQ(Colours().count(Lime), 0u);
 }
 
+TEST_F(Scene, WithoutAPictureAreaTheStateStillChanges)
+{
+    PlaceTaonAtPixel(1, 100, 40);
+    QImage none;
+    DrawTaons(none, font, state, view, true, false);
+    EXPECT_EQ(view.PixelX[1], 100);
+    EXPECT_EQ(view.CmPixelX, 100);
+    EXPECT_EQ(view.CmPixelY, 40);
+
+    state.SpiralMode = true;
+    state.FigureKind = 1;
+    BuildSpiral(state);
+    view.SpinPhi = 0.5L;
+    const TaonState built = state;
+    DrawSpiral(none, font, state, view, true);
+    EXPECT_NE(state.PointX[2], built.PointX[2]);
+    EXPECT_TRUE(none.isNull());
+}
+
 class SpiralScene : public Scene {
 protected:
     void SetUp() override
