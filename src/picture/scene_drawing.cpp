@@ -40,7 +40,7 @@ public:
         painter_.setRenderHint(QPainter::TextAntialiasing, false);
         painter_.setFont(font_);
         painter_.setBackgroundMode(Qt::OpaqueMode);
-        painter_.setBackground(QColor::fromRgb(PictureBackground));
+        painter_.setBackground(QColor::fromRgb(BlackColour));
     }
 
     void Write(std::int64_t x, std::int64_t y, const QString& text, QRgb colour)
@@ -87,15 +87,15 @@ constexpr std::array<SpiralFace, 16> SpiralFaces{{
 constexpr std::array<SpiralEdge, 51> SpiralEdges = [] {
     std::array<SpiralEdge, 51> edges{};
     std::size_t k = 0;
-    edges[k++] = {1, 2, MarkerColour};
-    edges[k++] = {2, 3, EdgeColour};
-    edges[k++] = {3, 1, EdgeColour};
+    edges[k++] = {1, 2, WhiteColour};
+    edges[k++] = {2, 3, RedColour};
+    edges[k++] = {3, 1, RedColour};
     for (const SpiralFace& f : SpiralFaces) {
         // The spine links the hubs of the chain: P1-P2, P2-P10, P10-P16.
         const bool spine = f.n == 10 || f.n == 16;
-        edges[k++] = {f.a, f.n, spine ? MarkerColour : EdgeColour};
-        edges[k++] = {f.b, f.n, EdgeColour};
-        edges[k++] = {f.c, f.n, EdgeColour};
+        edges[k++] = {f.a, f.n, spine ? WhiteColour : RedColour};
+        edges[k++] = {f.b, f.n, RedColour};
+        edges[k++] = {f.c, f.n, RedColour};
     }
     return edges;
 }();
@@ -131,7 +131,7 @@ std::optional<QLine> ClipSegment(QPoint from, QPoint to, const QRect& bounds)
 
 } // namespace
 
-void ClearPicture(QImage& picture) { picture.fill(PictureBackground); }
+void ClearPicture(QImage& picture) { picture.fill(BlackColour); }
 
 void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState& view, bool showNumbers, bool stopCm)
 {
@@ -141,16 +141,16 @@ void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState
     ClearPicture(picture);
     for (int i = 1; i <= MaxTaons; ++i)
         if (projected[i])
-            DrawSquare(picture, view.PixelX[i], view.PixelY[i], TaonColour);
-    DrawSquare(picture, view.CmPixelX, view.CmPixelY, MarkerColour);
+            DrawSquare(picture, view.PixelX[i], view.PixelY[i], LimeColour);
+    DrawSquare(picture, view.CmPixelX, view.CmPixelY, WhiteColour);
 
     TextWriter writer(picture, font);
     if (showNumbers)
         for (int i = 1; i <= MaxTaons; ++i)
             if (projected[i])
                 writer.Write(std::int64_t{view.PixelX[i]} + 2, std::int64_t{view.PixelY[i]} + 2, QString::number(i),
-                             TaonColour);
-    writer.Write(std::int64_t{view.CmPixelX} + 2, std::int64_t{view.CmPixelY} + 2, QStringLiteral("Cm"), MarkerColour);
+                             LimeColour);
+    writer.Write(std::int64_t{view.CmPixelX} + 2, std::int64_t{view.CmPixelY} + 2, QStringLiteral("Cm"), WhiteColour);
 }
 
 void DrawSpiral(QImage& picture, const QFont& font, TaonState& s, ViewState& view, bool showNumbers)
@@ -180,6 +180,6 @@ void DrawSpiral(QImage& picture, const QFont& font, TaonState& s, ViewState& vie
         TextWriter writer(picture, font);
         for (int n = 1; n <= SpiralPoints; ++n)
             if (projected[n])
-                writer.Write(view.PixelX[n], view.PixelY[n], QString::number(n), TaonColour);
+                writer.Write(view.PixelX[n], view.PixelY[n], QString::number(n), LimeColour);
     }
 }

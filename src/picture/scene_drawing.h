@@ -7,11 +7,11 @@
 #include "model/taon_state.h"
 #include "picture/view_state.h"
 
-// Colours of the picture.
-inline constexpr QRgb PictureBackground = 0xff000000; // black
-inline constexpr QRgb TaonColour = 0xff00ff00;        // lime: taon points and numbers
-inline constexpr QRgb MarkerColour = 0xffffffff;      // white: the "Cm" marker and the spiral's spine
-inline constexpr QRgb EdgeColour = 0xffff0000;        // red: the other spiral edges
+// The picture's four colours.
+inline constexpr QRgb BlackColour = 0xff000000; // the background
+inline constexpr QRgb LimeColour = 0xff00ff00;  // taon points and all numbers
+inline constexpr QRgb WhiteColour = 0xffffffff; // the "Cm" marker and its text, the spiral's spine
+inline constexpr QRgb RedColour = 0xffff0000;   // the other spiral edges
 
 // The drawings go into a retained image the size of the picture area (the window's outer width by
 // the top of the bottom panel), which the window presents. Texts use the font passed in; anything

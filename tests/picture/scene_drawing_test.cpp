@@ -63,15 +63,6 @@ protected:
         return colours;
     }
 
-    std::set<QRgb> ColoursIn(const QRect& area) const
-    {
-        std::set<QRgb> colours;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                colours.insert(At(x, y));
-        return colours;
-    }
-
     // Where a text with its top-left corner at (x, y) may draw.
     QRect TextBox(int x, int y, const QString& text) const
     {
@@ -124,11 +115,11 @@ TEST_F(Scene, ATaonIsALime2x2SquareAtItsPixelAndKeepsItsPoint)
     state.PointX[2] = 0.5L;
     state.PointY[2] = 0.75L;
     state.PointZ[2] = 0.25L;
-    view.ViewPsi = 0; // unturned: pixel (302 + 30, 124 + 15)
     const TaonState before = state;
 
     DrawTaonImage();
 
+    // unturned: 302 + 30, 124 + 15
     EXPECT_EQ(view.PixelX[2], 332);
     EXPECT_EQ(view.PixelY[2], 139);
     for (const QPoint p : {QPoint(332, 139), QPoint(333, 139), QPoint(332, 140), QPoint(333, 140)})
