@@ -330,9 +330,17 @@ TEST_F(SpiralScene, HugeZoomClipsTheLinesThatCrossThePicture)
     EXPECT_EQ(At(500, 124), White);
     EXPECT_EQ(At(603, 124), White);
 
+    view.ShiftX = -25000000; // both ends far outside, on either side: the spine crosses the picture
+    DrawSpiral(picture, font, state, view, false);
+    EXPECT_EQ(P(1).x(), 302 - 25000000);
+    EXPECT_EQ(P(2).x(), 302 + 25000000);
+    EXPECT_EQ(At(0, 124), White);
+    EXPECT_EQ(At(603, 124), White);
+
+    view.ShiftX = 0;
     view.Scale = 1e12L; // most points have no 32-bit pixel: their edges are skipped
     DrawSpiral(picture, font, state, view, true);
-    EXPECT_EQ(P(2).x(), 302 + 50000000);
+    EXPECT_EQ(P(2).x(), 302 + 25000000); // kept from the drawing before
     EXPECT_TRUE(ShowsTextAt(302, 124, "1", Lime)); // P1 at the centre still has its number
 }
 
