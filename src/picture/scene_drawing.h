@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+
+#include "model/taon_state.h"
+#include "picture/view_state.h"
+
+// The picture's four colours.
+inline constexpr QRgb BlackColour = 0xff000000; // the background
+inline constexpr QRgb LimeColour = 0xff00ff00;  // taon points and all numbers
+inline constexpr QRgb WhiteColour = 0xffffffff; // the "Cm" marker and its text, the spiral's spine
+inline constexpr QRgb RedColour = 0xffff0000;   // the other spiral edges
+
+// The drawings go into a retained image the size of the picture area (the window's outer width by
+// the top of the bottom panel), which the window presents. Texts use the font passed in; anything
+// that falls outside the image is simply not drawn. With a null image (no picture area) the
+// drawings still change the state as they would, and draw nothing.
+
+// Paints the whole picture black.
+void ClearPicture(QImage& picture);
+
+// The taon image: every present taon as a lime 2 x 2 square at its pixel, the white "Cm" marker,
+// and the slot numbers when showNumbers is set. Picture points are not changed.
+// Throws FloatError when slot 1 holds a taon and the masses of slots 1, 3, 5, 7 sum to 0; the
+// picture then keeps what it showed.
+void DrawTaons(QImage& picture, const QFont& font, const TaonState& state, ViewState& view, bool showNumbers,
+               bool stopCm);
+
+// The spiral image: turns the figure's points 1 to 19 once by the spin angles and draws the wire
+// frame of its 16 tetrahedra, the spine white and the other edges red, with the point numbers when
+// showNumbers is set. Only figure kind 1 is drawn; any other leaves the picture black.
+void DrawSpiral(QImage& picture, const QFont& font, TaonState& state, ViewState& view, bool showNumbers);
