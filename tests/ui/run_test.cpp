@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "model/listing_text.h"
+#include "model/number_text.h"
 #include "ui/circle_shape.h"
 #include "ui/listing_model.h"
 #include "ui/picture_widget.h"
@@ -107,6 +108,26 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
     EXPECT_EQ(Ui().probe->VectorCmEdit()->text(), singleDistance);
     EXPECT_NE(singleDistance, "0");
     EXPECT_EQ(Ui().picture->Picture(), singlePicture);
+}
+
+TEST_F(RunTest, TextsFollowEveryBatchWhileThePaintingWaitsForTheScreen)
+{
+    Window().LTimeDblClick();
+    Ui().go->click();
+    RunController& run = Window().Run();
+    run.Stop();
+    run.SetBatchStepLimit(1);
+    run.SetBatchBudget(std::chrono::hours(1));
+    for (int batch = 1; batch <= 3; ++batch) {
+        run.RunBatch();
+        EXPECT_EQ(Ui().timeLabel->text(), QString::number(batch));
+        EXPECT_EQ(Ui().probe->VectorCmEdit()->text().toStdString(),
+                  FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(Window().Listing().CellText(3, row).toStdString(),
+                      ListingCell(Taons(), false, 3, row, Window().DecimalSeparator()));
+    }
+    Ui().go->click();
 }
 
 TEST_F(RunTest, WithoutShowListingTheListingKeepsTheStartValues)
