@@ -177,8 +177,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut && LeavesForAnotherControl(static_cast<const QFocusEvent&>(*event))) {
-            // Asked once the focus has settled, not in the middle of moving it.
-            QMetaObject::invokeMethod(this, [this] { commands_.CommentExit(); }, Qt::QueuedConnection);
+            // Asked once the focus has settled, not in the middle of moving it; a window that
+            // closed meanwhile asks nothing.
+            auto* memo = static_cast<QWidget*>(watched);
+            QMetaObject::invokeMethod(
+                this,
+                [this, memo] {
+                    if (memo->window()->isVisible())
+                        commands_.CommentExit();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -21,7 +21,9 @@ protected:
         auto* corner = static_cast<QAbstractButton*>(watched);
         QStyleOptionHeader option;
         option.initFrom(corner);
+        // The corner no longer reacts to clicks, but reads like the enabled headers beside it.
         option.state |= QStyle::State_Enabled;
+        option.palette.setCurrentColorGroup(QPalette::Active);
         option.rect = corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.text = corner->text();

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <functional>
 
 #include <QCheckBox>
@@ -10,6 +11,8 @@
 #include <QTimer>
 
 #include "documents/taon_file.h"
+#include "dynamics/run_step.h"
+#include "model/listing_text.h"
 #include "documents_ui_fixture.h"
 #include "ui/gravon_editor.h"
 #include "ui/table_corner_text.h"
@@ -217,6 +220,55 @@ TEST_F(GravonEditorTest, OkSavesRemembersAndSyncsOnlyThePresentSlots)
     EXPECT_EQ(reloaded.AnnOn, 1);
     EXPECT_EQ(reloaded.Y[2], 0.75L);
     EXPECT_EQ(reloaded.X[5], 7);
+}
+
+// A configuration built in the editor and saved, opened again in a fresh state as after a
+// restart, lists the same texts and runs to the same bits.
+TEST_F(GravonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
+{
+    dialogs.saveAnswers = {PathText("built.tao")};
+    RunNew([&] {
+        const char* const values[][8] = {{"1", "1,5", "0,25", "0", "0", "0", "0,1", "0"},
+                                        {"2", "1,5", "-0,25", "0,1", "0", "0", "-0,1", "0,05"},
+                                        {"1", "1,5", "0", "-0,3", "0,2", "0,01", "0", "0"}};
+        for (int slot = 1; slot <= 3; ++slot) {
+            SelectSlot(slot);
+            int field = 0;
+            for (const char* name : {"EditA", "EditB", "EditX", "EditY", "EditZ", "EditV", "EditU", "EditW"})
+                Edit(name).setText(QString::fromLatin1(values[slot - 1][field++]));
+            Check("ZezTrue").setChecked(true);
+            Button("Submit").click();
+        }
+        Edit("EditDT").setText(QStringLiteral("0,001"));
+        Button("OKBtn").click();
+    });
+    ASSERT_TRUE(dialogs.errors.empty());
+
+    TaonState reopened;
+    reopened.Count = MaxTaons;
+    reopened.Idle = true;
+    FakeWindow restartedWindow;
+    DocumentCommands restarted(reopened, dialogs, restartedWindow, StartFile());
+    dialogs.openAnswers = {QString::fromStdString(FileBytes(StartFile()))};
+    restarted.Open1Click();
+    ASSERT_TRUE(dialogs.errors.empty());
+
+    for (const bool velocities : {false, true})
+        for (int row = 0; row < ListingRows; ++row)
+            for (int column = 0; column < ListingColumns; ++column)
+                ASSERT_EQ(ListingCell(reopened, velocities, column, row, ','),
+                          ListingCell(state, velocities, column, row, ','))
+                    << row << "," << column;
+
+    ProbeValues builtProbe, reopenedProbe;
+    for (int step = 0; step < 50; ++step) {
+        RunStep(state, builtProbe, StepOptions{}, false);
+        RunStep(reopened, reopenedProbe, StepOptions{}, false);
+    }
+    EXPECT_EQ(std::memcmp(&reopened.X, &state.X, sizeof state.X), 0);
+    EXPECT_EQ(std::memcmp(&reopened.V, &state.V, sizeof state.V), 0);
+    EXPECT_EQ(std::memcmp(&reopened.W, &state.W, sizeof state.W), 0);
+    EXPECT_NE(state.X[1], 0.25L); // it did move
 }
 
 TEST_F(GravonEditorTest, OkThatFailsToSaveStillClosesWithOk)
