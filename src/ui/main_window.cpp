@@ -27,11 +27,10 @@
 #include "picture/projection.h"
 #include "ui/about_box.h"
 #include "ui/circle_shape.h"
-#include "ui/file_text.h"
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
 #include "ui/listing_table.h"
-#include "ui/numeric_key_filter.h"
+#include "ui/numeric_key_guard.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
 #include "ui/start_up.h"
@@ -230,7 +229,7 @@ void MainWindow::BuildRunControls()
     dtCaption->move(120, 68);
     ui_.editDt = new QLineEdit(QStringLiteral("0"), panel);
     ui_.editDt->setGeometry(144, 64, 49, 21);
-    InstallNumericKeyFilter(ui_.editDt);
+    FilterNumericKeys(*ui_.editDt);
 
     ui_.null00 = new QToolButton(panel);
     ui_.null00->setText(QStringLiteral("0"));
