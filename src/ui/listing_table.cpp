@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 #include "ui/listing_model.h"
 #include "ui/table_corner_text.h"
 
@@ -60,7 +62,9 @@ ListingTable::ListingTable(ListingModel* model, QWidget* parent) : QTableView(pa
 void ListingTable::SetColumnWidth(int width)
 {
     horizontalHeader()->setDefaultSectionSize(width);
-    verticalHeader()->setFixedWidth(width);
+    // The slot-number column also carries the header cell, which must stay readable.
+    const int headerCell = fontMetrics().horizontalAdvance(QStringLiteral("=A= false")) + 8;
+    verticalHeader()->setFixedWidth(std::max(width, headerCell));
 }
 
 void ListingTable::mouseDoubleClickEvent(QMouseEvent* event)
