@@ -1,5 +1,6 @@
 #include "documents/taon_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -77,7 +78,8 @@ void LoadSnapshot(const TaonFileRecord& record, TaonState& state)
 
 namespace {
 
-// Reads the first record from the open file and closes it; the record changes only on success.
+// Reads the first record from the open file and closes it. A file too short for a record leaves
+// what it held at the start of the record, the rest as it was: the padding of a later save shows it.
 void ReadRecordAndClose(int fd, const std::string& name, TaonFileRecord& record)
 {
     TaonFileRecord incoming;
@@ -97,10 +99,12 @@ void ReadRecordAndClose(int fd, const std::string& name, TaonFileRecord& record)
 
     if (readError != 0)
         throw FileError("Cannot read \"" + name + "\": " + SystemReason(readError));
-    if (have < incoming.size())
+    if (have < incoming.size()) {
+        std::copy(incoming.begin(), incoming.begin() + static_cast<std::ptrdiff_t>(have), record.begin());
         throw FileError("Cannot read \"" + name + "\": Read beyond end of file (it holds " + std::to_string(have) +
                             " of " + std::to_string(TaonRecordSize) + " bytes)",
                         ReadBeyondEndCode);
+    }
     record = incoming;
 }
 
