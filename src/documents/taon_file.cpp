@@ -1,9 +1,9 @@
 #include "documents/taon_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "documents/atomic_file.h"
@@ -78,8 +78,7 @@ void LoadSnapshot(const TaonFileRecord& record, TaonState& state)
 
 namespace {
 
-// Reads the first record from the open file and closes it. A file too short for a record leaves
-// what it held at the start of the record, the rest as it was: the padding of a later save shows it.
+// Reads the first record from the open file and closes it; the record changes only on success.
 void ReadRecordAndClose(int fd, const std::string& name, TaonFileRecord& record)
 {
     TaonFileRecord incoming;
@@ -99,16 +98,25 @@ void ReadRecordAndClose(int fd, const std::string& name, TaonFileRecord& record)
 
     if (readError != 0)
         throw FileError("Cannot read \"" + name + "\": " + SystemReason(readError));
-    if (have < incoming.size()) {
-        std::copy(incoming.begin(), incoming.begin() + static_cast<std::ptrdiff_t>(have), record.begin());
+    if (have < incoming.size())
         throw FileError("Cannot read \"" + name + "\": Read beyond end of file (it holds " + std::to_string(have) +
                             " of " + std::to_string(TaonRecordSize) + " bytes)",
                         ReadBeyondEndCode);
-    }
     record = incoming;
 }
 
-int OpenForReading(const std::string& name) { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); }
+// A folder opens for reading here but holds no record: it counts as a file that cannot be opened.
+int OpenForReading(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
 
 } // namespace
 

@@ -41,7 +41,7 @@ void LoadSnapshot(const TaonFileRecord& record, TaonState& state);
 
 // Reads the first record of the file, opened read-only. Returns false, with nothing changed,
 // when the file cannot be opened; throws FileError (I/O error 100) when it is shorter than a
-// record, after copying the bytes it does hold into the start of the record.
+// record, again with nothing changed.
 bool TryReadTaonFile(const std::string& name, TaonFileRecord& record);
 
 // The same, but a file that cannot be opened is a FileError too.

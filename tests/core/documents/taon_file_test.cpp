@@ -185,20 +185,20 @@ TEST(ReadTaonFile, AShortFileFailsWithIoError100AndLoadsNothing)
             EXPECT_NE(std::string(error.what()).find("short.tao"), std::string::npos) << error.what();
             EXPECT_NE(std::string(error.what()).find("Read beyond end of file"), std::string::npos) << error.what();
         }
-        // The record holds what was read, followed by what it held before.
-        EXPECT_EQ(FirstDifference(BytesOf(record), bytes.substr(0, length) + std::string(TaonRecordSize - length, 0x5A)), -1)
-            << length;
+        EXPECT_EQ(FirstDifference(BytesOf(record), std::string(TaonRecordSize, 0x5A)), -1) << length;
         TaonFileRecord tested{};
         EXPECT_THROW(TryReadTaonFile((dir / "short.tao").string(), tested), FileError);
     }
 }
 
-TEST(ReadTaonFile, AMissingFileIsAnErrorOrATestedOutcome)
+TEST(ReadTaonFile, AMissingFileOrAFolderIsAnErrorOrATestedOutcome)
 {
     TempDir dir;
     TaonFileRecord record{};
     record[5] = 1;
     EXPECT_FALSE(TryReadTaonFile((dir / "missing.tao").string(), record));
+    // A folder is no taon file either: it cannot be opened, rather than failing to be read.
+    EXPECT_FALSE(TryReadTaonFile(dir.path().string(), record));
     EXPECT_EQ(record[5], 1);
     try {
         ReadTaonFile((dir / "missing.tao").string(), record);
@@ -319,12 +319,12 @@ TEST(RecordBuffer, PaddingFollowsTheLastFileRead)
     };
     EXPECT_EQ(roundTrip({0x5A, 0, 0xA5}), std::string("\x5A\x00\xA5", 3));
     EXPECT_EQ(roundTrip({1, 2, 3}), std::string("\x01\x02\x03", 3));
-    // A short file that reaches past the padding leaves its padding in the buffer too.
+    // A file too short to be read leaves the padding of the last file that was.
     WriteBytes(dir / "short.tao", TaonFileBytes({.padding = {7, 8, 9}}, {}).substr(0, 100));
     EXPECT_THROW(ReadTaonFile((dir / "short.tao").string(), buffer), FileError);
     StoreSnapshot(state, buffer);
     WriteTaonFile((dir / "out.tao").string(), buffer);
-    EXPECT_EQ(ReadBytes(dir / "out.tao").substr(21, 3), std::string("\x07\x08\x09", 3));
+    EXPECT_EQ(ReadBytes(dir / "out.tao").substr(21, 3), std::string("\x01\x02\x03", 3));
 }
 
 } // namespace
