@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then starts the program ("run", the default) or runs every
 # test ("test"). Extra arguments after "run" go to the program.
+# "sanitize" builds and runs the tests with AddressSanitizer and UndefinedBehaviorSanitizer (in
+# build-sanitize); "fuzz [SECONDS]" fuzzes the taon file loader with clang (in build-fuzz).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,10 +20,32 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja
-cmake --build build
+# Leaks of the font library's caches at exit are not findings.
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan_suppressions.txt"
+export UBSAN_OPTIONS="print_stacktrace=1"
+
+clang_fuzzer_present() {
+  command -v clang++-14 >/dev/null &&
+    dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "install ok installed"
+}
+
+# Fuzzes for the given seconds from the committed seeds; what it learns stays in build-fuzz/corpus.
+fuzz() {
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DTALTOMERIX_FUZZ=ON \
+    -DTALTOMERIX_TESTS=OFF -DTALTOMERIX_BENCHMARKS=OFF
+  cmake --build build-fuzz --target taon_file_fuzzer
+  mkdir -p build-fuzz/corpus
+  ./build-fuzz/fuzz/taon_file_fuzzer -max_total_time="$1" -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/seeds
+}
 
 mode=${1:-run}
+case "$mode" in
+  run|test)
+    cmake -S . -B build -G Ninja
+    cmake --build build
+    ;;
+esac
 case "$mode" in
   run)
     shift || true
@@ -29,9 +53,22 @@ case "$mode" in
     ;;
   test)
     ctest --test-dir build --output-on-failure -j "$(nproc)"
+    if clang_fuzzer_present; then
+      fuzz 60
+    else
+      echo "clang++-14 or libclang-rt-14-dev missing: the short fuzz pass is skipped"
+    fi
+    ;;
+  sanitize)
+    cmake -S . -B build-sanitize -G Ninja -DTALTOMERIX_SANITIZE=ON -DTALTOMERIX_BENCHMARKS=OFF
+    cmake --build build-sanitize
+    ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+    ;;
+  fuzz)
+    fuzz "${2:-600}"
     ;;
   *)
-    echo "usage: $0 [run [ARGS...] | test]" >&2
+    echo "usage: $0 [run [ARGS...] | test | sanitize | fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

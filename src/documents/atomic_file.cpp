@@ -59,6 +59,26 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// A device or pipe cannot be replaced by a new file without destroying it (as root, renaming over
+// /dev/null would do just that), so its bytes go straight into it.
+void WriteInPlace(const std::string& name, const std::string& target, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        FailWrite(name, errno);
+    const bool written = WriteAll(fd, bytes);
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed)
+        FailWrite(name, written ? errno : writeError);
+}
+
+bool IsSpecialFile(const std::string& target)
+{
+    struct stat existing {};
+    return ::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
+}
+
 } // namespace
 
 std::string SystemReason(int error) { return std::strerror(error); }
@@ -68,6 +88,8 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes)
     if (name.empty())
         throw FileError("Cannot write a file without a name: " + SystemReason(ENOENT));
     const std::string target = WriteTarget(name);
+    if (IsSpecialFile(target))
+        return WriteInPlace(name, target, bytes);
     std::string temporary = target + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)

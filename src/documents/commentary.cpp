@@ -1,10 +1,9 @@
 #include "documents/commentary.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "documents/atomic_file.h"
+#include "documents/whole_file.h"
 #include "model/errors.h"
 
 std::string CommentName(const std::string& taonFileName)
@@ -15,10 +14,10 @@ std::string CommentName(const std::string& taonFileName)
 
 std::optional<std::string> TryReadCommentary(const std::string& name)
 {
-    std::ifstream file(name, std::ios::binary);
-    if (!file.is_open())
+    const std::optional<std::string> content = TryReadWholeFile(name);
+    if (!content)
         return std::nullopt;
-    const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string& raw = *content;
     std::string text;
     text.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {

@@ -7,7 +7,7 @@
 std::string CommentName(const std::string& taonFileName);
 
 // The commentary's text with every line end (CR LF, CR or LF) turned into LF; nullopt when the
-// file cannot be opened.
+// file cannot be opened; FileError when it opens but cannot be read.
 std::optional<std::string> TryReadCommentary(const std::string& name);
 
 // Writes the text with CR LF between lines, atomically. Refuses (FileError) to write over

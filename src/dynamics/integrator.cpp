@@ -98,7 +98,9 @@ bool SameParameters(const TaonState& s, int i, int k)
 
 bool Closer(Extended a, Extended b, Extended distance)
 {
-    const Extended gap = std::fabs(a - b);
+    // The difference of two far-apart coordinates can overflow; that is a fault like any other.
+    Extended gap = std::fabs(a - b);
+    CheckFloatFaults(gap);
     RequireOrdered(gap, distance);
     return gap < distance;
 }
@@ -109,6 +111,7 @@ void AnnihilationPass(TaonState& s)
 {
     if (!s.AnnOn)
         return;
+    ClearFloatFaults();
     for (int k = 1; k <= s.Count; ++k) {
         for (int i = 1; i <= s.Count; ++i) {
             if (i == k || !s.Present[i] || !s.Present[k] || (i + k) % 2 == 0)
