@@ -13,9 +13,8 @@
 #include "documents/save_steps.h"
 #include "model/listing_text.h"
 #include "model/number_text.h"
-#include "ui/file_texts.h"
-#include "ui/numeric_key_guard.h"
-#include "ui/run_reported.h"
+#include "ui/file_text.h"
+#include "ui/numeric_key_filter.h"
 #include "ui/table_corner_text.h"
 #include "ui/user_dialogs.h"
 
@@ -52,7 +51,7 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name, const char* caption, in
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(42, top, 120, 21);
-    FilterNumericKeys(*edit);
+    InstallNumericKeyFilter(edit);
     return edit;
 }
 
@@ -67,7 +66,7 @@ QGroupBox* Group(QWidget* parent, const char* title, int left, int top, int widt
 
 TEditDlg::TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
                    QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), startFilePath_(std::move(startFilePath)),
+    : QDialog(parent), state_(state), dialogs_(dialogs), errors_(dialogs, this), startFilePath_(std::move(startFilePath)),
       decimalSeparator_(decimalSeparator)
 {
     setObjectName(QStringLiteral("EditDlg"));
@@ -213,7 +212,7 @@ void TEditDlg::showEvent(QShowEvent* event)
 
 void TEditDlg::FillFromState()
 {
-    EditFileName->setText(FileNameText(state_.FileName));
+    EditFileName->setText(TextFromFile(state_.FileName));
     ShowCurrentTaon();
     EditDT->setText(NumberText(state_.Dt));
     EditAnn->setText(NumberText(state_.AnnDistance));
@@ -276,7 +275,7 @@ void TEditDlg::DaonsTableDblClick()
 
 void TEditDlg::SubmitClick()
 {
-    RunReported(dialogs_, this, [this] {
+    errors_.Guard([this] {
         const int slot = NumberOfTaon->text().toInt();
         // Each field is stored as soon as it converts; a bad one stops the rest.
         for (const SlotField& field : slotFields_)
@@ -298,7 +297,7 @@ void TEditDlg::StoreGlobalFields(AnnihilationSwitch annihilation)
 
 void TEditDlg::OKBtnClick()
 {
-    RunReported(dialogs_, this, [this] {
+    errors_.Guard([this] {
         const QString chosen = dialogs_.ChooseSaveFile(this);
         if (chosen.isEmpty())
             return;
@@ -315,7 +314,7 @@ void TEditDlg::OKBtnClick()
 
 void TEditDlg::SaveasClick()
 {
-    RunReported(dialogs_, this, [this] {
+    errors_.Guard([this] {
         const QString chosen = dialogs_.ChooseSaveFile(this);
         if (chosen.isEmpty())
             return;
