@@ -120,33 +120,33 @@ void TEditDlg::BuildLayout()
 
     // Middle column: the slot shown in the fields.
     auto* gravonLabel = new QLabel(QStringLiteral("Gravon"), this);
-    gravonLabel->setGeometry(212, 10, 50, 17);
+    gravonLabel->setGeometry(226, 10, 50, 17);
     NumberOfTaon = new QLabel(QStringLiteral("1"), this);
     NumberOfTaon->setObjectName(QStringLiteral("NumberOfTaon"));
     QFont bold = NumberOfTaon->font();
     bold.setBold(true);
     NumberOfTaon->setFont(bold);
-    NumberOfTaon->setGeometry(264, 10, 40, 17);
-    QGroupBox* parameters = Group(this, "Parametrs", 204, 30, 180, 76);
+    NumberOfTaon->setGeometry(278, 10, 40, 17);
+    QGroupBox* parameters = Group(this, "Parametrs", 218, 30, 170, 76);
     EditA = NumberEdit(parameters, "EditA", "A =", 22);
     EditB = NumberEdit(parameters, "EditB", "B =", 47);
-    QGroupBox* coordinates = Group(this, "Coordinats", 204, 110, 180, 101);
+    QGroupBox* coordinates = Group(this, "Coordinats", 218, 110, 170, 101);
     EditX = NumberEdit(coordinates, "EditX", "X =", 22);
     EditY = NumberEdit(coordinates, "EditY", "Y =", 47);
     EditZ = NumberEdit(coordinates, "EditZ", "Z =", 72);
-    QGroupBox* velocity = Group(this, "VeloCity", 204, 215, 180, 101);
+    QGroupBox* velocity = Group(this, "VeloCity", 218, 215, 170, 101);
     EditV = NumberEdit(velocity, "EditV", "V =", 22);
     EditU = NumberEdit(velocity, "EditU", "U =", 47);
     EditW = NumberEdit(velocity, "EditW", "W =", 72);
     ZezTrue = new QCheckBox(QStringLiteral("There is Gravon"), this);
     ZezTrue->setObjectName(QStringLiteral("ZezTrue"));
-    ZezTrue->setGeometry(214, 324, 170, 19);
+    ZezTrue->setGeometry(228, 324, 160, 19);
     Submit = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Yes"), this);
     Submit->setObjectName(QStringLiteral("Submit"));
-    Submit->setGeometry(204, 352, 85, 27);
+    Submit->setGeometry(218, 352, 82, 27);
     Saveas = new QPushButton(QStringLiteral("Save As"), this);
     Saveas->setObjectName(QStringLiteral("Saveas"));
-    Saveas->setGeometry(299, 352, 85, 27);
+    Saveas->setGeometry(306, 352, 82, 27);
 
     // Right: the table of all slots, the slot number in the row header.
     DaonsTable = new QTableWidget(MaxTaons, TableColumns, this);
