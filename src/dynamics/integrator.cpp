@@ -17,11 +17,19 @@ void Advance(Extended force, Extended k, Extended dt, Extended& velocity, Extend
     position = newPosition;
 }
 
-void IntegrateAllAxes(TaonState& s, const StepOptions& options, Extended k, int i)
+Extended NotedForce(const TaonState& s, Law law, int i, Axis axis, StepAccelerations* accelerations)
 {
-    Advance(Force(s, options.law, i, Axis::X), k, s.Dt, s.WorkV[i], s.WorkX[i]);
-    Advance(Force(s, options.law, i, Axis::Y), k, s.Dt, s.WorkU[i], s.WorkY[i]);
-    Advance(Force(s, options.law, i, Axis::Z), k, s.Dt, s.WorkW[i], s.WorkZ[i]);
+    const Extended force = Force(s, law, i, axis);
+    if (accelerations)
+        (*accelerations)[axis][i] = force;
+    return force;
+}
+
+void IntegrateAllAxes(TaonState& s, const StepOptions& options, Extended k, int i, StepAccelerations* noted)
+{
+    Advance(NotedForce(s, options.law, i, Axis::X, noted), k, s.Dt, s.WorkV[i], s.WorkX[i]);
+    Advance(NotedForce(s, options.law, i, Axis::Y, noted), k, s.Dt, s.WorkU[i], s.WorkY[i]);
+    Advance(NotedForce(s, options.law, i, Axis::Z, noted), k, s.Dt, s.WorkW[i], s.WorkZ[i]);
 }
 
 void CommitAllAxes(TaonState& s, int i)
@@ -41,7 +49,7 @@ void CommitAllAxes(TaonState& s, int i)
 
 Extended CoolFactor(bool cool) { return cool ? 0.99L : 1; }
 
-void IntegrateStepLiteral(TaonState& s, const StepOptions& options)
+void IntegrateStepLiteral(TaonState& s, const StepOptions& options, StepAccelerations* accelerations)
 {
     const Extended k = CoolFactor(options.cool);
     // Without Blockade every slot moves freely; with it the last eight are held.
@@ -49,7 +57,7 @@ void IntegrateStepLiteral(TaonState& s, const StepOptions& options)
 
     for (int i = 1; i <= freeLast; ++i)
         if (s.Present[i])
-            IntegrateAllAxes(s, options, k, i);
+            IntegrateAllAxes(s, options, k, i, accelerations);
     for (int i = 1; i <= freeLast; ++i)
         if (s.Present[i])
             CommitAllAxes(s, i);
@@ -59,7 +67,7 @@ void IntegrateStepLiteral(TaonState& s, const StepOptions& options)
     // Slots 41-44 move along x only and already feel the committed new positions of slots 1-40.
     for (int i = s.Count - 7; i <= s.Count - 4; ++i)
         if (s.Present[i])
-            Advance(Force(s, options.law, i, Axis::X), k, s.Dt, s.WorkV[i], s.WorkX[i]);
+            Advance(NotedForce(s, options.law, i, Axis::X, accelerations), k, s.Dt, s.WorkV[i], s.WorkX[i]);
     for (int i = s.Count - 7; i <= s.Count - 4; ++i) {
         if (!s.Present[i])
             continue;
@@ -90,7 +98,9 @@ bool SameParameters(const TaonState& s, int i, int k)
 
 bool Closer(Extended a, Extended b, Extended distance)
 {
-    const Extended gap = std::fabs(a - b);
+    // The difference of two far-apart coordinates can overflow; that is a fault like any other.
+    Extended gap = std::fabs(a - b);
+    CheckFloatFaults(gap);
     RequireOrdered(gap, distance);
     return gap < distance;
 }
@@ -101,6 +111,7 @@ void AnnihilationPass(TaonState& s)
 {
     if (!s.AnnOn)
         return;
+    ClearFloatFaults();
     for (int k = 1; k <= s.Count; ++k) {
         for (int i = 1; i <= s.Count; ++i) {
             if (i == k || !s.Present[i] || !s.Present[k] || (i + k) % 2 == 0)

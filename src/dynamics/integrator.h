@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "dynamics/laws.h"
 #include "model/taon_state.h"
 
@@ -11,10 +13,19 @@ struct StepOptions {
 
 Extended CoolFactor(bool cool);
 
+// The accelerations a step integrated, by axis and slot: all three components of every slot it
+// moved freely, the x component of the slots Blockade lets move along x. Other entries keep what
+// they held.
+struct StepAccelerations {
+    std::array<ExtendedSlots, 3> byAxis{};
+    ExtendedSlots& operator[](Axis axis) { return byAxis[static_cast<int>(axis)]; }
+    const ExtendedSlots& operator[](Axis axis) const { return byAxis[static_cast<int>(axis)]; }
+};
+
 // One semi-implicit Euler step of all present taons, committed at its end. This is the plain
 // reference form, component by component. On a FloatError the state keeps what the step had
-// written so far.
-void IntegrateStepLiteral(TaonState& state, const StepOptions& options);
+// written so far. When accelerations is given, each force is also written there as it is computed.
+void IntegrateStepLiteral(TaonState& state, const StepOptions& options, StepAccelerations* accelerations = nullptr);
 
 // Removes every pair of like taons (one odd and one even slot, equal A and B) that sit closer than
 // AnnDistance on every axis, when annihilation is on.

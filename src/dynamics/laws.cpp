@@ -7,10 +7,6 @@
 
 namespace {
 
-// s = r + C sin(D r) and its derivative s' = 1 + C D cos(D r).
-Extended Warped(Extended r) { return r + LawC * std::sin(LawD * r); }
-Extended WarpedSlope(Extended r) { return 1 + LawC * LawD * std::cos(LawD * r); }
-
 // [c (1 - ln v) - v^10 (9 ln v + 1)] * v^((LawC - v^10) / divisor), the shape of both PES terms.
 Extended PesTerm(Extended c, Extended v, Extended divisor)
 {
@@ -36,12 +32,11 @@ Extended RadialFactor(Law law, Extended r, Extended a, Extended b)
         return a * b * Power(b / s, r) * (s - WarpedSlope(r) * r * std::log(r)) * Power(-2, s);
     }
     case Law::PES: {
-        const Extended P = 0.1L * LawD2;
         const Extended u = LawD * r;
         const Extended w = LawD2 * r;
         const Extended tu = PesTerm(LawC, u, u);
-        const Extended tw = PesTerm(LawC2, w, P * r);
-        return a * Power(-2, r) * (3 * b * Power(b / r, r) * (1 - std::log(r)) + (3 / LawD) * tu + (0.4L / P) * tw);
+        const Extended tw = PesTerm(LawC2, w, LawP * r);
+        return a * Power(-2, r) * (3 * b * Power(b / r, r) * (1 - std::log(r)) + PesWeightU * tu + PesWeightW * tw);
     }
     }
     return 0;

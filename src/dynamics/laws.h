@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "model/taon_state.h"
 
 enum class Law { E, PE, SE, SPE, PES };
@@ -8,6 +10,15 @@ inline constexpr Extended LawC = 5;
 inline constexpr Extended LawD = 0.1L;
 inline constexpr Extended LawC2 = 5;
 inline constexpr Extended LawD2 = 0.05L;
+
+// The PES law's scale P of its w term and the weights of its u and w terms.
+inline constexpr Extended LawP = 0.1L * LawD2;
+inline constexpr Extended PesWeightU = 3 / LawD;
+inline constexpr Extended PesWeightW = 0.4L / LawP;
+
+// The SE and SPE laws' warped distance s = r + C sin(D r) and its slope s' = 1 + C D cos(D r).
+inline Extended Warped(Extended r) { return r + LawC * std::sin(LawD * r); }
+inline Extended WarpedSlope(Extended r) { return 1 + LawC * LawD * std::cos(LawD * r); }
 
 // Radial factor f(r) of the law for a partner with parameters a and b: positive pushes the moving
 // taon away, negative pulls it in. Raises floating-point flags on faults; the caller tests them.

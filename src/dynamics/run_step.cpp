@@ -1,11 +1,12 @@
 #include "dynamics/run_step.h"
 
+#include "dynamics/fast_step.h"
 #include "model/float_faults.h"
 
 void IntegrateStep(TaonState& state, const StepOptions& options)
 {
     ClearFloatFaults();
-    IntegrateStepLiteral(state, options);
+    IntegrateStepFast(state, options);
 }
 
 void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, bool listVelocities)

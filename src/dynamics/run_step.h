@@ -9,5 +9,5 @@
 // On a FloatError the state keeps what the step had written so far.
 void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, bool listVelocities);
 
-// The integrator step that runs use.
+// The integrator step that runs use: the fast step, which leaves the same bits as the literal one.
 void IntegrateStep(TaonState& state, const StepOptions& options);

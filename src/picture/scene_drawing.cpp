@@ -136,6 +136,12 @@ void ClearPicture(QImage& picture) { picture.fill(BlackColour); }
 void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState& view, bool showNumbers, bool stopCm)
 {
     const ProjectedSlots projected = ComputeTaonPixels(s, view, stopCm);
+    PaintTaons(picture, font, view, projected, showNumbers);
+}
+
+void PaintTaons(QImage& picture, const QFont& font, const ViewState& view, const ProjectedSlots& projected,
+                bool showNumbers)
+{
     if (picture.isNull()) // a window with no picture area still keeps its pixels and marker
         return;
     ClearPicture(picture);

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "model/taon_state.h"
+#include "picture/projection.h"
 #include "picture/view_state.h"
 
 // The picture's four colours.
@@ -27,6 +28,11 @@ void ClearPicture(QImage& picture);
 // picture then keeps what it showed.
 void DrawTaons(QImage& picture, const QFont& font, const TaonState& state, ViewState& view, bool showNumbers,
                bool stopCm);
+
+// The painting half of DrawTaons: the taon image from the pixels and marker already in the view
+// state, for the slots that the last ComputeTaonPixels projected.
+void PaintTaons(QImage& picture, const QFont& font, const ViewState& view, const ProjectedSlots& projected,
+                bool showNumbers);
 
 // The spiral image: turns the figure's points 1 to 19 once by the spin angles and draws the wire
 // frame of its 16 tetrahedra, the spine white and the other edges red, with the point numbers when

@@ -76,10 +76,12 @@ TEST(ParseNumber, RefusesWhatIsNotANumber)
 
 TEST(NumericKeyFilter, PassesDigitsSeparatorsMinusAndBackspaceOnly)
 {
-    for (char c : std::string("0123456789,-.\b"))
-        EXPECT_EQ(NumericKeyFilter(c), c);
-    for (char c : std::string("aEe+ /\t"))
-        EXPECT_EQ(NumericKeyFilter(c), EscapeKey);
+    const std::string passing = "0123456789,-.\b";
+    for (int code = -128; code < 128; ++code) {
+        const char c = static_cast<char>(code);
+        const bool passes = passing.find(c) != std::string::npos;
+        EXPECT_EQ(NumericKeyFilter(c), passes ? c : EscapeKey) << "character " << code;
+    }
 }
 
 } // namespace

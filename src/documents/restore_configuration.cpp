@@ -1,0 +1,30 @@
+#include "documents/restore_configuration.h"
+
+#include "documents/commentary.h"
+#include "documents/start_file.h"
+#include "documents/taon_file.h"
+#include "figures/spiral.h"
+
+RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& startFilePath)
+{
+    const std::optional<std::string> remembered = ReadStartFile(startFilePath);
+    if (!remembered)
+        WriteStartFile(startFilePath, "");
+    else
+        state.StartName = *remembered;
+    if (!remembered || remembered->empty()) {
+        BuildSpiral(state);
+        state.FileName = SpiralFileName;
+        return {RestoreOutcome::Kind::Spiral, std::nullopt};
+    }
+
+    state.SpiralMode = false;
+    state.FileName = state.StartName;
+    TaonFileRecord& record = RecordBuffer();
+    if (!TryReadTaonFile(state.FileName, record)) {
+        BuildSpiral(state); // the easy square, with SpiralMode clear
+        return {RestoreOutcome::Kind::EasySquare, std::nullopt};
+    }
+    LoadSnapshot(record, state);
+    return {RestoreOutcome::Kind::File, TryReadCommentary(CommentName(state.FileName))};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/taon_state.h"
+
+// How the restore of the last configuration ended.
+struct RestoreOutcome {
+    enum class Kind {
+        Spiral,     // no start file (an empty one was created) or an empty one: the spiral is built
+        EasySquare, // the remembered taon file could not be opened: the easy square is built
+        File,       // the remembered taon file is loaded
+    };
+    Kind kind = Kind::Spiral;
+    // The commentary of the loaded file, when it has one.
+    std::optional<std::string> commentary;
+};
+
+inline const std::string SpiralFileName = "DuduzaZodeda";
+
+// Restores the configuration the start file remembers. Expects SpiralMode set and FigureKind 1.
+// A start file that cannot be opened is created empty. Throws FileError when the start file
+// cannot be created or read, or the taon file opens but cannot be read; the ensemble is then
+// unchanged, but StartName, FileName and SpiralMode may already be set.
+RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& startFilePath);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "model/taon_state.h"
+
+// The steps every save of the ensemble shares.
+
+// Stages the state in the record buffer and writes it to the named taon file (FileError on failure).
+void SaveStateToTaonFile(const TaonState& state, const std::string& name);
+
+// Makes FileName the remembered name: StartName takes it and the start file is rewritten to hold it.
+void RememberFileName(TaonState& state, const std::string& startFilePath);

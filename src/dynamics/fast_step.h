@@ -1,0 +1,20 @@
+#pragma once
+
+#include "dynamics/integrator.h"
+#include "model/taon_state.h"
+
+// Whether the fast step spreads the work of its pairs over the machine's cores.
+enum class StepThreading {
+    Auto,         // where the ensemble is large enough for the threads to pay
+    SingleThread, // always on the calling thread
+    AllCores,     // always on every core
+};
+
+// The same step as IntegrateStepLiteral, with the same bits in every field it writes and the same
+// accelerations, but each pair of taons computes its distance and the parts of its radial factor
+// once, for all three components and for both taons where they are the same bits, and the pairs
+// are spread over the cores in a fixed order. Like the literal step it expects the floating-point
+// fault flags cleared; on a fault it redoes the step literally from its untouched starting state,
+// which leaves the same partial state and throws the same FloatError.
+void IntegrateStepFast(TaonState& state, const StepOptions& options, StepAccelerations* accelerations = nullptr,
+                       StepThreading threading = StepThreading::Auto);

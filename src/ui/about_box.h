@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+// The About box: what the program is, in a few lines.
+class AboutBox : public QDialog {
+public:
+    explicit AboutBox(QWidget* parent);
+};

@@ -1,0 +1,327 @@
+#include "ui/gravon_editor.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTableWidget>
+
+#include "documents/save_steps.h"
+#include "model/listing_text.h"
+#include "model/number_text.h"
+#include "ui/file_texts.h"
+#include "ui/numeric_key_guard.h"
+#include "ui/run_reported.h"
+#include "ui/table_corner_text.h"
+#include "ui/user_dialogs.h"
+
+namespace {
+
+constexpr int ClientWidth = 787;
+constexpr int ClientHeight = 449;
+constexpr int TableColumns = 5; // A, B and three components; the slot number is the row header
+constexpr int ColumnWidth = 60;
+constexpr int RowHeight = 18;
+
+// The law formulas as the dialog shows them; the shorter ones padded to the longest.
+QString PaddedFormula(const char* formula)
+{
+    static const QString longest = QStringLiteral("Vse=A*(1-exp(-B/(x+C*sin(D*x))))");
+    return QString::fromLatin1(formula).leftJustified(longest.size(), QLatin1Char(' '));
+}
+
+QLabel* InfoLabel(QWidget* parent, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: aqua; color: blue; }"));
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* NumberEdit(QWidget* parent, const char* name, const char* caption, int top)
+{
+    if (*caption) {
+        auto* label = new QLabel(QString::fromLatin1(caption), parent);
+        label->setGeometry(10, top + 3, 30, 17);
+    }
+    auto* edit = new QLineEdit(QStringLiteral("0"), parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(42, top, 120, 21);
+    FilterNumericKeys(*edit);
+    return edit;
+}
+
+QGroupBox* Group(QWidget* parent, const char* title, int left, int top, int width, int height)
+{
+    auto* group = new QGroupBox(QString::fromLatin1(title), parent);
+    group->setGeometry(left, top, width, height);
+    return group;
+}
+
+} // namespace
+
+TEditDlg::TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
+                   QWidget* parent)
+    : QDialog(parent), state_(state), dialogs_(dialogs), startFilePath_(std::move(startFilePath)),
+      decimalSeparator_(decimalSeparator)
+{
+    setObjectName(QStringLiteral("EditDlg"));
+    setWindowTitle(QStringLiteral(" Editing of gravon's values"));
+    setModal(true);
+    BuildLayout();
+    slotFields_ = {{{EditA, &TaonState::A},
+                    {EditB, &TaonState::B},
+                    {EditX, &TaonState::X},
+                    {EditY, &TaonState::Y},
+                    {EditZ, &TaonState::Z},
+                    {EditV, &TaonState::V},
+                    {EditU, &TaonState::U},
+                    {EditW, &TaonState::W}}};
+
+    connect(DaonsTable, &QTableWidget::currentCellChanged, this, &TEditDlg::DaonsTableClick);
+    connect(DaonsTable, &QTableWidget::cellClicked, this, &TEditDlg::DaonsTableClick);
+    connect(DaonsTable, &QTableWidget::cellDoubleClicked, this, &TEditDlg::DaonsTableDblClick);
+    connect(DaonsTable->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DaonsTableDblClick);
+    connect(DaonsTable->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DaonsTableDblClick);
+    connect(Submit, &QPushButton::clicked, this, &TEditDlg::SubmitClick);
+    connect(Saveas, &QPushButton::clicked, this, &TEditDlg::SaveasClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TEditDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TEditDlg::BuildLayout()
+{
+    setFixedSize(ClientWidth, ClientHeight);
+
+    // Left column: the global parameters and the formulas.
+    InfoLabel(this, QStringLiteral("Global parametrs"), 8, 8);
+    QGroupBox* dtGroup = Group(this, "Differential of time", 8, 30, 185, 52);
+    EditDT = NumberEdit(dtGroup, "EditDT", "dt =", 22);
+    EditDT->setText(QStringLiteral("0,01"));
+    QGroupBox* annGroup = Group(this, "Annigilation", 8, 88, 185, 76);
+    EditAnn = NumberEdit(annGroup, "EditAnn", "", 22);
+    EditAnn->setText(QStringLiteral("0,01"));
+    YesAnn = new QCheckBox(QStringLiteral("Yes Annigilation"), annGroup);
+    YesAnn->setObjectName(QStringLiteral("YesAnn"));
+    YesAnn->setGeometry(10, 50, 165, 19);
+    const char* const formulas[] = {"Ve=A*(1-exp(-B/x))", "Vp=A*(1-x^(B/x))", "Vse=A*(1-exp(-B/(x+C*sin(D*x))))",
+                                    "Vsp=A*(1-x^(B/(x+C*sin(D*x))))"};
+    int top = 178;
+    for (const char* formula : formulas) {
+        InfoLabel(this, PaddedFormula(formula), 8, top);
+        top += 24;
+    }
+    InfoLabel(this, QStringLiteral("Parameter C = 1.924"), 8, top + 8);
+    InfoLabel(this, QStringLiteral("Parameter D = 2.25"), 8, top + 32);
+
+    // Middle column: the slot shown in the fields.
+    auto* gravonLabel = new QLabel(QStringLiteral("Gravon"), this);
+    gravonLabel->setGeometry(212, 10, 50, 17);
+    NumberOfTaon = new QLabel(QStringLiteral("1"), this);
+    NumberOfTaon->setObjectName(QStringLiteral("NumberOfTaon"));
+    QFont bold = NumberOfTaon->font();
+    bold.setBold(true);
+    NumberOfTaon->setFont(bold);
+    NumberOfTaon->setGeometry(264, 10, 40, 17);
+    QGroupBox* parameters = Group(this, "Parametrs", 204, 30, 180, 76);
+    EditA = NumberEdit(parameters, "EditA", "A =", 22);
+    EditB = NumberEdit(parameters, "EditB", "B =", 47);
+    QGroupBox* coordinates = Group(this, "Coordinats", 204, 110, 180, 101);
+    EditX = NumberEdit(coordinates, "EditX", "X =", 22);
+    EditY = NumberEdit(coordinates, "EditY", "Y =", 47);
+    EditZ = NumberEdit(coordinates, "EditZ", "Z =", 72);
+    QGroupBox* velocity = Group(this, "VeloCity", 204, 215, 180, 101);
+    EditV = NumberEdit(velocity, "EditV", "V =", 22);
+    EditU = NumberEdit(velocity, "EditU", "U =", 47);
+    EditW = NumberEdit(velocity, "EditW", "W =", 72);
+    ZezTrue = new QCheckBox(QStringLiteral("There is Gravon"), this);
+    ZezTrue->setObjectName(QStringLiteral("ZezTrue"));
+    ZezTrue->setGeometry(214, 324, 170, 19);
+    Submit = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Yes"), this);
+    Submit->setObjectName(QStringLiteral("Submit"));
+    Submit->setGeometry(204, 352, 85, 27);
+    Saveas = new QPushButton(QStringLiteral("Save As"), this);
+    Saveas->setObjectName(QStringLiteral("Saveas"));
+    Saveas->setGeometry(299, 352, 85, 27);
+
+    // Right: the table of all slots, the slot number in the row header.
+    DaonsTable = new QTableWidget(MaxTaons, TableColumns, this);
+    DaonsTable->setObjectName(QStringLiteral("DaonsTable"));
+    DaonsTable->setGeometry(396, 8, 383, 392);
+    DaonsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DaonsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    DaonsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DaonsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    for (QHeaderView* header : {DaonsTable->horizontalHeader(), DaonsTable->verticalHeader()}) {
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+        header->setMinimumSectionSize(RowHeight);
+    }
+    DaonsTable->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
+    DaonsTable->horizontalHeader()->setFixedHeight(RowHeight);
+    DaonsTable->verticalHeader()->setDefaultSectionSize(RowHeight);
+    DaonsTable->verticalHeader()->setFixedWidth(ColumnWidth);
+    DaonsTable->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int row = 0; row < MaxTaons; ++row) {
+        auto* number = new QTableWidgetItem(QString::number(row + 1));
+        DaonsTable->setVerticalHeaderItem(row, number);
+        for (int column = 0; column < TableColumns; ++column) {
+            auto* cell = new QTableWidgetItem();
+            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            DaonsTable->setItem(row, column, cell);
+        }
+    }
+    for (int column = 0; column < TableColumns; ++column)
+        DaonsTable->setHorizontalHeaderItem(column, new QTableWidgetItem());
+    DaonsTable->setCurrentCell(0, 0);
+
+    // Bottom: the file name and the closing buttons.
+    auto* fileNameLabel = new QLabel(QStringLiteral("FileName"), this);
+    fileNameLabel->setGeometry(8, 398, 100, 17);
+    EditFileName = new QLineEdit(QStringLiteral("EditFileName"), this);
+    EditFileName->setObjectName(QStringLiteral("EditFileName"));
+    EditFileName->setGeometry(8, 416, 376, 23);
+    QFont fileNameFont = EditFileName->font();
+    fileNameFont.setBold(true);
+    EditFileName->setFont(fileNameFont);
+    QPalette fileNameColours = EditFileName->palette();
+    fileNameColours.setColor(QPalette::Text, Qt::blue);
+    EditFileName->setPalette(fileNameColours);
+    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(604, 412, 85, 29);
+    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(694, 412, 85, 29);
+
+    // Enter in a field submits it; OK stays a click away.
+    Submit->setDefault(true);
+}
+
+void TEditDlg::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FillFromState();
+    QDialog::showEvent(event);
+}
+
+void TEditDlg::FillFromState()
+{
+    EditFileName->setText(FileNameText(state_.FileName));
+    ShowCurrentTaon();
+    EditDT->setText(NumberText(state_.Dt));
+    EditAnn->setText(NumberText(state_.AnnDistance));
+    YesAnn->setChecked(state_.AnnOn != 0);
+    ShowEditorTable();
+}
+
+int TEditDlg::CurrentSlot() const { return DaonsTable->currentRow() + 1; }
+
+QString TEditDlg::NumberText(Extended value) const
+{
+    return QString::fromStdString(FormatNumber(value, decimalSeparator_));
+}
+
+Extended TEditDlg::FieldValue(const QLineEdit& edit) const
+{
+    return ParseNumber(edit.text().toStdString(), decimalSeparator_);
+}
+
+void TEditDlg::ShowEditorTable()
+{
+    const QStringList titles = EditorVelocities
+                                   ? QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("V(x)"),
+                                                 QStringLiteral("U(y)"), QStringLiteral("W(z)")}
+                                   : QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X"),
+                                                 QStringLiteral("Y"), QStringLiteral("Z")};
+    SetCornerText(*DaonsTable, EditorVelocities ? QStringLiteral("Velo") : QStringLiteral("Gravons"));
+    for (int column = 0; column < TableColumns; ++column)
+        DaonsTable->horizontalHeaderItem(column)->setText(titles[column]);
+    for (int slot = 1; slot <= state_.Count; ++slot) {
+        DaonsTable->verticalHeaderItem(slot - 1)->setText(QString::number(slot));
+        // The slot rows read like the main listing's: empty cells for an absent slot.
+        for (int column = 0; column < TableColumns; ++column)
+            DaonsTable->item(slot - 1, column)
+                ->setText(QString::fromStdString(
+                    ListingCell(state_, EditorVelocities, column + 1, slot, decimalSeparator_)));
+    }
+}
+
+void TEditDlg::ShowCurrentTaon()
+{
+    const int slot = CurrentSlot();
+    NumberOfTaon->setText(QString::number(slot));
+    for (const SlotField& field : slotFields_)
+        field.edit->setText(NumberText((state_.*field.value)[slot]));
+    ZezTrue->setChecked(state_.Present[slot] != 0);
+}
+
+void TEditDlg::DaonsTableClick()
+{
+    ShowCurrentTaon();
+    ShowEditorTable();
+}
+
+void TEditDlg::DaonsTableDblClick()
+{
+    EditorVelocities = !EditorVelocities;
+    ShowEditorTable();
+}
+
+void TEditDlg::SubmitClick()
+{
+    RunReported(dialogs_, this, [this] {
+        const int slot = NumberOfTaon->text().toInt();
+        // Each field is stored as soon as it converts; a bad one stops the rest.
+        for (const SlotField& field : slotFields_)
+            (state_.*field.value)[slot] = FieldValue(*field.edit);
+        state_.Present[slot] = ZezTrue->isChecked() ? 1 : 0;
+        ShowEditorTable();
+    });
+}
+
+void TEditDlg::StoreGlobalFields(AnnihilationSwitch annihilation)
+{
+    state_.Dt = FieldValue(*EditDT);
+    state_.AnnDistance = FieldValue(*EditAnn);
+    if (YesAnn->isChecked())
+        state_.AnnOn = 1;
+    else if (annihilation == AnnihilationSwitch::OnOrOff)
+        state_.AnnOn = 0;
+}
+
+void TEditDlg::OKBtnClick()
+{
+    RunReported(dialogs_, this, [this] {
+        const QString chosen = dialogs_.ChooseSaveFile(this);
+        if (chosen.isEmpty())
+            return;
+        const std::string name = FileNameBytes(chosen);
+        StoreGlobalFields(AnnihilationSwitch::OnOrOff);
+        SaveStateToTaonFile(state_, name);
+        state_.FileName = name;
+        RememberFileName(state_, startFilePath_);
+        SyncCopies(state_, SyncScope::PresentSlots);
+    });
+    // OK closes the dialog whatever became of the save; New acts on that.
+    accept();
+}
+
+void TEditDlg::SaveasClick()
+{
+    RunReported(dialogs_, this, [this] {
+        const QString chosen = dialogs_.ChooseSaveFile(this);
+        if (chosen.isEmpty())
+            return;
+        EditFileName->setText(chosen);
+        // Save As can switch annihilation on, never off.
+        StoreGlobalFields(AnnihilationSwitch::OnOnly);
+        SaveStateToTaonFile(state_, FileNameBytes(chosen));
+    });
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <QDialog>
+
+#include "model/taon_state.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class UserDialogs;
+
+// The gravon editor: edits the ensemble in place, one slot at a time, plus the global parameters.
+// It keeps no copy of the ensemble, so Cancel undoes nothing that was submitted. Created once and
+// kept, so its table mode, current row and field texts carry over from one opening to the next.
+// Closes with Accepted after OK, whatever OK's save did.
+class TEditDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
+             QWidget* parent = nullptr);
+
+    // The table of all slots: positions, or velocities when EditorVelocities is set.
+    void ShowEditorTable();
+    // The fields of the slot in the table's current row.
+    void ShowCurrentTaon();
+
+protected:
+    // The fields are filled when the dialog opens, not on every paint, so typing survives a
+    // covering window.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct SlotField {
+        QLineEdit* edit;
+        ExtendedSlots TaonState::*value;
+    };
+    enum class AnnihilationSwitch { OnOrOff, OnOnly };
+
+    void BuildLayout();
+    void FillFromState();
+    int CurrentSlot() const;
+    Extended FieldValue(const QLineEdit& edit) const;
+    QString NumberText(Extended value) const;
+    void StoreGlobalFields(AnnihilationSwitch annihilation);
+
+    void DaonsTableClick();
+    void DaonsTableDblClick();
+    void SubmitClick();
+    void OKBtnClick();
+    void SaveasClick();
+
+    TaonState& state_;
+    UserDialogs& dialogs_;
+    const std::string startFilePath_;
+    const char decimalSeparator_;
+    bool EditorVelocities = false;
+
+    QLabel* NumberOfTaon = nullptr;
+    QLineEdit* EditA = nullptr;
+    QLineEdit* EditB = nullptr;
+    QLineEdit* EditX = nullptr;
+    QLineEdit* EditY = nullptr;
+    QLineEdit* EditZ = nullptr;
+    QLineEdit* EditV = nullptr;
+    QLineEdit* EditU = nullptr;
+    QLineEdit* EditW = nullptr;
+    QCheckBox* ZezTrue = nullptr;
+    QLineEdit* EditDT = nullptr;
+    QLineEdit* EditAnn = nullptr;
+    QCheckBox* YesAnn = nullptr;
+    QLineEdit* EditFileName = nullptr;
+    QTableWidget* DaonsTable = nullptr;
+    QPushButton* Submit = nullptr;
+    QPushButton* Saveas = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    std::array<SlotField, 8> slotFields_{};
+};

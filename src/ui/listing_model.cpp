@@ -1,0 +1,54 @@
+#include "ui/listing_model.h"
+
+#include "model/listing_text.h"
+
+ListingModel::ListingModel(QObject* parent) : QAbstractTableModel(parent) { snapshot_.Count = MaxTaons; }
+
+void ListingModel::Show(const TaonState& state, bool listVelocities, char decimalSeparator)
+{
+    snapshot_.AnnOn = state.AnnOn;
+    snapshot_.Present = state.Present;
+    snapshot_.A = state.A;
+    snapshot_.B = state.B;
+    if (listVelocities) {
+        snapshot_.V = state.V;
+        snapshot_.U = state.U;
+        snapshot_.W = state.W;
+    } else {
+        snapshot_.X = state.X;
+        snapshot_.Y = state.Y;
+        snapshot_.Z = state.Z;
+    }
+    listVelocities_ = listVelocities;
+    separator_ = decimalSeparator;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    emit cornerChanged();
+}
+
+QString ListingModel::CellText(int column, int row) const
+{
+    if (column < 0 || column >= ListingColumns || row < 0 || row >= ListingRows)
+        return {};
+    return QString::fromStdString(ListingCell(snapshot_, listVelocities_, column, row, separator_));
+}
+
+int ListingModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ListingRows - 1; }
+
+int ListingModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ListingColumns - 1; }
+
+QVariant ListingModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return CellText(index.column() + 1, index.row() + 1);
+}
+
+QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? CellText(section + 1, 0) : CellText(0, section + 1);
+}

@@ -1,0 +1,603 @@
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "figures/spiral.h"
+#include "model/number_text.h"
+#include "picture/projection.h"
+#include "ui/about_box.h"
+#include "ui/circle_shape.h"
+#include "ui/file_text.h"
+#include "ui/help_commands.h"
+#include "ui/listing_model.h"
+#include "ui/listing_table.h"
+#include "ui/numeric_key_filter.h"
+#include "ui/picture_widget.h"
+#include "ui/probe_panel.h"
+#include "ui/start_up.h"
+#include "ui/user_dialogs.h"
+
+namespace {
+
+constexpr QSize DefaultSize(604, 431);
+constexpr int PanHeight = 182;
+constexpr int Panel1Width = 243;
+constexpr int SpinIntervalMs = 300;
+constexpr int TrackBarStart = 5;
+
+const QColor Lime(0, 255, 0), Green(0, 128, 0), Red(255, 0, 0), Maroon(128, 0, 0), Navy(0, 0, 128);
+
+char LocaleDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
+}
+
+QFont Bold(QFont font, int pixelSize = 0)
+{
+    font.setBold(true);
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    return font;
+}
+
+void SetTextColour(QWidget* widget, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(widget->foregroundRole(), colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
+QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {})
+{
+    QAction* action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    return action;
+}
+
+// A focus change that VCL-style "exit" handlers see: focus moving to another control of the
+// window, not the window losing activation or a menu opening.
+bool IsExit(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool IsManagerShortcut(const QKeyEvent* key)
+{
+    if (key->modifiers() != Qt::ControlModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent)
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      configFolder_(configFolder),
+      separator_(LocaleDecimalSeparator()),
+      errors_(dialogs, this),
+      listingModel_(new ListingModel(this)),
+      run_(state_, *this)
+{
+    setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
+    setWindowIcon(QIcon(QStringLiteral(":/taltomerix3.png")));
+    QFont windowFont = font();
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    BuildPicture(client);
+    BuildBottomPanel(client);
+    BuildMenus();
+    ConnectViewCommands();
+    aboutBox_ = new AboutBox(this);
+    SetIdleLook();
+    ui_.go->setEnabled(false);
+
+    // Edits would take Ctrl+arrows for themselves; here they move the picture.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+
+    resize(DefaultSize);
+    layout()->activate();
+    StartUp(*this, StartFilePath());
+}
+
+MainWindow::~MainWindow() { run_.Stop(); }
+
+QString MainWindow::StartFilePath() const { return configFolder_ + QStringLiteral("/Start.048"); }
+
+void MainWindow::BuildPicture(QWidget* client)
+{
+    ui_.picture = new PictureWidget(state_, controls_, [this] { return StopCmChecked(); }, client);
+
+    ui_.blockade = new QCheckBox(
+        QStringLiteral("* Blockade Y, Z in positions - 41 -:- 44  and  Blockade X, Y, Z in positions - 45 -:- 48 *"),
+        ui_.picture);
+    ui_.blockade->setGeometry(0, 0, 593, 17);
+    ui_.blockade->setAutoFillBackground(true);
+    ui_.blockade->setBackgroundRole(QPalette::Button);
+
+    ui_.probe = new ProbePanel(ui_.picture);
+    ui_.probe->setGeometry(0, 16, 593, 41);
+    connect(ui_.probe->CalculateButton(), &QPushButton::clicked, this, [this] { CalculateCmClick(); });
+    connect(ui_.probe->ResetButton(), &QPushButton::clicked, this, [this] { ui_.probe->Reset(); });
+}
+
+void MainWindow::BuildBottomPanel(QWidget* client)
+{
+    ui_.pan = new QFrame(client);
+    ui_.pan->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ui_.pan->setAutoFillBackground(true);
+
+    ui_.fileName = new QLineEdit(QStringLiteral("File Name"), ui_.pan);
+    ui_.fileName->setGeometry(0, 153, 353, 21);
+    ui_.fileName->setFont(Bold(ui_.fileName->font()));
+    QPalette namePalette = ui_.fileName->palette();
+    namePalette.setColor(QPalette::Base, QColor(192, 192, 192));
+    namePalette.setColor(QPalette::Text, Qt::blue);
+    ui_.fileName->setPalette(namePalette);
+
+    ui_.pages = new QTabWidget(ui_.pan);
+    ui_.pages->setGeometry(2, 0, 349, 152);
+    auto* listingPage = new QWidget;
+    ui_.listing = new ListingTable(listingModel_, listingPage);
+    ui_.listing->setGeometry(-1, -2, 342, 125);
+    connect(ui_.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { DaonsTableDblClick(); }); });
+    ui_.pages->addTab(listingPage, QStringLiteral("Listing"));
+    auto* commentPage = new QWidget;
+    ui_.comment = new QPlainTextEdit(QStringLiteral("No Comment"), commentPage);
+    ui_.comment->setGeometry(0, 0, 341, 123);
+    connect(ui_.comment, &QPlainTextEdit::textChanged, this, &MainWindow::OnCommentChange);
+    ui_.pages->addTab(commentPage, QStringLiteral("Commentary"));
+    ui_.pages->setCurrentIndex(0);
+
+    ui_.panel1 = new QFrame(ui_.pan);
+    ui_.panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    BuildRunControls();
+    BuildViewButtons();
+}
+
+void MainWindow::BuildRunControls()
+{
+    QFrame* panel = ui_.panel1;
+    auto* formula = new QGroupBox(QStringLiteral("Formula"), panel);
+    formula->setGeometry(8, 0, 105, 105);
+    const std::array<const char*, 5> lawCaptions{"E-Gravons", "PE-Gravons", "SE-Gravons", "SPE-Gravons",
+                                                 "PES-Gravons"};
+    for (std::size_t k = 0; k < lawCaptions.size(); ++k) {
+        ui_.laws[k] = new QRadioButton(QString::fromLatin1(lawCaptions[k]), formula);
+        ui_.laws[k]->setGeometry(8, 16 + 16 * int(k), 94, 17);
+    }
+    ui_.laws[0]->setChecked(true);
+
+    auto* timeCaption = new QLabel(QStringLiteral("Time:"), panel);
+    timeCaption->setFont(Bold(timeCaption->font()));
+    SetTextColour(timeCaption, Navy);
+    timeCaption->move(120, 0);
+    ui_.timeLabel = new QLabel(QStringLiteral("0"), panel);
+    ui_.timeLabel->setFont(Bold(ui_.timeLabel->font()));
+    ui_.timeLabel->setGeometry(168, 0, 72, 16);
+
+    ui_.showList = new QCheckBox(QStringLiteral("Show Listing"), panel);
+    ui_.showList->setGeometry(120, 24, 89, 17);
+    ui_.showList->setChecked(true);
+
+    ui_.cool = new QCheckBox(QStringLiteral("Cool"), panel);
+    ui_.cool->setGeometry(120, 40, 49, 17);
+    ui_.cool->setAutoFillBackground(true);
+    QPalette coolPalette = ui_.cool->palette();
+    for (const QPalette::ColorRole face : {QPalette::Window, QPalette::Button})
+        coolPalette.setColor(face, Qt::black);
+    for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::ButtonText})
+        coolPalette.setColor(text, Qt::white);
+    ui_.cool->setPalette(coolPalette);
+
+    auto* dtCaption = new QLabel(QStringLiteral("dt ="), panel);
+    dtCaption->move(120, 68);
+    ui_.editDt = new QLineEdit(QStringLiteral("0"), panel);
+    ui_.editDt->setGeometry(144, 64, 49, 21);
+    InstallNumericKeyFilter(ui_.editDt);
+
+    ui_.null00 = new QToolButton(panel);
+    ui_.null00->setText(QStringLiteral("0"));
+    ui_.null00->setToolTip(QStringLiteral("Make null of velocity"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setBold(true);
+    arial.setPixelSize(16);
+    ui_.null00->setFont(arial);
+    ui_.null00->setGeometry(200, 62, 25, 25);
+    connect(ui_.null00, &QToolButton::clicked, this, &MainWindow::OnNull00);
+
+    ui_.trackBar = new QSlider(Qt::Horizontal, panel);
+    ui_.trackBar->setRange(0, 10);
+    ui_.trackBar->setValue(TrackBarStart);
+    ui_.trackBar->setTickInterval(1);
+    ui_.trackBar->setPageStep(1);
+    ui_.trackBar->setTickPosition(QSlider::TicksBelow);
+    ui_.trackBar->setToolTip(QStringLiteral("Amplitude"));
+    ui_.trackBar->setGeometry(114, 89, 119, 33);
+
+    ui_.shapeLime = new CircleShape(Lime, panel);
+    ui_.shapeLime->setGeometry(150, 121, 19, 21);
+    ui_.shapeRed = new CircleShape(Maroon, panel);
+    ui_.shapeRed->setGeometry(174, 121, 19, 21);
+
+    ui_.go = new QPushButton(QStringLiteral("Go"), panel);
+    ui_.go->setGeometry(131, 148, 86, 29);
+    connect(ui_.go, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
+
+    // Go is the default button while idle (Enter) and the cancel button while running (Escape).
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(key, this);
+        connect(enter, &QShortcut::activated, this, [this] {
+            if (state_.taons.Idle && ui_.go->isEnabled())
+                ui_.go->click();
+        });
+    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!state_.taons.Idle && ui_.go->isEnabled())
+            ui_.go->click();
+    });
+
+    ui_.spinTimer = new QTimer(this);
+    ui_.spinTimer->setInterval(SpinIntervalMs);
+    ui_.spinTimer->start();
+}
+
+void MainWindow::BuildViewButtons()
+{
+    struct ButtonPlace {
+        QToolButton*& button;
+        const char16_t* glyph;
+        int left, top, width;
+    };
+    // Arrows in place of the glyphs of the symbol font the layout was drawn with.
+    const std::array<ButtonPlace, 9> places{{
+        {ui_.zezBack, u"\u2B08", 12, 107, 37},
+        {ui_.zezTeta, u"\u21E7", 60, 107, 23},
+        {ui_.zezPsi, u"\u2B01", 84, 107, 23},
+        {ui_.zezPhi, u"\u21E6", 36, 131, 23},
+        {ui_.zezStop, u"", 60, 131, 23},
+        {ui_.zezPhi1, u"\u21E8", 84, 131, 23},
+        {ui_.zezForvard, u"\u2B0B", 12, 155, 37},
+        {ui_.zezTeta1, u"\u21E9", 60, 155, 23},
+        {ui_.zezPsi1, u"\u2B03", 84, 155, 23},
+    }};
+    QFont glyphFont = font();
+    glyphFont.setPixelSize(14);
+    for (const ButtonPlace& place : places) {
+        place.button = new QToolButton(ui_.panel1);
+        place.button->setText(QString::fromUtf16(place.glyph));
+        place.button->setFont(glyphFont);
+        place.button->setGeometry(place.left, place.top, place.width, 22);
+        place.button->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void MainWindow::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    ui_.newFile = AddAction(file, QStringLiteral("New"), Qt::Key_F2);
+    ui_.open = AddAction(file, QStringLiteral("Open"), Qt::Key_F3);
+    ui_.save = AddAction(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    ui_.saveAs = AddAction(file, QStringLiteral("Save As ..."));
+    file->addSeparator();
+    ui_.exit = AddAction(file, QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X));
+    connect(ui_.newFile, &QAction::triggered, this, &MainWindow::OnNew);
+    connect(ui_.open, &QAction::triggered, this, &MainWindow::OnOpen);
+    connect(ui_.save, &QAction::triggered, this, &MainWindow::OnSave);
+    connect(ui_.saveAs, &QAction::triggered, this, &MainWindow::OnSaveAs);
+    connect(ui_.exit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+    ui_.images = view->addMenu(QStringLiteral("Show Images"));
+    ui_.taons = AddAction(ui_.images, QStringLiteral("Taons"), Qt::Key_F5);
+    ui_.spiral = AddAction(ui_.images, QStringLiteral("Spiral"));
+    ui_.showSpin = AddAction(view, QStringLiteral("ShowSpin"), Qt::Key_F6);
+    ui_.showNumbers = AddAction(view, QStringLiteral("Show Numbers of Points"), Qt::Key_F7);
+    ui_.moveToCenter = AddAction(view, QStringLiteral("Move to center"), Qt::Key_F8);
+    ui_.showSpin->setCheckable(true);
+    ui_.showNumbers->setCheckable(true);
+    connect(ui_.taons, &QAction::triggered, this, &MainWindow::OnTaons);
+    connect(ui_.spiral, &QAction::triggered, this, [this] { Guarded([this] { Spiral1Click(); }); });
+
+    // The "Manager" menu is never shown; its commands answer only their shortcuts.
+    const auto managerAction = [this](const QString& caption, Qt::Key key) {
+        auto* action = new QAction(caption, this);
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        addAction(action);
+        return action;
+    };
+    ui_.left = managerAction(QStringLiteral("Left"), Qt::Key_Left);
+    ui_.right = managerAction(QStringLiteral("Right"), Qt::Key_Right);
+    ui_.up = managerAction(QStringLiteral("Up"), Qt::Key_Up);
+    ui_.down = managerAction(QStringLiteral("Down"), Qt::Key_Down);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    ui_.englishHelp = AddAction(help, QStringLiteral("English Help"), Qt::Key_F1);
+    ui_.russianHelp = AddAction(help, QStringLiteral("Russian Help"), QKeySequence(Qt::CTRL | Qt::Key_F1));
+    ui_.polandHelp = AddAction(help, QStringLiteral("Poland Help"), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    ui_.about = AddAction(help, QStringLiteral("About"));
+    // "English Help" has no help behind it.
+    connect(ui_.russianHelp, &QAction::triggered, this,
+            [this] { Guarded([this] { OpenHelpFile(RussianHelpFile, dialogs_, this, QDesktopServices::openUrl); }); });
+    connect(ui_.polandHelp, &QAction::triggered, this,
+            [this] { Guarded([this] { OpenHelpFile(PolandHelpFile, dialogs_, this, QDesktopServices::openUrl); }); });
+    connect(ui_.about, &QAction::triggered, this, [this] { aboutBox_->exec(); });
+}
+
+void MainWindow::ConnectViewCommands()
+{
+    ViewState& view = state_.view;
+    // A view command acts on the image current when it runs.
+    const auto command = [this](auto&& act) {
+        return [this, act] { Guarded([this, &act] { act(state_.taons.SpiralMode, *ui_.picture); }); };
+    };
+    const auto turn = [&](QToolButton* button, TurnButton which) {
+        connect(button, &QToolButton::clicked, this,
+                command([&view, which](bool spiral, ImagePainter& p) { TurnClick(which, view, spiral, p); }));
+    };
+    turn(ui_.zezTeta, TurnButton::ZezTeta);
+    turn(ui_.zezTeta1, TurnButton::ZezTeta1);
+    turn(ui_.zezPsi, TurnButton::ZezPsi);
+    turn(ui_.zezPsi1, TurnButton::ZezPsi1);
+    turn(ui_.zezPhi, TurnButton::ZezPhi);
+    turn(ui_.zezPhi1, TurnButton::ZezPhi1);
+    connect(ui_.zezStop, &QToolButton::clicked, this,
+            command([&view](bool spiral, ImagePainter& p) { ZezStopClick(view, spiral, p); }));
+    connect(ui_.zezBack, &QToolButton::clicked, this,
+            command([&view](bool spiral, ImagePainter& p) { ZezBackClick(view, spiral, p); }));
+    connect(ui_.zezForvard, &QToolButton::clicked, this,
+            command([&view](bool spiral, ImagePainter& p) { ZezForvardClick(view, spiral, p); }));
+
+    const auto shift = [&](QAction* action, ShiftDirection direction) {
+        connect(action, &QAction::triggered, this,
+                command([&view, direction](bool spiral, ImagePainter& p) { ShiftClick(direction, view, spiral, p); }));
+    };
+    shift(ui_.left, ShiftDirection::Left);
+    shift(ui_.right, ShiftDirection::Right);
+    shift(ui_.up, ShiftDirection::Up);
+    shift(ui_.down, ShiftDirection::Down);
+    connect(ui_.moveToCenter, &QAction::triggered, this,
+            command([&view](bool spiral, ImagePainter& p) { MoveToCenterClick(view, spiral, p); }));
+
+    connect(ui_.trackBar, &QSlider::valueChanged, this, [&view](int position) { TrackBarChange(position, view); });
+    connect(ui_.showSpin, &QAction::triggered, this, [this] {
+        ShowSpinClick(controls_);
+        ui_.showSpin->setChecked(controls_.SpinOn);
+    });
+    connect(ui_.showNumbers, &QAction::triggered, this, [this, command] {
+        command([this](bool spiral, ImagePainter& p) {
+            ShowNumbersOfPointsClick(controls_, spiral, p);
+        })();
+        ui_.showNumbers->setChecked(controls_.ShowNumbers);
+    });
+    connect(ui_.spinTimer, &QTimer::timeout, this,
+            command([this](bool spiral, ImagePainter& p) { TimerTimer(controls_, spiral, p); }));
+
+    connect(ui_.picture, &PictureWidget::mousePressed, this,
+            [this](MouseButton button, std::int32_t x, std::int32_t y) { FormMouseDown(controls_, button, x, y); });
+    connect(ui_.picture, &PictureWidget::mouseReleased, this,
+            [this, &view](MouseButton button, std::int32_t x, std::int32_t y) {
+                Guarded([&] { FormMouseUp(controls_, button, x, y, view, state_.taons.SpiralMode, *ui_.picture); });
+            });
+}
+
+void MainWindow::ShowListing() { listingModel_->Show(state_.taons, listVelocities_, separator_); }
+
+void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
+
+void MainWindow::DrawSpiral() { ui_.picture->DrawSpiral(); }
+
+void MainWindow::RedrawImage() { ::RedrawImage(state_.taons.SpiralMode, *ui_.picture); }
+
+void MainWindow::ShowFileName(const QString& text) { ui_.fileName->setText(text); }
+
+void MainWindow::ShowDt() { ui_.editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_))); }
+
+void MainWindow::ShowTimeCount() { ui_.timeLabel->setText(QString::number(state_.taons.TimeCount)); }
+
+void MainWindow::ShowCommentary(const QString& text) { ui_.comment->setPlainText(text); }
+
+void MainWindow::SetGoEnabled(bool enabled) { ui_.go->setEnabled(enabled); }
+
+void MainWindow::SetIdleLook()
+{
+    ui_.go->setText(QStringLiteral("Go"));
+    ui_.go->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui_.shapeRed->SetBrush(Maroon);
+    ui_.shapeLime->SetBrush(Lime);
+    ui_.images->setEnabled(true);
+    ui_.taons->setEnabled(true);
+    ui_.spiral->setEnabled(true);
+    ui_.null00->setEnabled(true);
+}
+
+void MainWindow::SetRunningLook()
+{
+    ui_.go->setText(QStringLiteral("Stop"));
+    ui_.go->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui_.shapeRed->SetBrush(Red);
+    ui_.shapeLime->SetBrush(Green);
+    ui_.images->setEnabled(false);
+    ui_.taons->setEnabled(false);
+    ui_.spiral->setEnabled(false);
+    ui_.null00->setEnabled(false);
+    ui_.null00->setText(QStringLiteral("0"));
+    SetTextColour(ui_.null00, Maroon);
+}
+
+void MainWindow::GoClick()
+{
+    if (state_.taons.Idle) {
+        SetRunningLook();
+        state_.taons.Idle = false;
+        run_.Start();
+    } else {
+        SetIdleLook();
+        state_.taons.Idle = true;
+        run_.Stop();
+    }
+}
+
+void MainWindow::Spiral1Click()
+{
+    state_.taons.SpiralMode = true;
+    BuildSpiral(state_.taons);
+    ui_.go->setEnabled(false);
+    ui_.null00->setEnabled(false);
+    DrawSpiral();
+}
+
+void MainWindow::DaonsTableDblClick()
+{
+    listVelocities_ = !listVelocities_;
+    ShowListing();
+}
+
+void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
+
+void MainWindow::EditDTExit() { state_.taons.Dt = ParseNumber(ui_.editDt->text().toStdString(), separator_); }
+
+void MainWindow::CalculateCmClick()
+{
+    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listVelocities_, separator_); });
+}
+
+int MainWindow::PictureHeight() const { return centralWidget()->height() - PanHeight; }
+
+void MainWindow::PlaceControls()
+{
+    const QSize client = centralWidget()->size();
+    const int pictureHeight = PictureHeight();
+    SetPictureCentre(state_.view, width(), pictureHeight);
+    ui_.picture->setGeometry(0, 0, client.width(), std::max(pictureHeight, 0));
+    ui_.picture->SetPictureSize(QSize(width(), pictureHeight));
+    ui_.pan->setGeometry(0, pictureHeight, client.width(), PanHeight);
+    ui_.panel1->setGeometry(client.width() - Panel1Width, 0, Panel1Width, PanHeight);
+
+    // The left part of the bottom panel follows the window's width.
+    const int w = ui_.panel1->x() - 5;
+    ui_.fileName->resize(w + 3, ui_.fileName->height());
+    ui_.comment->resize(w + 3, ui_.pages->height() - 29);
+    ui_.pages->resize(w, ui_.pages->height());
+    ui_.listing->resize(w - 2, ui_.listing->height());
+    ui_.listing->SetColumnWidth((w - 30) / 6);
+}
+
+void MainWindow::FormResize()
+{
+    PlaceControls();
+    RedrawImage();
+}
+
+void MainWindow::FormPaint()
+{
+    SetPictureCentre(state_.view, width(), PictureHeight());
+    if (state_.taons.SpiralMode) {
+        DrawSpiral();
+        return;
+    }
+    state_.taons.FileName = state_.taons.StartName;
+    DrawTaons();
+    ShowListing();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Guarded([this] { FormResize(); });
+    Guarded([this] { FormPaint(); });
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+        Guarded([this] { FormPaint(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing during a run ends the run and, with the window, the program.
+    run_.Stop();
+    state_.taons.Idle = true;
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && IsManagerShortcut(static_cast<QKeyEvent*>(event)))
+        return true; // left unaccepted, so the shortcut wins over the edit's own use of the key
+    if (watched == ui_.editDt && IsExit(event))
+        Guarded([this] { EditDTExit(); });
+    else if (watched == ui_.comment && IsExit(event))
+        OnCommentExit();
+    else if (watched == ui_.timeLabel && event->type() == QEvent::MouseButtonDblClick)
+        LTimeDblClick();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+StepOptions MainWindow::CurrentStepOptions() const
+{
+    StepOptions options;
+    constexpr std::array<Law, 5> laws{Law::E, Law::PE, Law::SE, Law::SPE, Law::PES};
+    for (std::size_t k = 0; k < laws.size(); ++k)
+        if (ui_.laws[k]->isChecked())
+            options.law = laws[k];
+    options.cool = ui_.cool->isChecked();
+    options.blockade = ui_.blockade->isChecked();
+    return options;
+}
+
+bool MainWindow::StopCmChecked() const { return ui_.probe->StopResetChecked(); }
+
+void MainWindow::ShowRunProgress(const ProjectedSlots& projected)
+{
+    ui_.probe->ShowFigures(state_.probe, separator_);
+    if (showTime_)
+        ShowTimeCount();
+    ui_.picture->PaintTaons(projected);
+    if (ui_.showList->isChecked())
+        ShowListing();
+}
+
+void MainWindow::ReportRunFault(const TaonError& error) { errors_.Report(error); }

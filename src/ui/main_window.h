@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+
+#include "picture/view_commands.h"
+#include "ui/error_report.h"
+#include "ui/run_controller.h"
+#include "ui/simulator_state.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class AboutBox;
+class CircleShape;
+class ListingModel;
+class ListingTable;
+class PictureWidget;
+class ProbePanel;
+class UserDialogs;
+
+// Every control and menu command of the main window, for the window's commands and for tests.
+struct MainWindowWidgets {
+    PictureWidget* picture = nullptr;
+    QCheckBox* blockade = nullptr;
+    ProbePanel* probe = nullptr;
+
+    QFrame* pan = nullptr;    // the bottom panel
+    QFrame* panel1 = nullptr; // its right part with the run and view controls
+    QLineEdit* fileName = nullptr;
+    QTabWidget* pages = nullptr;
+    ListingTable* listing = nullptr;
+    QPlainTextEdit* comment = nullptr;
+    std::array<QRadioButton*, 5> laws{}; // E, PE, SE, SPE, PES
+    QLabel* timeLabel = nullptr;
+    QCheckBox* showList = nullptr;
+    QCheckBox* cool = nullptr;
+    QLineEdit* editDt = nullptr;
+    QToolButton* null00 = nullptr;
+    QSlider* trackBar = nullptr;
+    CircleShape* shapeLime = nullptr;
+    CircleShape* shapeRed = nullptr;
+    QPushButton* go = nullptr;
+    QToolButton *zezBack = nullptr, *zezTeta = nullptr, *zezPsi = nullptr, *zezPhi = nullptr, *zezStop = nullptr,
+                *zezPhi1 = nullptr, *zezForvard = nullptr, *zezTeta1 = nullptr, *zezPsi1 = nullptr;
+    QTimer* spinTimer = nullptr;
+
+    QMenu* images = nullptr; // "Show Images"
+    QAction *newFile = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr, *exit = nullptr;
+    QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
+            *moveToCenter = nullptr;
+    QAction *left = nullptr, *right = nullptr, *up = nullptr, *down = nullptr; // the hidden "Manager" menu
+    QAction *englishHelp = nullptr, *russianHelp = nullptr, *polandHelp = nullptr, *about = nullptr;
+};
+
+// The main window: the picture with the probe's strip over it, and the bottom panel with the file
+// name, the listing and commentary pages, and the run and view controls. Creating it runs the
+// start-up, which restores the last configuration through the start file in configFolder.
+class MainWindow : public QMainWindow, private RunHost {
+    Q_OBJECT
+public:
+    MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    SimulatorState& State() { return state_; }
+    ViewControls& Controls() { return controls_; }
+    UserDialogs& Dialogs() { return dialogs_; }
+    ErrorReport& Errors() { return errors_; }
+    RunController& Run() { return run_; }
+    ListingModel& Listing() { return *listingModel_; }
+    const MainWindowWidgets& Widgets() const { return ui_; }
+    QString StartFilePath() const;
+    char DecimalSeparator() const { return separator_; }
+    bool ListVelocities() const override { return listVelocities_; }
+    bool ShowTime() const { return showTime_; }
+
+    // What the commands of the window share.
+    void ShowListing();
+    void DrawTaons();
+    void DrawSpiral();
+    void RedrawImage();
+    void ShowFileName(const QString& text);
+    void ShowDt();
+    void ShowTimeCount();
+    void ShowCommentary(const QString& text);
+    void SetGoEnabled(bool enabled);
+
+    // The handlers, callable as the controls call them.
+    void GoClick();
+    void Spiral1Click();
+    void DaonsTableDblClick();
+    void LTimeDblClick();
+    void EditDTExit();
+    void CalculateCmClick();
+    void PlaceControls(); // FormResize without the drawing
+    void FormResize();
+    void FormPaint();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    // The document commands, filled in by their own files.
+    void OnNew();
+    void OnOpen();
+    void OnSave();
+    void OnSaveAs();
+    void OnTaons();
+    void OnNull00();
+    void OnCommentChange();
+    void OnCommentExit();
+
+private:
+    void BuildPicture(QWidget* client);
+    void BuildBottomPanel(QWidget* client);
+    void BuildRunControls();
+    void BuildViewButtons();
+    void BuildMenus();
+    void ConnectViewCommands();
+    void SetIdleLook();
+    void SetRunningLook();
+    int PictureHeight() const;
+    // Runs a handler through the general error report.
+    void Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
+
+    // RunHost
+    StepOptions CurrentStepOptions() const override;
+    bool StopCmChecked() const override;
+    void ShowRunProgress(const ProjectedSlots& projected) override;
+    void ReportRunFault(const TaonError& error) override;
+
+    UserDialogs& dialogs_;
+    QString configFolder_;
+    SimulatorState state_;
+    ViewControls controls_;
+    bool listVelocities_ = false;
+    bool showTime_ = false;
+    char separator_ = '.';
+    ErrorReport errors_;
+    ListingModel* listingModel_;
+    MainWindowWidgets ui_;
+    AboutBox* aboutBox_ = nullptr;
+    RunController run_;
+};

@@ -1,0 +1,77 @@
+#include "ui/picture_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "picture/scene_drawing.h"
+#include "ui/simulator_state.h"
+
+namespace {
+
+std::optional<MouseButton> ViewButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::MiddleButton: return MouseButton::Middle;
+    case Qt::RightButton: return MouseButton::Right;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+PictureWidget::PictureWidget(SimulatorState& state, const ViewControls& controls,
+                             std::function<bool()> stopCmChecked, QWidget* parent)
+    : QWidget(parent), state_(state), controls_(controls), stopCmChecked_(std::move(stopCmChecked))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureWidget::SetPictureSize(QSize size)
+{
+    if (size.width() <= 0 || size.height() <= 0) {
+        picture_ = QImage();
+        return;
+    }
+    if (picture_.size() == size)
+        return;
+    picture_ = QImage(size, QImage::Format_RGB32);
+    ClearPicture(picture_);
+}
+
+void PictureWidget::DrawTaons()
+{
+    ::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_());
+    update();
+}
+
+void PictureWidget::DrawSpiral()
+{
+    ::DrawSpiral(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers);
+    update();
+}
+
+void PictureWidget::PaintTaons(const ProjectedSlots& projected)
+{
+    ::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers);
+    update();
+}
+
+void PictureWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (const auto button = ViewButton(event->button()))
+        emit mousePressed(*button, event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (const auto button = ViewButton(event->button()))
+        emit mouseReleased(*button, event->position().toPoint().x(), event->position().toPoint().y());
+}

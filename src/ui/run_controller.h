@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+
+#include "dynamics/integrator.h"
+#include "model/errors.h"
+#include "picture/projection.h"
+
+struct SimulatorState;
+
+// What a run needs from the window: the controls it reads before each step and the places it
+// shows its progress in.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    virtual StepOptions CurrentStepOptions() const = 0;
+    virtual bool ListVelocities() const = 0;
+    virtual bool StopCmChecked() const = 0;
+    // After steps: show what the last completed step drew, listed and measured.
+    virtual void ShowRunProgress(const ProjectedSlots& projected) = 0;
+    // A fault ended the run in the middle of a step.
+    virtual void ReportRunFault(const TaonError& error) = 0;
+};
+
+// A run on the event loop: a zero-interval timer runs the steps in batches of a few milliseconds,
+// so every handler of the window still runs between two fully committed steps. A batch leaves
+// exactly what the same number of single steps leaves; only the showing of the drawing, the
+// listing, the probe figures and the time waits for the batch's last step. While a modal window is
+// open the run holds.
+class RunController : public QObject {
+    Q_OBJECT
+public:
+    RunController(SimulatorState& state, RunHost& host, QObject* parent = nullptr);
+
+    // Starts the steps from TimeCount. Idle is the caller's.
+    void Start();
+    // No further steps.
+    void Stop();
+    bool Running() const { return timer_.isActive(); }
+
+    // One batch now, as the timer runs it.
+    void RunBatch();
+
+    // The most steps in one batch (tests use 1 to compare with single steps).
+    void SetBatchStepLimit(std::int64_t steps) { stepLimit_ = steps; }
+    // How long a batch may take before control goes back to the event loop.
+    void SetBatchBudget(std::chrono::microseconds budget) { budget_ = budget; }
+
+private:
+    void OnTimer();
+
+    SimulatorState& state_;
+    RunHost& host_;
+    QTimer timer_;
+    std::int32_t stepCounter_ = 0;
+    std::int64_t stepLimit_ = INT64_MAX;
+    std::chrono::microseconds budget_{4000};
+};

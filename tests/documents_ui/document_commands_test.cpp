@@ -1,0 +1,426 @@
+#include <csignal>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "documents/save_steps.h"
+#include "documents/taon_file.h"
+#include "documents_ui_fixture.h"
+
+namespace {
+
+class DocumentCommandsTest : public DocumentsFixture {
+protected:
+    DocumentCommands commands{state, dialogs, window, StartFile()};
+
+    DocumentCommandsTest() { ConnectCommentMemo(window.memo, commands); }
+
+    // A taon file of a configuration other than the current one, with dt 0.001 and annihilation on.
+    std::string WriteOtherConfiguration(const std::string& name)
+    {
+        TaonState other = StartedState();
+        other.Dt = 0.001L;
+        other.AnnOn = 1;
+        other.Present[2] = 0;
+        other.Present[7] = 1;
+        other.A[7] = 2;
+        other.X[7] = 4.5L;
+        SaveStateToTaonFile(other, Path(name));
+        return Path(name);
+    }
+};
+
+TEST_F(DocumentCommandsTest, OpenLoadsTheFileRemembersItAndStartsTheTimeAgain)
+{
+    const std::string file = WriteOtherConfiguration("ring.tao");
+    PutFileBytes(Path("ring.txt"), "first line\r\nsecond line");
+    state.SpiralMode = true;
+    state.TimeCount = 57;
+    state.WorkX[7] = 99;
+    dialogs.openAnswers = {QString::fromStdString(file)};
+
+    commands.Open1Click();
+
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_FALSE(state.SpiralMode);
+    EXPECT_EQ(state.FileName, file);
+    EXPECT_EQ(state.StartName, file);
+    EXPECT_EQ(FileBytes(StartFile()), file); // exactly the name, no line end
+    EXPECT_EQ(state.Dt, 0.001L);
+    EXPECT_EQ(state.AnnOn, 1);
+    EXPECT_FALSE(state.Present[2]);
+    EXPECT_TRUE(state.Present[7]);
+    EXPECT_EQ(state.WorkX[7], 4.5L);
+    EXPECT_EQ(state.PointX[7], 4.5L);
+    EXPECT_EQ(state.TimeCount, 0);
+    for (const char* refreshed : {"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing", "ShowDt"})
+        EXPECT_TRUE(window.Called(refreshed)) << refreshed;
+    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("first line\nsecond line"));
+    EXPECT_TRUE(commands.CommentChanged());
+}
+
+TEST_F(DocumentCommandsTest, OpenOfAFileWithoutCommentaryKeepsTheMemo)
+{
+    const std::string file = WriteOtherConfiguration("plain.tao");
+    window.memo.setPlainText(QStringLiteral("the old commentary"));
+    dialogs.openAnswers = {QString::fromStdString(file)};
+
+    commands.Open1Click();
+
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("the old commentary"));
+}
+
+TEST_F(DocumentCommandsTest, OpenOfACommentaryEqualToTheMemoIsNoChange)
+{
+    const std::string file = WriteOtherConfiguration("same.tao");
+    PutFileBytes(Path("same.txt"), "No Comment");
+    dialogs.openAnswers = {QString::fromStdString(file)};
+
+    commands.Open1Click();
+
+    EXPECT_FALSE(commands.CommentChanged());
+}
+
+TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesOnlyTheNameAndTheMode)
+{
+    struct Case {
+        const char* name;
+        std::string content; // nothing written when empty and the name is "missing.tao"
+    };
+    const Case cases[] = {
+        {"missing.tao", ""},
+        {"empty.tao", ""},
+        {"short.tao", std::string(TaonRecordSize - 1, '\x01')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = StartedState();
+        state.SpiralMode = true;
+        state.TimeCount = 12;
+        state.StartName = "previous.tao";
+        PutFileBytes(StartFile(), "previous.tao");
+        if (std::string(c.name) != "missing.tao")
+            PutFileBytes(Path(c.name), c.content);
+        window.calls.clear();
+        dialogs.errors.clear();
+        dialogs.openAnswers = {PathText(c.name)};
+        const TaonState before = state;
+
+        commands.Open1Click();
+
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_TRUE(dialogs.errors[0].contains(PathText(c.name))) << dialogs.errors[0].toStdString();
+        EXPECT_FALSE(state.SpiralMode);
+        EXPECT_TRUE(window.Called("EnableGoAndNull"));
+        EXPECT_EQ(state.FileName, Path(c.name));
+        EXPECT_TRUE(window.Called("ShowFileName"));
+        EXPECT_EQ(state.StartName, "previous.tao");
+        EXPECT_EQ(FileBytes(StartFile()), "previous.tao");
+        EXPECT_EQ(state.TimeCount, 12);
+        EXPECT_EQ(state.X, before.X);
+        EXPECT_EQ(state.Present, before.Present);
+        EXPECT_FALSE(window.Called("DrawTaons"));
+    }
+}
+
+TEST_F(DocumentCommandsTest, CancelledOpenChangesNothing)
+{
+    state.SpiralMode = true;
+    commands.Open1Click();
+    EXPECT_TRUE(state.SpiralMode);
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(DocumentCommandsTest, SaveWritesTheStateToTheCurrentFileAndOpenBringsItBack)
+{
+    state.FileName = Path("round.tao");
+    state.AnnOn = 2; // any non-zero byte counts as set and is kept
+    PutFileBytes(StartFile(), "untouched");
+
+    commands.Save1Click();
+
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(FileBytes(Path("round.tao")).size(), TaonRecordSize);
+    EXPECT_EQ(FileBytes(StartFile()), "untouched");
+    EXPECT_EQ(dialogs.saveDialogsShown, 0);
+
+    const TaonState saved = state;
+    state = StartedState();
+    state.X.fill(0);
+    dialogs.openAnswers = {PathText("round.tao")};
+    commands.Open1Click();
+    EXPECT_EQ(state.A, saved.A);
+    EXPECT_EQ(state.X, saved.X);
+    EXPECT_EQ(state.W, saved.W);
+    EXPECT_EQ(state.Present, saved.Present);
+    EXPECT_EQ(state.AnnOn, 2);
+    EXPECT_EQ(state.X[5], 7); // an absent slot's values survive too
+}
+
+TEST_F(DocumentCommandsTest, SaveAndSaveAsDoNothingWhileTheSpiralIsShown)
+{
+    state.SpiralMode = true;
+    state.FileName = Path("spiral.tao");
+    dialogs.saveAnswers = {PathText("other.tao")};
+
+    commands.Save1Click();
+    commands.Saveas1Click();
+
+    EXPECT_EQ(dialogs.saveDialogsShown, 0);
+    EXPECT_FALSE(QFile::exists(PathText("spiral.tao")));
+    EXPECT_FALSE(QFile::exists(PathText("other.tao")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(StartFile())));
+}
+
+TEST_F(DocumentCommandsTest, SaveWithoutANameReportsAndWritesNothing)
+{
+    state.FileName.clear();
+    commands.Save1Click();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsMakesTheChosenNameCurrentAndRememberedButLeavesTheCommentary)
+{
+    state.FileName = Path("old.tao");
+    window.memo.setPlainText(QStringLiteral("changed commentary"));
+    dialogs.saveAnswers = {PathText("new.tao")};
+
+    commands.Saveas1Click();
+
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(state.FileName, Path("new.tao"));
+    EXPECT_EQ(state.StartName, Path("new.tao"));
+    EXPECT_EQ(FileBytes(StartFile()), Path("new.tao"));
+    EXPECT_TRUE(window.Called("ShowFileName"));
+    TaonFileRecord record{};
+    ReadTaonFile(Path("new.tao"), record);
+    TaonState reloaded = StartedState();
+    LoadSnapshot(record, reloaded);
+    EXPECT_EQ(reloaded.X, state.X);
+    EXPECT_FALSE(QFile::exists(PathText("new.txt")));
+    EXPECT_FALSE(QFile::exists(PathText("old.txt")));
+    EXPECT_TRUE(commands.CommentChanged()); // still waiting for the memo to be left
+}
+
+// A write that fails half way (here: the file-size limit) must leave the old file whole.
+TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileByteForByte)
+{
+    const std::string old = std::string(TaonRecordSize, '\x5a');
+    PutFileBytes(Path("kept.tao"), old);
+    state.FileName = Path("kept.tao");
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &small);
+
+    commands.Save1Click();
+
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(dialogs.errors[0].contains(PathText("kept.tao")));
+    EXPECT_EQ(FileBytes(Path("kept.tao")), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.tao")});
+}
+
+TEST_F(DocumentCommandsTest, NullButtonZeroesEveryVelocityAndKeepsThemWhenTheSaveIsCancelled)
+{
+    PutFileBytes(StartFile(), "remembered.tao");
+    state.WorkV[5] = 3;
+
+    commands.Null00Click();
+
+    for (int slot = 1; slot <= MaxTaons; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(state.V[slot], 0);
+        EXPECT_EQ(state.U[slot], 0);
+        EXPECT_EQ(state.W[slot], 0);
+        EXPECT_EQ(state.WorkV[slot], 0);
+        EXPECT_EQ(state.WorkW[slot], 0);
+    }
+    EXPECT_EQ(state.X[2], 0.212L);
+    EXPECT_TRUE(window.Called("ShowVelocitiesNulled"));
+    EXPECT_TRUE(window.Called("ShowListing"));
+    EXPECT_FALSE(window.Called("DrawTaons"));
+    EXPECT_EQ(dialogs.saveDialogsShown, 1);
+    EXPECT_EQ(FileBytes(StartFile()), "remembered.tao");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Start.048")});
+}
+
+TEST_F(DocumentCommandsTest, NullButtonSavesTheNulledStateUnderTheChosenName)
+{
+    dialogs.saveAnswers = {PathText("rest.tao")};
+    commands.Null00Click();
+
+    EXPECT_EQ(state.FileName, Path("rest.tao"));
+    EXPECT_EQ(FileBytes(StartFile()), Path("rest.tao"));
+    TaonFileRecord record{};
+    ReadTaonFile(Path("rest.tao"), record);
+    TaonState reloaded = StartedState();
+    LoadSnapshot(record, reloaded);
+    EXPECT_EQ(reloaded.V[2], 0);
+    EXPECT_EQ(reloaded.X[2], 0.212L);
+}
+
+TEST_F(DocumentCommandsTest, NullButtonDoesNothingWithTheSpiralOrDuringARun)
+{
+    for (const bool spiral : {true, false}) {
+        state.SpiralMode = spiral;
+        state.Idle = spiral;
+        commands.Null00Click();
+        EXPECT_EQ(state.V[2], 0.5L);
+        EXPECT_EQ(dialogs.saveDialogsShown, 0);
+        EXPECT_TRUE(window.calls.empty());
+    }
+}
+
+class TaonsCommandTest : public DocumentCommandsTest {
+protected:
+    void SetUp() override
+    {
+        state.SpiralMode = true;
+        state.TimeCount = 33;
+        state.FileName = "DuduzaZodeda";
+    }
+};
+
+TEST_F(TaonsCommandTest, WithoutAStartFileItOnlySaysSo)
+{
+    const TaonState before = state;
+    commands.Daons1Click();
+
+    EXPECT_EQ(dialogs.informations, std::vector<QString>{QStringLiteral("The start File not found.")});
+    EXPECT_FALSE(state.SpiralMode);
+    EXPECT_EQ(window.calls, std::vector<std::string>{"EnableGoAndNull"});
+    EXPECT_EQ(state.FileName, before.FileName);
+    EXPECT_EQ(state.Present, before.Present);
+}
+
+TEST_F(TaonsCommandTest, AnEmptyStartFileBuildsTheEasySquare)
+{
+    PutFileBytes(StartFile(), "");
+    commands.Daons1Click();
+
+    EXPECT_TRUE(dialogs.informations.empty());
+    EXPECT_EQ(state.FileName, "This is a stabil structur of taons");
+    EXPECT_EQ(CountPresent(state), 4);
+    EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowListing", "ShowFileName", "DrawTaons"}), window.calls);
+}
+
+TEST_F(TaonsCommandTest, AMissingRememberedFileBuildsTheEasySquareWithoutDrawing)
+{
+    PutFileBytes(StartFile(), Path("gone.tao") + "\r\nignored");
+    commands.Daons1Click();
+
+    EXPECT_TRUE(dialogs.informations.empty());
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(state.StartName, Path("gone.tao"));
+    EXPECT_EQ(state.FileName, Path("gone.tao"));
+    EXPECT_EQ(CountPresent(state), 4);
+    EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowFileName"}), window.calls);
+}
+
+TEST_F(TaonsCommandTest, TheRememberedFileIsLoadedButTimeAndCommentaryStay)
+{
+    const std::string file = WriteOtherConfiguration("kept.tao");
+    PutFileBytes(Path("kept.txt"), "commentary");
+    PutFileBytes(StartFile(), file);
+
+    commands.Daons1Click();
+
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_FALSE(state.SpiralMode);
+    EXPECT_EQ(state.FileName, file);
+    EXPECT_TRUE(state.Present[7]);
+    EXPECT_EQ(state.PointX[7], 4.5L);
+    EXPECT_EQ(state.TimeCount, 33);
+    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("No Comment"));
+    EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowFileName", "DrawTaons", "ShowListing"}), window.calls);
+}
+
+TEST_F(DocumentCommandsTest, CommentaryIsSavedWithCarriageReturnLineFeedOnYes)
+{
+    state.FileName = Path("notes.tao");
+    window.memo.setPlainText(QStringLiteral("one\ntwo\n\nfour"));
+    window.memo.appendPlainText(QStringLiteral("five"));
+    ASSERT_TRUE(commands.CommentChanged());
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+
+    commands.CommentExit();
+
+    EXPECT_EQ(dialogs.questions, std::vector<QString>{QStringLiteral("The text was changed. Save now?")});
+    EXPECT_FALSE(commands.CommentChanged());
+    EXPECT_EQ(FileBytes(Path("notes.txt")), "one\r\ntwo\r\n\r\nfour\r\nfive");
+
+    // And it loads back line for line.
+    window.memo.setPlainText(QString());
+    commands.LoadCommentary(Path("notes.txt"));
+    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("one\ntwo\n\nfour\nfive"));
+}
+
+TEST_F(DocumentCommandsTest, CommentaryAnsweredNoIsNotAskedAgainWithoutAChange)
+{
+    state.FileName = Path("notes.tao");
+    window.memo.setPlainText(QStringLiteral("typed"));
+    dialogs.yesNoAnswers = {UserDialogs::Answer::No};
+
+    commands.CommentExit();
+    commands.CommentExit();
+
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_FALSE(QFile::exists(PathText("notes.txt")));
+    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("typed"));
+}
+
+TEST_F(DocumentCommandsTest, CommentaryIsNeverWrittenOverTheTaonFile)
+{
+    const std::string taon = std::string(TaonRecordSize, '\x11');
+    PutFileBytes(Path("odd.txt"), taon);
+    state.FileName = Path("odd.txt");
+    window.memo.setPlainText(QStringLiteral("typed"));
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+
+    commands.CommentExit();
+
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(FileBytes(Path("odd.txt")), taon);
+    EXPECT_FALSE(commands.CommentChanged());
+}
+
+TEST_F(DocumentCommandsTest, CommentaryThatIsNotUtf8LoadsAsLatin1)
+{
+    PutFileBytes(Path("old.txt"), "caf\xe9");
+    commands.LoadCommentary(Path("old.txt"));
+    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("caf\u00e9"));
+}
+
+// Leaving the memo for another control asks; the prompt comes once the focus has moved.
+TEST_F(DocumentCommandsTest, LeavingTheMemoForAnotherControlAsks)
+{
+    QWidget form;
+    auto* memo = new QPlainTextEdit(&form);
+    auto* other = new QLineEdit(&form);
+    memo->move(0, 0);
+    other->move(0, 200);
+    ConnectCommentMemo(*memo, commands);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    memo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(memo, "note");
+    ASSERT_TRUE(commands.CommentChanged());
+
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(dialogs.questions.empty()); // not in the middle of the focus change
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include "ui/document_commands.h"
+#include "ui/user_dialogs.h"
+
+// Answers every dialog from queues filled by the test and records what was shown. An empty queue
+// answers like a cancelled dialog.
+class FakeDialogs final : public UserDialogs {
+public:
+    std::deque<QString> openAnswers, saveAnswers;
+    std::deque<Answer> yesNoAnswers;
+    std::vector<QString> errors, informations, questions;
+    int saveDialogsShown = 0;
+
+    QString ChooseOpenFile(QWidget*) override { return Next(openAnswers); }
+    QString ChooseSaveFile(QWidget*) override
+    {
+        ++saveDialogsShown;
+        return Next(saveAnswers);
+    }
+    void ReportError(QWidget*, const QString& text) override { errors.push_back(text); }
+    void Inform(QWidget*, const QString& text) override { informations.push_back(text); }
+    Answer AskYesNo(QWidget*, const QString& text) override
+    {
+        questions.push_back(text);
+        const Answer answer = yesNoAnswers.empty() ? Answer::No : yesNoAnswers.front();
+        if (!yesNoAnswers.empty())
+            yesNoAnswers.pop_front();
+        return answer;
+    }
+
+private:
+    static QString Next(std::deque<QString>& answers)
+    {
+        if (answers.empty())
+            return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Stands in for the main window: records which of its parts the commands refreshed.
+class FakeWindow final : public DocumentWindow {
+public:
+    QPlainTextEdit memo{QStringLiteral("No Comment")};
+    std::vector<std::string> calls;
+
+    QWidget* DialogParent() override { return nullptr; }
+    void ShowFileName() override { calls.push_back("ShowFileName"); }
+    void EnableGoAndNull() override { calls.push_back("EnableGoAndNull"); }
+    void ShowTimeCount() override { calls.push_back("ShowTimeCount"); }
+    void ShowDt() override { calls.push_back("ShowDt"); }
+    void DrawTaons() override { calls.push_back("DrawTaons"); }
+    void ShowListing() override { calls.push_back("ShowListing"); }
+    void ShowVelocitiesNulled() override { calls.push_back("ShowVelocitiesNulled"); }
+    QPlainTextEdit& Comment() override { return memo; }
+
+    bool Called(const std::string& name) const
+    {
+        return std::find(calls.begin(), calls.end(), name) != calls.end();
+    }
+};
+
+inline std::string FileBytes(const std::string& name)
+{
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline void PutFileBytes(const std::string& name, const std::string& bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// The state as start-up leaves it, with one taon in slot 2 and a remembered value in absent slot 5.
+inline TaonState StartedState()
+{
+    TaonState state;
+    state.Count = MaxTaons;
+    state.FigureKind = 1;
+    state.Idle = true;
+    state.Dt = 0.0001L;
+    state.AnnDistance = 0.01L;
+    state.A[2] = 5;
+    state.B[2] = 1.5L;
+    state.X[2] = 0.212L;
+    state.Y[2] = -3;
+    state.Z[2] = 1e-5L;
+    state.V[2] = 0.5L;
+    state.U[2] = -0.25L;
+    state.W[2] = 2;
+    state.Present[2] = 1;
+    state.X[5] = 7;
+    state.V[5] = 9;
+    SyncCopies(state, SyncScope::AllSlots);
+    return state;
+}
+
+// A temporary folder for taon files and the start file, and the window's collaborators.
+class DocumentsFixture : public testing::Test {
+protected:
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    FakeWindow window;
+    TaonState state = StartedState();
+
+    std::string Path(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
+    QString PathText(const std::string& name) const { return QString::fromStdString(Path(name)); }
+    std::string StartFile() const { return Path("Start.048"); }
+};
