@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fpu_control.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -210,6 +211,13 @@ HelperCrew<ForcePass>& Crew()
     return crew;
 }
 
+// The crew serves one calling thread at a time; another computes alone meanwhile.
+std::mutex& CrewInUse()
+{
+    static std::mutex inUse;
+    return inUse;
+}
+
 // The pass of a thread that computes alone.
 ForcePass& SoloPass()
 {
@@ -275,8 +283,10 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
 {
     const int pairs = PairsOfPass(s, movingFirst, movingLast);
     const bool chosen = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && Crew().Parts() > 1;
-    const bool threaded = chosen ? ThisThreadsChoice().WithHelpers(pairs)
-                                 : threading == StepThreading::AllCores && Crew().Parts() > 1;
+    std::unique_lock crewLock(CrewInUse(), std::defer_lock);
+    const bool threaded = (chosen ? ThisThreadsChoice().WithHelpers(pairs)
+                                  : threading == StepThreading::AllCores && Crew().Parts() > 1) &&
+                          crewLock.try_lock();
     const auto started = std::chrono::steady_clock::now();
     ForcePass& p = threaded ? Crew().FreeJob() : SoloPass();
     if (!Gather(s, movingFirst, movingLast, movedLast, moved, p))
