@@ -214,10 +214,15 @@ void TEditDlg::FillFromState()
 {
     EditFileName->setText(TextFromFile(state_.FileName));
     ShowCurrentTaon();
+    ShowGlobalFields();
+    ShowEditorTable();
+}
+
+void TEditDlg::ShowGlobalFields()
+{
     EditDT->setText(NumberText(state_.Dt));
     EditAnn->setText(NumberText(state_.AnnDistance));
     YesAnn->setChecked(state_.AnnOn != 0);
-    ShowEditorTable();
 }
 
 int TEditDlg::CurrentSlot() const { return DaonsTable->currentRow() + 1; }
@@ -322,5 +327,7 @@ void TEditDlg::SaveasClick()
         // Save As can switch annihilation on, never off.
         StoreGlobalFields(AnnihilationSwitch::OnOnly);
         SaveStateToTaonFile(state_, FileNameBytes(chosen));
+        // The global fields show what was saved: an annihilation left on shows checked.
+        ShowGlobalFields();
     });
 }
