@@ -66,8 +66,8 @@ QGroupBox* Group(QWidget* parent, const char* title, int left, int top, int widt
 
 TEditDlg::TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
                    QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), errors_(dialogs, this), startFilePath_(std::move(startFilePath)),
-      decimalSeparator_(decimalSeparator)
+    : QDialog(parent), state_(state), dialogs_(dialogs), errors_(dialogs, this),
+      startFilePath_(std::move(startFilePath)), decimalSeparator_(decimalSeparator)
 {
     setObjectName(QStringLiteral("EditDlg"));
     setWindowTitle(QStringLiteral(" Editing of gravon's values"));

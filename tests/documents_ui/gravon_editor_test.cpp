@@ -324,7 +324,8 @@ TEST_F(GravonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
 TEST_F(GravonEditorTest, TypedLettersAreRefusedInEveryNumericField)
 {
     editor.show();
-    for (const char* name : {"EditA", "EditB", "EditX", "EditY", "EditZ", "EditV", "EditU", "EditW", "EditDT", "EditAnn"}) {
+    for (const char* name :
+         {"EditA", "EditB", "EditX", "EditY", "EditZ", "EditV", "EditU", "EditW", "EditDT", "EditAnn"}) {
         SCOPED_TRACE(name);
         QLineEdit& edit = Edit(name);
         edit.clear();
