@@ -604,14 +604,17 @@ StepOptions MainWindow::CurrentStepOptions() const
 
 bool MainWindow::StopCmChecked() const { return ui_.probe->StopResetChecked(); }
 
-void MainWindow::ShowRunProgress(const ProjectedSlots& projected)
+void MainWindow::ShowRunProgress(const ProjectedSlots& projected, bool refreshScreen)
 {
     ui_.probe->ShowFigures(state_.probe, separator_);
     if (showTime_)
         ShowTimeCount();
-    ui_.picture->PaintTaons(projected);
     if (ui_.showList->isChecked())
-        ShowListing();
+        listingModel_->TakeSnapshot(state_.taons, listVelocities_, separator_);
+    if (refreshScreen) {
+        ui_.picture->PaintTaons(projected);
+        listingModel_->NotifyChanged();
+    }
 }
 
 void MainWindow::ReportRunFault(const TaonError& error) { errors_.Report(error); }

@@ -146,7 +146,7 @@ private:
     // RunHost
     StepOptions CurrentStepOptions() const override;
     bool StopCmChecked() const override;
-    void ShowRunProgress(const ProjectedSlots& projected) override;
+    void ShowRunProgress(const ProjectedSlots& projected, bool refreshScreen) override;
     void ReportRunFault(const TaonError& error) override;
 
     // DocumentWindow
