@@ -40,7 +40,9 @@ void BuildViewMatrix(ViewState& view)
 Extended RoundHalfEven(Extended value)
 {
     // The program never leaves the default rounding mode, which is to nearest, halves to even.
-    return std::nearbyint(value);
+    // rint rather than nearbyint: nearbyint saves and restores the floating-point environment,
+    // which costs more than the rest of a projection; the inexact flag rint may raise is no fault.
+    return std::rint(value);
 }
 
 std::optional<std::int32_t> PixelCoordinate(Extended value)

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "model/taon_state.h"
+#include "ui/error_report.h"
 
 class QCheckBox;
 class QLabel;
@@ -57,6 +58,7 @@ private:
 
     TaonState& state_;
     UserDialogs& dialogs_;
+    ErrorReport errors_;
     const std::string startFilePath_;
     const char decimalSeparator_;
     bool EditorVelocities = false;

@@ -6,6 +6,12 @@ ListingModel::ListingModel(QObject* parent) : QAbstractTableModel(parent) { snap
 
 void ListingModel::Show(const TaonState& state, bool listVelocities, char decimalSeparator)
 {
+    TakeSnapshot(state, listVelocities, decimalSeparator);
+    NotifyChanged();
+}
+
+void ListingModel::TakeSnapshot(const TaonState& state, bool listVelocities, char decimalSeparator)
+{
     snapshot_.AnnOn = state.AnnOn;
     snapshot_.Present = state.Present;
     snapshot_.A = state.A;
@@ -21,7 +27,22 @@ void ListingModel::Show(const TaonState& state, bool listVelocities, char decima
     }
     listVelocities_ = listVelocities;
     separator_ = decimalSeparator;
+    unnotified_ = true;
+}
+
+void ListingModel::NotifyChanged()
+{
+    if (!unnotified_)
+        return;
+    unnotified_ = false;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    // The header row changes only with the annihilation switch and the listing's mode.
+    QString header;
+    for (int column = 0; column < ListingColumns; ++column)
+        header += CellText(column, 0) + QChar('\t');
+    if (header == notifiedHeader_)
+        return;
+    notifiedHeader_ = header;
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     emit cornerChanged();
 }

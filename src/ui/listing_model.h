@@ -17,6 +17,10 @@ public:
     // ShowListing: rewrites the whole table from the state.
     void Show(const TaonState& state, bool listVelocities, char decimalSeparator);
 
+    // The two halves of Show: the new texts at once, their painting when the screen is refreshed.
+    void TakeSnapshot(const TaonState& state, bool listVelocities, char decimalSeparator);
+    void NotifyChanged();
+
     // The text the table shows in cell (column, row) of the grid.
     QString CellText(int column, int row) const;
 
@@ -32,4 +36,6 @@ private:
     TaonState snapshot_; // only the listed fields are kept up to date
     bool listVelocities_ = false;
     char separator_ = '.';
+    bool unnotified_ = false;
+    QString notifiedHeader_; // the header texts the view was last told of
 };

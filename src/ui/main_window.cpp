@@ -28,6 +28,7 @@
 #include "ui/about_box.h"
 #include "ui/circle_shape.h"
 #include "ui/file_text.h"
+#include "ui/gravon_editor.h"
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
 #include "ui/listing_table.h"
@@ -109,6 +110,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
+      documents_(state_.taons, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
       run_(state_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
@@ -124,6 +126,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildMenus();
     ConnectViewCommands();
     aboutBox_ = new AboutBox(this);
+    editDlg_ = new TEditDlg(state_.taons, dialogs_, FileNameBytes(StartFilePath()), separator_, this);
     SetIdleLook();
     ui_.go->setEnabled(false);
 
@@ -432,7 +435,11 @@ void MainWindow::ShowDt() { ui_.editDt->setText(QString::fromStdString(FormatNum
 
 void MainWindow::ShowTimeCount() { ui_.timeLabel->setText(QString::number(state_.taons.TimeCount)); }
 
-void MainWindow::ShowCommentary(const QString& text) { ui_.comment->setPlainText(text); }
+void MainWindow::ShowCommentary(const QString& text)
+{
+    if (ui_.comment->toPlainText() != text)
+        ui_.comment->setPlainText(text);
+}
 
 void MainWindow::SetGoEnabled(bool enabled) { ui_.go->setEnabled(enabled); }
 
@@ -446,6 +453,13 @@ void MainWindow::SetIdleLook()
     ui_.taons->setEnabled(true);
     ui_.spiral->setEnabled(true);
     ui_.null00->setEnabled(true);
+}
+
+// The "0" button after it nulled the velocities; the next Go sets its caption back.
+void MainWindow::ShowVelocitiesNulled()
+{
+    ui_.null00->setText(QStringLiteral("Yes Null"));
+    SetTextColour(ui_.null00, Maroon);
 }
 
 void MainWindow::SetRunningLook()
@@ -590,14 +604,17 @@ StepOptions MainWindow::CurrentStepOptions() const
 
 bool MainWindow::StopCmChecked() const { return ui_.probe->StopResetChecked(); }
 
-void MainWindow::ShowRunProgress(const ProjectedSlots& projected)
+void MainWindow::ShowRunProgress(const ProjectedSlots& projected, bool refreshScreen)
 {
     ui_.probe->ShowFigures(state_.probe, separator_);
     if (showTime_)
         ShowTimeCount();
-    ui_.picture->PaintTaons(projected);
     if (ui_.showList->isChecked())
-        ShowListing();
+        listingModel_->TakeSnapshot(state_.taons, listVelocities_, separator_);
+    if (refreshScreen) {
+        ui_.picture->PaintTaons(projected);
+        listingModel_->NotifyChanged();
+    }
 }
 
 void MainWindow::ReportRunFault(const TaonError& error) { errors_.Report(error); }

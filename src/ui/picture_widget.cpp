@@ -42,19 +42,30 @@ void PictureWidget::SetPictureSize(QSize size)
 void PictureWidget::DrawTaons()
 {
     ::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_());
-    update();
+    Present();
 }
 
 void PictureWidget::DrawSpiral()
 {
     ::DrawSpiral(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers);
-    update();
+    Present();
 }
 
 void PictureWidget::PaintTaons(const ProjectedSlots& projected)
 {
     ::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers);
-    update();
+    Present();
+}
+
+void PictureWidget::Present()
+{
+    // The controls over the picture hide what lies under them, so they need not be painted again
+    // with every drawing.
+    QRegion uncovered(rect());
+    for (const QWidget* control : findChildren<QWidget*>())
+        if (control->isVisible() && control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+            uncovered -= QRect(control->mapTo(this, QPoint(0, 0)), control->size());
+    update(uncovered);
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event)

@@ -41,6 +41,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Schedules the painting of the parts of the picture that no control covers.
+    void Present();
+
     SimulatorState& state_;
     const ViewControls& controls_;
     std::function<bool()> stopCmChecked_;

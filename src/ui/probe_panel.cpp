@@ -61,8 +61,13 @@ ProbePanel::ProbePanel(QWidget* parent) : QWidget(parent)
 void ProbePanel::ShowFigures(const ProbeValues& probe, char decimalSeparator)
 {
     const bool stopped = StopResetChecked();
-    vectorCm_->setText(stopped ? QStringLiteral("0") : Text(probe.CmDistance, decimalSeparator));
-    speedCm_->setText(stopped ? QStringLiteral("0") : Text(probe.CmSpeed, decimalSeparator));
+    // Every run step writes both; an unchanged text need not be painted again.
+    const auto show = [](QLineEdit* edit, const QString& text) {
+        if (edit->text() != text)
+            edit->setText(text);
+    };
+    show(vectorCm_, stopped ? QStringLiteral("0") : Text(probe.CmDistance, decimalSeparator));
+    show(speedCm_, stopped ? QStringLiteral("0") : Text(probe.CmSpeed, decimalSeparator));
 }
 
 void ProbePanel::CalculateFromListing(const ListingModel& listing, bool listVelocities, char decimalSeparator)

@@ -3,12 +3,15 @@
 #include <QApplication>
 
 #include "dynamics/run_step.h"
-#include "picture/taon_pixels.h"
+#include "picture/cm_marker.h"
+#include "picture/projection.h"
 #include "ui/simulator_state.h"
 
 namespace {
 // While a modal window holds the run, look again this often instead of spinning.
 constexpr int HeldPollMilliseconds = 30;
+// The screen needs no more than the display's rate.
+constexpr std::chrono::milliseconds RefreshInterval(16);
 } // namespace
 
 RunController::RunController(SimulatorState& state, RunHost& host, QObject* parent)
@@ -25,7 +28,21 @@ void RunController::Start()
     timer_.start();
 }
 
-void RunController::Stop() { timer_.stop(); }
+void RunController::Stop()
+{
+    timer_.stop();
+    if (unshownSteps_)
+        Show(true);
+}
+
+void RunController::Show(bool refreshScreen)
+{
+    host_.ShowRunProgress(lastProjected_, refreshScreen);
+    if (refreshScreen) {
+        lastRefresh_ = std::chrono::steady_clock::now();
+        unshownSteps_ = false;
+    }
+}
 
 void RunController::OnTimer()
 {
@@ -41,27 +58,31 @@ void RunController::RunBatch()
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + budget_;
-    // The controls cannot change while the batch runs: no event is handled in between.
+    // The controls and the view cannot change while the batch runs: no event is handled in between.
     const StepOptions options = host_.CurrentStepOptions();
     const bool listVelocities = host_.ListVelocities();
     const bool stopCm = host_.StopCmChecked();
-    ProjectedSlots projected{};
+    TaonState& taons = state_.taons;
+    ViewState& view = state_.view;
+    BuildViewMatrix(view);
     std::int64_t done = 0;
     try {
         do {
             ++stepCounter_;
-            RunStep(state_.taons, state_.probe, options, listVelocities);
-            state_.taons.TimeCount = stepCounter_;
+            RunStep(taons, state_.probe, options, listVelocities);
+            taons.TimeCount = stepCounter_;
             // What each step's drawing leaves in the view state: pixels, marker, faults.
-            projected = ComputeTaonPixels(state_.taons, state_.view, stopCm);
+            lastProjected_ = ProjectPresentSlots(taons, view);
+            PlaceCmMarker(taons, view, stopCm);
             ++done;
+            unshownSteps_ = true;
         } while (done < stepLimit_ && Clock::now() < deadline);
     } catch (const TaonError& error) {
         timer_.stop();
-        if (done > 0)
-            host_.ShowRunProgress(projected);
+        if (unshownSteps_)
+            Show(true);
         host_.ReportRunFault(error);
         return;
     }
-    host_.ShowRunProgress(projected);
+    Show(Clock::now() - lastRefresh_ >= RefreshInterval);
 }

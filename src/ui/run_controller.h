@@ -20,17 +20,18 @@ public:
     virtual StepOptions CurrentStepOptions() const = 0;
     virtual bool ListVelocities() const = 0;
     virtual bool StopCmChecked() const = 0;
-    // After steps: show what the last completed step drew, listed and measured.
-    virtual void ShowRunProgress(const ProjectedSlots& projected) = 0;
+    // After steps: the listing, the probe figures and the time as the last completed step left
+    // them; with refreshScreen also the picture it drew, and the screen is brought up to date.
+    virtual void ShowRunProgress(const ProjectedSlots& projected, bool refreshScreen) = 0;
     // A fault ended the run in the middle of a step.
     virtual void ReportRunFault(const TaonError& error) = 0;
 };
 
 // A run on the event loop: a zero-interval timer runs the steps in batches of a few milliseconds,
 // so every handler of the window still runs between two fully committed steps. A batch leaves
-// exactly what the same number of single steps leaves; only the showing of the drawing, the
-// listing, the probe figures and the time waits for the batch's last step. While a modal window is
-// open the run holds.
+// exactly what the same number of single steps leaves (state, counters, pixels and marker, listing
+// and probe texts); only the painting waits: the screen is refreshed at most at the display's rate,
+// and whenever the run stops. While a modal window is open the run holds.
 class RunController : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ public:
 
     // Starts the steps from TimeCount. Idle is the caller's.
     void Start();
-    // No further steps.
+    // No further steps; the screen shows the last one.
     void Stop();
     bool Running() const { return timer_.isActive(); }
 
@@ -52,11 +53,15 @@ public:
 
 private:
     void OnTimer();
+    void Show(bool refreshScreen);
 
     SimulatorState& state_;
     RunHost& host_;
     QTimer timer_;
     std::int32_t stepCounter_ = 0;
     std::int64_t stepLimit_ = INT64_MAX;
-    std::chrono::microseconds budget_{4000};
+    std::chrono::microseconds budget_{5000};
+    std::chrono::steady_clock::time_point lastRefresh_{};
+    ProjectedSlots lastProjected_{};
+    bool unshownSteps_ = false;
 };

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "ui/document_commands.h"
+#include "ui/error_report.h"
 #include "ui/user_dialogs.h"
 
 // Answers every dialog from queues filled by the test and records what was shown. An empty queue
@@ -51,10 +51,12 @@ private:
     }
 };
 
-// Stands in for the main window: records which of its parts the commands refreshed.
+// Stands in for the main window: records which of its parts the commands refreshed. Its memo
+// tells the commands of every change, as the window's does.
 class FakeWindow final : public DocumentWindow {
 public:
-    QPlainTextEdit memo{QStringLiteral("No Comment")};
+    QString memo = QStringLiteral("No Comment");
+    DocumentCommands* commands = nullptr;
     std::vector<std::string> calls;
 
     QWidget* DialogParent() override { return nullptr; }
@@ -65,7 +67,20 @@ public:
     void DrawTaons() override { calls.push_back("DrawTaons"); }
     void ShowListing() override { calls.push_back("ShowListing"); }
     void ShowVelocitiesNulled() override { calls.push_back("ShowVelocitiesNulled"); }
-    QPlainTextEdit& Comment() override { return memo; }
+    QString CommentText() const override { return memo; }
+    void ShowCommentary(const QString& text) override
+    {
+        calls.push_back("ShowCommentary");
+        memo = text;
+        if (commands)
+            commands->CommentChange();
+    }
+    // The user types into the memo.
+    void TypeComment(const QString& text)
+    {
+        memo = text;
+        commands->CommentChange();
+    }
 
     bool Called(const std::string& name) const
     {
@@ -113,6 +128,7 @@ class DocumentsFixture : public testing::Test {
 protected:
     QTemporaryDir folder;
     FakeDialogs dialogs;
+    ErrorReport errors{dialogs, nullptr};
     FakeWindow window;
     TaonState state = StartedState();
 

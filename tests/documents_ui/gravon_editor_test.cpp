@@ -22,7 +22,7 @@ namespace {
 class GravonEditorTest : public DocumentsFixture {
 protected:
     TEditDlg editor{state, dialogs, StartFile(), ','};
-    DocumentCommands commands{state, dialogs, window, StartFile()};
+    DocumentCommands commands{state, dialogs, errors, window, StartFile()};
 
     QLineEdit& Edit(const char* name) { return *editor.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QCheckBox& Check(const char* name) { return *editor.findChild<QCheckBox*>(QString::fromLatin1(name)); }
@@ -248,7 +248,7 @@ TEST_F(GravonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
     reopened.Count = MaxTaons;
     reopened.Idle = true;
     FakeWindow restartedWindow;
-    DocumentCommands restarted(reopened, dialogs, restartedWindow, StartFile());
+    DocumentCommands restarted(reopened, dialogs, errors, restartedWindow, StartFile());
     dialogs.openAnswers = {QString::fromStdString(FileBytes(StartFile()))};
     restarted.Open1Click();
     ASSERT_TRUE(dialogs.errors.empty());

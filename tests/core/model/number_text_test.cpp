@@ -57,6 +57,16 @@ TEST(ParseNumber, RoundTripsEveryFormattedText)
             EXPECT_EQ(ParseNumber(FormatNumber(value, separator), separator), value);
 }
 
+TEST(ParseNumber, ReadsBackTheTextsOfInfinitiesAndNaN)
+{
+    const Extended inf = std::numeric_limits<Extended>::infinity();
+    for (Extended value : {inf, -inf, std::numeric_limits<Extended>::quiet_NaN()})
+        for (char separator : {'.', ','}) {
+            const std::string text = FormatNumber(value, separator);
+            EXPECT_EQ(FormatNumber(ParseNumber(text, separator), separator), text);
+        }
+}
+
 TEST(ParseNumber, RefusesWhatIsNotANumber)
 {
     const struct {

@@ -1,0 +1,205 @@
+// Steps per second of a run in the real window (offscreen, drawing on, "Show Listing" checked)
+// against the same steps in a plain loop, as "taltomerix3 run" does them, on the same file and law;
+// and how long a click waits while the window runs.
+//
+//   window_bench [FILE.tao] [--seconds S]
+//
+// Without a file it measures the easy square and a full ensemble of 48 taons.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "documents/start_file.h"
+#include "documents/taon_file.h"
+#include "dynamics/run_step.h"
+#include "figures/spiral.h"
+#include "ui/main_window.h"
+#include "ui/probe_panel.h"
+#include "ui/user_dialogs.h"
+
+namespace {
+
+class SilentDialogs : public UserDialogs {
+public:
+    QString ChooseOpenFile(QWidget*) override { return {}; }
+    QString ChooseSaveFile(QWidget*) override { return {}; }
+    void ReportError(QWidget*, const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void Inform(QWidget*, const QString&) override {}
+    Answer AskYesNo(QWidget*, const QString&) override { return Answer::No; }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// The command line's loop: load the file, then RunStep until the time is up.
+double CommandLineRate(const std::string& file, double seconds)
+{
+    TaonState state;
+    state.Count = MaxTaons;
+    TaonFileRecord record{};
+    ReadTaonFile(file, record);
+    LoadSnapshot(record, state);
+    ProbeValues probe;
+    const StepOptions options; // law E
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    std::int64_t steps = 0;
+    while (Clock::now() < end) {
+        for (int k = 0; k < 64; ++k)
+            RunStep(state, probe, options, false);
+        steps += 64;
+    }
+    return steps / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct WindowFigures {
+    double rate = 0;
+    double meanClickMs = 0, maxClickMs = 0;
+    int clicks = 0;
+};
+
+// The window started on the file, run with Go for the given time while clicks arrive every 50 ms.
+WindowFigures WindowRate(const std::string& file, double seconds)
+{
+    QTemporaryDir config;
+    WriteStartFile(config.filePath("Start.048").toStdString(), file);
+    SilentDialogs dialogs;
+    MainWindow window(dialogs, config.path());
+    window.show();
+    QApplication::processEvents();
+
+    QPushButton* target = window.Widgets().probe->ResetButton();
+    QElapsedTimer sincePost;
+    std::vector<double> latencies;
+    QObject::connect(target, &QPushButton::pressed, [&] { latencies.push_back(sincePost.nsecsElapsed() / 1e6); });
+    QTimer clicker;
+    clicker.setInterval(50);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        const QPointF centre = QRectF(target->rect()).center();
+        const QPointF global = target->mapToGlobal(centre);
+        sincePost.start();
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
+
+    const std::int32_t before = window.State().taons.TimeCount;
+    QElapsedTimer elapsed;
+    window.Widgets().go->click();
+    elapsed.start();
+    clicker.start();
+    while (elapsed.nsecsElapsed() < seconds * 1e9)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    window.Widgets().go->click();
+    const double took = elapsed.nsecsElapsed() / 1e9;
+    clicker.stop();
+
+    WindowFigures figures;
+    figures.rate = (window.State().taons.TimeCount - before) / took;
+    figures.clicks = int(latencies.size());
+    if (!latencies.empty()) {
+        double sum = 0;
+        for (double ms : latencies)
+            sum += ms;
+        figures.meanClickMs = sum / latencies.size();
+        figures.maxClickMs = *std::max_element(latencies.begin(), latencies.end());
+    }
+    return figures;
+}
+
+void Measure(const std::string& name, const std::string& file, double seconds)
+{
+    // Alternate the two, so that a change in the machine's load hits both alike.
+    double cli = 0, win = 0, meanClick = 0, maxClick = 0;
+    int clicks = 0;
+    constexpr int Rounds = 2;
+    for (int round = 0; round < Rounds; ++round) {
+        cli += CommandLineRate(file, seconds / Rounds) / Rounds;
+        const WindowFigures figures = WindowRate(file, seconds / Rounds);
+        win += figures.rate / Rounds;
+        meanClick += figures.meanClickMs / Rounds;
+        maxClick = std::max(maxClick, figures.maxClickMs);
+        clicks += figures.clicks;
+    }
+    std::printf("%-28s command line %12.0f steps/s   window %12.0f steps/s   ratio %.3f   "
+                "click latency mean %.2f ms, max %.2f ms (%d clicks)\n",
+                name.c_str(), cli, win, win / cli, meanClick, maxClick, clicks);
+}
+
+std::string SaveEnsemble(const QTemporaryDir& folder, const char* name, const TaonState& state)
+{
+    const std::string path = folder.filePath(name).toStdString();
+    TaonFileRecord record{};
+    StoreSnapshot(state, record);
+    WriteTaonFile(path, record);
+    return path;
+}
+
+// 48 taons on three rings, alternately like and unlike, at rest.
+TaonState FullEnsemble()
+{
+    TaonState state;
+    state.Count = MaxTaons;
+    state.Dt = 0.0001L;
+    state.AnnDistance = 0.01L;
+    for (int i = 1; i <= MaxTaons; ++i) {
+        const Extended angle = 2 * 3.14159265358979323846L * i / 16;
+        const Extended radius = 1 + (i - 1) / 16;
+        state.Present[i] = 1;
+        state.A[i] = 5;
+        state.B[i] = 1.5L + (i % 2);
+        state.X[i] = radius * std::cos(angle);
+        state.Y[i] = radius * std::sin(angle);
+        state.Z[i] = 0.1L * ((i - 1) / 16);
+    }
+    return state;
+}
+
+TaonState EasySquare()
+{
+    TaonState state;
+    state.Count = MaxTaons;
+    BuildSpiral(state); // SpiralMode clear: the easy square
+    state.Dt = 0.0001L;
+    state.AnnDistance = 0.01L;
+    return state;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    std::string file;
+    double seconds = 4;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--seconds" && i + 1 < argc)
+            seconds = std::stod(argv[++i]);
+        else
+            file = arg;
+    }
+    if (!file.empty()) {
+        Measure(file, file, seconds);
+        return 0;
+    }
+    QTemporaryDir folder;
+    Measure("easy square (4 taons)", SaveEnsemble(folder, "square.tao", EasySquare()), seconds);
+    Measure("full ensemble (48 taons)", SaveEnsemble(folder, "full.tao", FullEnsemble()), seconds);
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "ui/error_report.h"
+#include "ui/help_commands.h"
+#include "window_fixture.h"
+
+namespace {
+
+using DtFieldTest = WindowTest;
+
+TEST_F(DtFieldTest, TypedLettersAreKeptOutAndLeavingTheFieldPutsTheValueInForce)
+{
+    StartWindow().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QLineEdit* dt = Ui().editDt;
+    dt->setFocus();
+    dt->selectAll();
+    QTest::keyClicks(dt, "0x,0a5");
+    const QString sep(QChar(Window().DecimalSeparator()));
+    EXPECT_EQ(dt->text(), "0,05");
+    dt->setText("0" + sep + "05");
+    EXPECT_EQ(Taons().Dt, 0.0001L); // not yet in force
+    Ui().laws[1]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Taons().Dt, 0.05L);
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(DtFieldTest, ABadNumberIsReportedAndDtStays)
+{
+    StartWindow().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    Ui().editDt->setFocus();
+    Ui().editDt->setText("1-2");
+    Ui().laws[1]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], "'1-2' is not a valid floating point value");
+    EXPECT_EQ(Taons().Dt, 0.0001L);
+}
+
+TEST(HelpCommands, AMissingHelpFileIsNamedAndAPresentOneIsOpened)
+{
+    RecordingDialogs dialogs;
+    std::vector<QUrl> opened;
+    const UrlOpener open = [&](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    OpenHelpFile(RussianHelpFile, dialogs, nullptr, open);
+    ASSERT_EQ(dialogs.informations.size(), 1u);
+    EXPECT_TRUE(dialogs.informations[0].contains("Qorvubru.hlp"));
+    EXPECT_TRUE(opened.empty());
+
+    QFile help(folder.filePath(PolandHelpFile));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    OpenHelpFile(PolandHelpFile, dialogs, nullptr, open);
+    QDir::setCurrent(previous);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QFileInfo(help).absoluteFilePath()));
+    EXPECT_EQ(dialogs.informations.size(), 1u);
+}
+
+// A report box during which the fault happens again, as a timer would make it.
+class ReenteringDialogs : public RecordingDialogs {
+public:
+    void ReportError(QWidget* parent, const QString& text) override
+    {
+        RecordingDialogs::ReportError(parent, text);
+        if (report)
+            report->Guard([] { throw std::runtime_error("again"); });
+    }
+    ErrorReport* report = nullptr;
+};
+
+TEST(ErrorReportTest, ARepeatingFaultCannotStackReports)
+{
+    ReenteringDialogs dialogs;
+    ErrorReport report(dialogs, nullptr);
+    dialogs.report = &report;
+    EXPECT_FALSE(report.Guard([] { throw std::runtime_error("first"); }));
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], "first");
+    EXPECT_TRUE(report.Guard([] {}));
+    EXPECT_FALSE(report.Guard([] { throw std::runtime_error("later"); }));
+    EXPECT_EQ(dialogs.errors.size(), 2u);
+}
+
+} // namespace

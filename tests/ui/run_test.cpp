@@ -1,0 +1,201 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "model/listing_text.h"
+#include "model/number_text.h"
+#include "ui/circle_shape.h"
+#include "ui/listing_model.h"
+#include "ui/picture_widget.h"
+#include "ui/probe_panel.h"
+#include "window_fixture.h"
+
+namespace {
+
+// The easy square, ready to run.
+class RunTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        RememberFile(PathOf("missing.tao"));
+        StartWindow();
+        ASSERT_TRUE(Ui().go->isEnabled());
+    }
+
+    bool RunningLook()
+    {
+        const bool running = Ui().go->text() == "Stop";
+        EXPECT_EQ(Ui().shapeLime->Brush(), running ? QColor(0, 128, 0) : QColor(0, 255, 0));
+        EXPECT_EQ(Ui().shapeRed->Brush(), running ? QColor(255, 0, 0) : QColor(128, 0, 0));
+        EXPECT_EQ(Ui().images->isEnabled(), !running);
+        EXPECT_EQ(Ui().null00->isEnabled(), !running);
+        return running;
+    }
+
+    std::vector<QString> ListingTexts()
+    {
+        std::vector<QString> texts;
+        for (int row = 0; row < ListingRows; ++row)
+            for (int column = 0; column < ListingColumns; ++column)
+                texts.push_back(Window().Listing().CellText(column, row));
+        return texts;
+    }
+};
+
+TEST_F(RunTest, GoAndStopSwitchTheLooks)
+{
+    EXPECT_FALSE(RunningLook());
+    Ui().go->click();
+    EXPECT_TRUE(RunningLook());
+    EXPECT_FALSE(Taons().Idle);
+    EXPECT_TRUE(Window().Run().Running());
+    Ui().go->click();
+    EXPECT_FALSE(RunningLook());
+    EXPECT_TRUE(Taons().Idle);
+    EXPECT_FALSE(Window().Run().Running());
+}
+
+TEST_F(RunTest, ARunOnTheEventLoopMovesTheTaonsAndKeepsTheListingInStep)
+{
+    Window().LTimeDblClick(); // the time label follows the run
+    const Extended startX = Taons().X[1];
+    Ui().go->click();
+    EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount >= 200; }, 10000));
+    Ui().go->click();
+    const int steps = Taons().TimeCount;
+    EXPECT_NE(Taons().X[1], startX);
+    EXPECT_EQ(Ui().timeLabel->text(), QString::number(steps));
+    for (int row = 0; row < ListingRows; ++row)
+        for (int column = 0; column < ListingColumns; ++column)
+            EXPECT_EQ(Window().Listing().CellText(column, row).toStdString(),
+                      ListingCell(Taons(), false, column, row, Window().DecimalSeparator()));
+
+    // Time carries over into the next run.
+    Ui().go->click();
+    EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount > steps; }, 10000));
+    Ui().go->click();
+}
+
+TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
+{
+    Window().LTimeDblClick();
+    RunSteps(60, 1);
+    const TaonState single = Taons();
+    const ViewState singleView = Window().State().view;
+    const std::vector<QString> singleListing = ListingTexts();
+    const QString singleDistance = Ui().probe->VectorCmEdit()->text();
+    const QImage singlePicture = Ui().picture->Picture().copy();
+
+    window.reset();
+    StartWindow();
+    Window().LTimeDblClick();
+    RunSteps(60, 60);
+    EXPECT_EQ(Taons().TimeCount, 60);
+    EXPECT_EQ(single.TimeCount, 60);
+    EXPECT_EQ(Ui().timeLabel->text(), "60");
+    EXPECT_TRUE(Taons().X == single.X && Taons().V == single.V && Taons().Z == single.Z);
+    EXPECT_EQ(Window().State().view.CmPixelX, singleView.CmPixelX);
+    EXPECT_EQ(Window().State().view.CmPixelY, singleView.CmPixelY);
+    EXPECT_TRUE(Window().State().view.PixelX == singleView.PixelX);
+    EXPECT_EQ(ListingTexts(), singleListing);
+    EXPECT_EQ(Ui().probe->VectorCmEdit()->text(), singleDistance);
+    EXPECT_NE(singleDistance, "0");
+    EXPECT_EQ(Ui().picture->Picture(), singlePicture);
+}
+
+TEST_F(RunTest, TextsFollowEveryBatchWhileThePaintingWaitsForTheScreen)
+{
+    Window().LTimeDblClick();
+    Ui().go->click();
+    RunController& run = Window().Run();
+    run.Stop();
+    run.SetBatchStepLimit(1);
+    run.SetBatchBudget(std::chrono::hours(1));
+    for (int batch = 1; batch <= 3; ++batch) {
+        run.RunBatch();
+        EXPECT_EQ(Ui().timeLabel->text(), QString::number(batch));
+        EXPECT_EQ(Ui().probe->VectorCmEdit()->text().toStdString(),
+                  FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(Window().Listing().CellText(3, row).toStdString(),
+                      ListingCell(Taons(), false, 3, row, Window().DecimalSeparator()));
+    }
+    Ui().go->click();
+}
+
+TEST_F(RunTest, WithoutShowListingTheListingKeepsTheStartValues)
+{
+    const QString before = Window().Listing().CellText(3, 1);
+    Ui().showList->setChecked(false);
+    RunSteps(30, 10);
+    EXPECT_NE(QString::fromStdString(ListingCell(Taons(), false, 3, 1, Window().DecimalSeparator())), before);
+    EXPECT_EQ(Window().Listing().CellText(3, 1), before);
+}
+
+TEST_F(RunTest, TheTimeLabelShowsTheCountOnlyWhileSwitchedOn)
+{
+    RunSteps(5, 5);
+    EXPECT_EQ(Ui().timeLabel->text(), "0");
+    Window().LTimeDblClick();
+    RunSteps(5, 5);
+    EXPECT_EQ(Ui().timeLabel->text(), "10");
+}
+
+TEST_F(RunTest, RunHoldsWhileAModalWindowIsOpen)
+{
+    QDialog modal(&Window());
+    modal.setModal(true);
+    modal.show();
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    Ui().go->click();
+    QTest::qWait(100);
+    EXPECT_EQ(Taons().TimeCount, 0);
+    modal.close();
+    EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount > 0; }, 10000));
+    Ui().go->click();
+}
+
+TEST_F(RunTest, ClosingTheWindowEndsTheRun)
+{
+    Ui().go->click();
+    Window().close();
+    EXPECT_FALSE(Window().Run().Running());
+    EXPECT_TRUE(Taons().Idle);
+}
+
+using RunFaultTest = WindowTest;
+
+TEST_F(RunFaultTest, AFaultEndsTheRunWithTheReportAndKeepsTheRunningLookUntilTheNextGo)
+{
+    // The probe's masses add up to zero while slot 1 holds a taon.
+    TaonState faulty = EmptyEnsemble();
+    PlaceTaon(faulty, 1, 1, 1, 0, 0);
+    PlaceTaon(faulty, 3, -1, 0, 0, 0);
+    RememberFile(SaveTaonFile("faulty.tao", faulty));
+    StartWindow();
+    Ui().go->click();
+    Window().Run().RunBatch();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], "Floating point division by zero");
+    EXPECT_FALSE(Window().Run().Running());
+    EXPECT_FALSE(Taons().Idle);
+    EXPECT_EQ(Ui().go->text(), "Stop");
+    EXPECT_EQ(Taons().TimeCount, 0);
+
+    Ui().go->click(); // restores the idle look
+    EXPECT_TRUE(Taons().Idle);
+    EXPECT_EQ(Ui().go->text(), "Go");
+    EXPECT_FALSE(Window().Run().Running());
+    Ui().go->click(); // and the next starts a run again
+    EXPECT_TRUE(Window().Run().Running());
+    Ui().go->click();
+}
+
+} // namespace

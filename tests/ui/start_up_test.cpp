@@ -1,0 +1,158 @@
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QLabel>
+
+#include <fstream>
+
+#include "documents/start_file.h"
+#include "picture/view_state.h"
+#include "ui/listing_model.h"
+#include "window_fixture.h"
+
+namespace {
+
+using StartUpTest = WindowTest;
+
+// What every start-up leaves, whatever it restored.
+void ExpectDefaults(MainWindow& window)
+{
+    const SimulatorState& state = window.State();
+    EXPECT_TRUE(state.taons.Idle);
+    EXPECT_EQ(state.taons.Dt, 0.0001L);
+    EXPECT_EQ(state.taons.AnnDistance, 0.01L);
+    EXPECT_EQ(state.taons.Count, MaxTaons);
+    EXPECT_EQ(state.taons.FigureKind, 1);
+    EXPECT_EQ(state.view.Scale, 120);
+    EXPECT_EQ(state.view.ShiftStep, 5);
+    EXPECT_EQ(state.view.ZoomStep, 3);
+    EXPECT_EQ(state.view.TurnStep, 0.01L);
+    const MainWindowWidgets& ui = window.Widgets();
+    EXPECT_EQ(ui.timeLabel->text(), "0");
+    EXPECT_EQ(ui.go->text(), "Go");
+    EXPECT_TRUE(ui.null00->isEnabled());
+    EXPECT_EQ(ui.pages->currentIndex(), 0);
+    EXPECT_FALSE(ui.blockade->isChecked());
+    EXPECT_FALSE(ui.cool->isChecked());
+    EXPECT_TRUE(ui.showList->isChecked());
+    EXPECT_TRUE(ui.laws[0]->isChecked());
+    EXPECT_EQ(window.windowTitle(), " << Taltomerix 3 >>");
+}
+
+TEST_F(StartUpTest, FirstStartShowsTheSpiralAndCreatesAnEmptyStartFile)
+{
+    StartWindow();
+    EXPECT_TRUE(Taons().SpiralMode);
+    EXPECT_EQ(Taons().FileName, "DuduzaZodeda");
+    EXPECT_EQ(Ui().fileName->text(), "File Name");
+    EXPECT_FALSE(Ui().go->isEnabled());
+    EXPECT_EQ(Ui().editDt->text(), "0");
+    ASSERT_TRUE(QFile::exists(StartFile()));
+    EXPECT_EQ(QFile(StartFile()).size(), 0);
+    EXPECT_TRUE(dialogs.errors.empty());
+    ExpectDefaults(Window());
+}
+
+TEST_F(StartUpTest, AnEmptyStartFileShowsTheSpiral)
+{
+    RememberFile("");
+    StartWindow();
+    EXPECT_TRUE(Taons().SpiralMode);
+    EXPECT_FALSE(Ui().go->isEnabled());
+    ExpectDefaults(Window());
+}
+
+TEST_F(StartUpTest, AMissingRememberedFileGivesTheEasySquare)
+{
+    const std::string missing = PathOf("gone.tao");
+    RememberFile(missing);
+    StartWindow();
+    EXPECT_FALSE(Taons().SpiralMode);
+    EXPECT_TRUE(Ui().go->isEnabled());
+    EXPECT_EQ(Ui().fileName->text(), "The easy square");
+    EXPECT_EQ(Taons().FileName, missing);
+    EXPECT_EQ(CountPresent(Taons()), 4);
+    EXPECT_EQ(Window().Listing().CellText(1, 1), "5");
+    EXPECT_TRUE(dialogs.errors.empty());
+    ExpectDefaults(Window());
+}
+
+TEST_F(StartUpTest, TheRememberedFileIsLoadedWithItsDtShownButNotInForce)
+{
+    TaonState saved = EmptyEnsemble();
+    saved.Dt = 0.001L;
+    saved.AnnDistance = 0.5L;
+    PlaceTaon(saved, 2, 7, 0.25L, 0, 0);
+    const std::string path = SaveTaonFile("ring.tao", saved);
+    {
+        std::ofstream comment(PathOf("ring.txt"), std::ios::binary);
+        comment << "first\r\nsecond";
+    }
+    RememberFile(path);
+    StartWindow();
+    EXPECT_FALSE(Taons().SpiralMode);
+    EXPECT_TRUE(Ui().go->isEnabled());
+    EXPECT_EQ(Ui().fileName->text(), QString::fromStdString(path));
+    EXPECT_EQ(Taons().FileName, path);
+    EXPECT_EQ(Taons().StartName, path);
+    EXPECT_EQ(Ui().editDt->text(), "0.001");
+    EXPECT_EQ(Ui().comment->toPlainText(), "first\nsecond");
+    EXPECT_EQ(Window().Listing().CellText(1, 2), "7");
+    EXPECT_EQ(Window().Listing().CellText(3, 2), "0.25");
+    ExpectDefaults(Window()); // Dt 0.0001 and AnnDistance 0.01 whatever the file held
+}
+
+TEST_F(StartUpTest, AFileWithoutCommentaryKeepsTheDesignText)
+{
+    RememberFile(SaveTaonFile("plain.tao", EmptyEnsemble()));
+    StartWindow();
+    EXPECT_EQ(Ui().comment->toPlainText(), "No Comment");
+}
+
+struct FailingStart {
+    const char* what;
+    std::function<void(WindowTest&)> arrange;
+};
+
+class FailingStartUpTest : public WindowTest, public testing::WithParamInterface<FailingStart> {
+public:
+    void Arrange() { GetParam().arrange(*this); }
+};
+
+TEST_P(FailingStartUpTest, IsReportedAndGoesOnWithTheSpiralAndEveryDefault)
+{
+    Arrange();
+    StartWindow();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(Taons().SpiralMode);
+    EXPECT_EQ(Taons().FileName, "DuduzaZodeda");
+    EXPECT_EQ(Ui().fileName->text(), "File Name");
+    EXPECT_FALSE(Ui().go->isEnabled());
+    EXPECT_EQ(CountPresent(Taons()), 0);
+    ExpectDefaults(Window());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailingStartUpTest,
+    testing::Values(
+        FailingStart{"StartFileCannotBeCreated",
+                     [](WindowTest& test) {
+                         // The configuration folder's place is taken by a plain file.
+                         std::ofstream(test.ConfigFolder().toStdString()) << "x";
+                     }},
+        FailingStart{"RememberedFileTooShort",
+                     [](WindowTest& test) {
+                         const std::string shortFile = test.PathOf("short.tao");
+                         std::ofstream(shortFile) << "too short";
+                         test.RememberFile(shortFile);
+                     }}),
+    [](const testing::TestParamInfo<FailingStart>& info) { return info.param.what; });
+
+} // namespace

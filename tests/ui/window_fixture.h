@@ -1,0 +1,63 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/taon_state.h"
+#include "ui/main_window.h"
+#include "ui/user_dialogs.h"
+
+// Dialogs answered by the test: every message is recorded.
+class RecordingDialogs : public UserDialogs {
+public:
+    QString ChooseOpenFile(QWidget*) override { return openAnswer; }
+    QString ChooseSaveFile(QWidget*) override { return saveAnswer; }
+    void ReportError(QWidget*, const QString& text) override { errors.push_back(text); }
+    void Inform(QWidget*, const QString& text) override { informations.push_back(text); }
+    Answer AskYesNo(QWidget*, const QString& text) override
+    {
+        questions.push_back(text);
+        return Answer::No;
+    }
+
+    QString openAnswer, saveAnswer;
+    std::vector<QString> errors, informations, questions;
+};
+
+// A window started in a configuration folder of its own.
+class WindowTest : public testing::Test {
+public:
+    QString ConfigFolder() const { return folder.path() + QStringLiteral("/config"); }
+    QString StartFile() const { return ConfigFolder() + QStringLiteral("/Start.048"); }
+    std::string PathOf(const QString& name) const { return (folder.path() + "/" + name).toStdString(); }
+
+    // The start file remembers the name (written before the window starts).
+    void RememberFile(const std::string& name);
+    // Saves the ensemble as a taon file in the test's folder; returns its path.
+    std::string SaveTaonFile(const QString& name, const TaonState& state);
+
+    MainWindow& StartWindow();
+    MainWindow& Window() { return *window; }
+    TaonState& Taons() { return window->State().taons; }
+    const MainWindowWidgets& Ui() { return window->Widgets(); }
+
+    // Runs n steps as batches of the given size, as the run's timer would.
+    void RunSteps(int steps, int batchSize);
+
+    QTemporaryDir folder;
+    RecordingDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Handles events until the condition holds or the time is up; whether it holds.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000);
+
+// A state with Count set, as files are written from.
+TaonState EmptyEnsemble();
+void PlaceTaon(TaonState& state, int slot, Extended a, Extended x, Extended y, Extended z);
