@@ -57,7 +57,7 @@ protected:
 
     const std::string oldBytes = "the file as it was";
     QStringList before;
-    DocumentCommands commands{state, dialogs, window, StartFile()};
+    DocumentCommands commands{state, dialogs, errors, window, StartFile()};
 };
 
 TEST_F(WindowDiskFault, SaveKeepsTheOldFile)
@@ -90,8 +90,8 @@ TEST_F(WindowDiskFault, EditorOkKeepsTheOldFile)
 
 TEST_F(WindowDiskFault, CommentaryKeepsTheOldFile)
 {
-    window.memo.setPlainText(QString(500, QLatin1Char('c')));
-    commands.CommentChange();
+    window.commands = &commands;
+    window.TypeComment(QString(500, QLatin1Char('c')));
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
     WithFileSizeLimit([&] { commands.CommentExit(); });
     ExpectReportedAndWhole("File too large");
@@ -115,7 +115,7 @@ TEST_F(WindowDiskFault, SavingIntoAFolderThatIsGoneCreatesNothing)
 // is the remembered one in memory, as the command had got that far.
 TEST_F(WindowDiskFault, SaveAsWhoseStartFileFailsKeepsTheWrittenFile)
 {
-    DocumentCommands lost(state, dialogs, window, Path("gone/Start.048"));
+    DocumentCommands lost(state, dialogs, errors, window, Path("gone/Start.048"));
     dialogs.saveAnswers = {PathText("new.tao")};
     lost.Saveas1Click();
     ASSERT_EQ(dialogs.errors.size(), 1u);

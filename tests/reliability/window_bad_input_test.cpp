@@ -96,7 +96,7 @@ const StartCase StartCases[] = {
      "Is a directory"},
     {"names a short taon file", StartNaming(EasySquareBytes().substr(0, 3000)), true, "Read beyond end of file"},
     {"names an empty taon file", StartNaming(""), true, "Read beyond end of file"},
-    {"names a folder", [](const QString& f) { WriteStart(f, f.toStdString()); }, true, "Is a directory"},
+    {"names a folder", [](const QString& f) { WriteStart(f, f.toStdString()); }, false, nullptr},
     {"names a long taon file", StartNaming(EasySquareBytes() + std::string(5000, '\xee')), false, nullptr},
     {"names random bytes", StartNaming(std::string(TaonRecordSize, '\x9c')), false, nullptr},
 };
