@@ -87,6 +87,9 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes)
 {
     if (name.empty())
         throw FileError("Cannot write a file without a name: " + SystemReason(ENOENT));
+    // Replacing by rename needs no right to write the file itself: refuse what may not be written.
+    if (::access(name.c_str(), F_OK) == 0 && ::access(name.c_str(), W_OK) != 0)
+        FailWrite(name, errno);
     const std::string target = WriteTarget(name);
     if (IsSpecialFile(target))
         return WriteInPlace(name, target, bytes);

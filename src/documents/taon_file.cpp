@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "documents/atomic_file.h"
@@ -104,7 +105,18 @@ void ReadRecordAndClose(int fd, const std::string& name, TaonFileRecord& record)
     record = incoming;
 }
 
-int OpenForReading(const std::string& name) { return ::open(name.c_str(), O_RDONLY | O_CLOEXEC); }
+// A folder opens for reading here but holds no record: it counts as a file that cannot be opened.
+int OpenForReading(const std::string& name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
+}
 
 } // namespace
 

@@ -2,25 +2,34 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fpu_control.h>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "dynamics/law_parts.h"
-#include "dynamics/part_pool.h"
+#include "dynamics/helper_crew.h"
+#include "dynamics/threading_choice.h"
 #include "model/float_faults.h"
 
 namespace {
 
 constexpr int MaxPairs = MaxTaons * (MaxTaons - 1) / 2;
-constexpr int MaxParts = 16;
+constexpr int MaxHelpers = 3;
 
-// Below this many pairs a step is over before a second thread could earn back the hand-over.
-constexpr int ThreadedFromPairs = 28;
+// Below this many pairs (16 taons) a pass is over before a helper could earn back the hand-over;
+// above it the helpers are timed against the calling thread alone.
+constexpr int ThreadedFromPairs = 120;
+// The smallest chunk of pairs handed to a thread; chunks shrink towards the end of a pass so that
+// the threads finish together.
+constexpr int MinChunkPairs = 4;
 
 using Triple = std::array<Extended, 3>;
+using TermMatrix = std::array<std::array<Triple, MaxTaons>, MaxTaons>;
 
 // The 10 bytes of the x87 format; the padding after them is not part of the value.
 bool SameBits(const Extended& a, const Extended& b) { return std::memcmp(&a, &b, 10) == 0; }
@@ -34,15 +43,22 @@ bool FiniteEncoding(const Extended& value)
 }
 
 // An unordered pair of taons and which of the two the pass moves. When both move and have the
-// same B, the partner-dependent transcendental part is computed once for both.
+// same B, the partner-dependent transcendental part is computed once for both; when they also have
+// the same A, the factor is the same and the second taon's terms are the first's negated (the
+// coordinate differences are exact negations, and rounding is symmetric; a zero term may change
+// its sign, which no sum starting from +0 can see).
 struct Pair {
     std::uint8_t first, second;
-    bool onFirst, onSecond, shareOfB;
+    bool onFirst, onSecond, shareOfB, mirror;
 };
 
+struct ForcePass;
+using PairKernel = void (*)(const ForcePass&, TermMatrix&, int, int);
+
 // One force pass: the present taons in slot order with the positions the pass sees, which of them
-// it moves, the pairs to compute, per ordered pair the terms f(r) c / r of the axes, and per moving
-// taon the sums of its terms in slot order. Taons are numbered 0 to count - 1 here.
+// it moves, the pairs to compute in chunks, per thread a matrix of the terms f(r) c / r of ordered
+// pairs, and per moving taon the sums of its terms in slot order. Taons are numbered 0 to
+// count - 1 here.
 struct ForcePass {
     int count = 0;
     std::array<int, MaxTaons> slot{};
@@ -53,21 +69,28 @@ struct ForcePass {
     std::array<std::uint8_t, MaxTaons> movers{};
     int pairCount = 0;
     std::array<Pair, MaxPairs> pairs{};
-    std::array<int, MaxParts + 1> pairBounds{}, moverBounds{};
+    std::array<std::array<std::uint16_t, MaxTaons>, MaxTaons> pairOf{};
+    int chunkCount = 0;
+    std::array<int, HelperCrew<ForcePass>::MaxChunks + 1> chunkBegin{};
 
-    Triple terms[MaxTaons][MaxTaons];
+    PairKernel kernel = nullptr;
+    std::vector<TermMatrix> terms; // one matrix per thread
+    std::array<std::uint8_t, MaxPairs> pairOwner{};
     std::array<Triple, MaxTaons> sums{};
 
-    // Each worker thread has its own floating-point state: it takes the caller's control word and
-    // reports its faults here.
+    // A helper computes with the caller's control word.
     fpu_control_t control = 0;
-    std::array<bool, MaxParts> faulted{};
-};
 
-struct FastStepWork {
-    ForcePass pass;
-    std::array<Triple, MaxTaons> freeForces{}, freeVelocities{}, freePositions{};
-    std::array<Extended, MaxTaons> heldForce{}, heldVelocity{}, heldPosition{};
+    void ComputeChunk(int chunk, int part)
+    {
+        if (part != 0) {
+            fpu_control_t own;
+            _FPU_GETCW(own);
+            if (own != control)
+                _FPU_SETCW(control);
+        }
+        kernel(*this, terms[part], chunkBegin[chunk], chunkBegin[chunk + 1]);
+    }
 };
 
 template <int axes>
@@ -81,7 +104,7 @@ void StoreTerms(Triple& terms, Extended f, Extended cx, Extended cy, Extended cz
 }
 
 template <Law law, int axes>
-void ComputePairs(ForcePass& p, int begin, int end)
+void ComputePairs(const ForcePass& p, TermMatrix& terms, int begin, int end)
 {
     using Parts = LawParts<law>;
     for (int n = begin; n < end; ++n) {
@@ -96,12 +119,15 @@ void ComputePairs(ForcePass& p, int begin, int end)
         Extended ofB = 0;
         if (pair.onFirst) {
             ofB = Parts::OfB(d, p.b[k]);
-            StoreTerms<axes>(p.terms[i][k], Parts::Factor(d, p.a[k], p.b[k], ofB), dx, dy, dz, r);
+            StoreTerms<axes>(terms[i][k], Parts::Factor(d, p.a[k], p.b[k], ofB), dx, dy, dz, r);
         }
-        if (pair.onSecond) {
+        if (pair.mirror) {
+            for (int c = 0; c < axes; ++c)
+                terms[k][i][c] = -terms[i][k][c];
+        } else if (pair.onSecond) {
             if (!pair.shareOfB)
                 ofB = Parts::OfB(d, p.b[i]);
-            StoreTerms<axes>(p.terms[k][i], Parts::Factor(d, p.a[i], p.b[i], ofB), p.x[k] - p.x[i],
+            StoreTerms<axes>(terms[k][i], Parts::Factor(d, p.a[i], p.b[i], ofB), p.x[k] - p.x[i],
                              p.y[k] - p.y[i], p.z[k] - p.z[i], r);
         }
     }
@@ -109,25 +135,27 @@ void ComputePairs(ForcePass& p, int begin, int end)
 
 // Each moving taon's sums run over its partners in slot order, as the literal step adds them.
 template <int axes>
-void SumTerms(ForcePass& p, int begin, int end)
+void SumTerms(ForcePass& p)
 {
-    for (int m = begin; m < end; ++m) {
+    for (int m = 0; m < p.moverCount; ++m) {
         const int i = p.movers[m];
-        Triple sum{};
+        Extended sx = 0, sy = 0, sz = 0;
         for (int k = 0; k < p.count; ++k) {
             if (k == i)
                 continue;
-            for (int c = 0; c < axes; ++c)
-                sum[c] += p.terms[i][k][c];
+            const Triple& t = p.terms[p.pairOwner[p.pairOf[i][k]]][i][k];
+            sx += t[0];
+            if constexpr (axes == 3) {
+                sy += t[1];
+                sz += t[2];
+            }
         }
-        p.sums[i] = sum;
+        p.sums[i] = {sx, sy, sz};
     }
 }
 
-using PassPart = void (*)(ForcePass&, int, int);
-
 template <int axes>
-PassPart PairsOf(Law law)
+PairKernel KernelOf(Law law)
 {
     switch (law) {
     case Law::E:
@@ -154,176 +182,205 @@ void PlanPairs(ForcePass& p)
         for (int k = i + 1; k < p.count; ++k) {
             if (!p.moving[i] && !p.moving[k])
                 continue;
-            const bool share = p.moving[i] && p.moving[k] && SameBits(p.b[i], p.b[k]);
+            const bool both = p.moving[i] && p.moving[k];
+            const bool sameB = both && SameBits(p.b[i], p.b[k]);
+            const bool mirror = sameB && SameBits(p.a[i], p.a[k]);
+            p.pairOf[i][k] = p.pairOf[k][i] = static_cast<std::uint16_t>(p.pairCount);
             p.pairs[p.pairCount++] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(k), p.moving[i],
-                                      p.moving[k], share};
+                                      p.moving[k], sameB, mirror};
         }
     }
 }
 
-// Splits the pairs into runs of about equal cost (the distance part costs about two calls of the
-// partner part) and the moving taons into runs of equal length.
-void SplitWork(ForcePass& p, int parts)
+void PlanChunks(ForcePass& p, int parts)
 {
-    const auto cost = [](const Pair& pair) { return 2 + pair.onFirst + (pair.onSecond && !pair.shareOfB); };
-    long total = 0;
-    for (int n = 0; n < p.pairCount; ++n)
-        total += cost(p.pairs[n]);
-    long done = 0;
-    int n = 0;
-    p.pairBounds[0] = 0;
-    for (int part = 1; part < parts; ++part) {
-        while (n < p.pairCount && done * parts < total * part)
-            done += cost(p.pairs[n++]);
-        p.pairBounds[part] = n;
+    constexpr int maxChunks = HelperCrew<ForcePass>::MaxChunks;
+    p.chunkCount = 0;
+    for (int begin = 0; begin < p.pairCount;) {
+        p.chunkBegin[p.chunkCount++] = begin;
+        const int size = p.chunkCount == maxChunks ? p.pairCount
+                                                   : std::max(MinChunkPairs, (p.pairCount - begin) / (3 * parts));
+        begin = std::min(p.pairCount, begin + size);
     }
-    p.pairBounds[parts] = p.pairCount;
-    for (int part = 0; part <= parts; ++part)
-        p.moverBounds[part] = p.moverCount * part / parts;
+    p.chunkBegin[p.chunkCount] = p.pairCount;
 }
 
-PartPool& Pool()
+HelperCrew<ForcePass>& Crew()
 {
-    static PartPool pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxParts));
-    return pool;
+    static HelperCrew<ForcePass> crew(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, MaxHelpers));
+    return crew;
 }
 
-// A worker's part of a pass: it computes with the caller's control word and notes its own faults,
-// which its thread's flags would otherwise keep to themselves.
-template <typename Work>
-void RunParts(PartPool& pool, ForcePass& p, Work work)
+// The crew serves one calling thread at a time; another computes alone meanwhile.
+std::mutex& CrewInUse()
 {
-    auto task = [&](int part) {
-        if (part != 0) {
-            fpu_control_t mine;
-            _FPU_GETCW(mine);
-            if (mine != p.control)
-                _FPU_SETCW(p.control);
-        }
-        work(part);
-        if (part != 0 && std::fetestexcept(FaultFlags)) {
-            p.faulted[part] = true;
-            std::feclearexcept(FaultFlags);
-        }
-    };
-    pool.Run(task);
+    static std::mutex inUse;
+    return inUse;
 }
 
-void ComputeForces(ForcePass& p, Law law, int axes, StepThreading threading)
+// The pass of a thread that computes alone.
+ForcePass& SoloPass()
 {
-    PlanPairs(p);
-    const PassPart pairs = axes == 3 ? PairsOf<3>(law) : PairsOf<1>(law);
-    const PassPart sums = axes == 3 ? SumTerms<3> : SumTerms<1>;
-    const bool threaded = threading == StepThreading::AllCores ||
-                          (threading == StepThreading::Auto && p.pairCount >= ThreadedFromPairs);
-    if (!threaded || Pool().Parts() == 1) {
-        pairs(p, 0, p.pairCount);
-        sums(p, 0, p.moverCount);
-        return;
-    }
-    PartPool& pool = Pool();
-    SplitWork(p, pool.Parts());
-    _FPU_GETCW(p.control);
-    RunParts(pool, p, [&](int part) { pairs(p, p.pairBounds[part], p.pairBounds[part + 1]); });
-    RunParts(pool, p, [&](int part) { sums(p, p.moverBounds[part], p.moverBounds[part + 1]); });
+    thread_local const std::unique_ptr<ForcePass> pass = [] {
+        auto solo = std::make_unique<ForcePass>();
+        solo->terms.resize(1);
+        return solo;
+    }();
+    return *pass;
 }
 
-// Packs the present taons; slots from movingFirst to movingLast move. Fails when a present taon
-// holds an infinity or a NaN: which NaN an operation returns can depend on its operands' order, so
-// such steps are left to the literal step.
-bool Gather(const TaonState& s, int movingFirst, int movingLast, ForcePass& p)
+// Taons numbered in slot order, new positions by slot.
+using SlotTriples = std::array<Triple, MaxTaons + 1>;
+
+// Packs the present taons; slots from movingFirst to movingLast move, and slots up to movedLast
+// are seen at their moved positions. Fails when a present taon holds an infinity or a NaN: which
+// NaN an operation returns can depend on its operands' order, so such steps are left to the
+// literal step.
+bool Gather(const TaonState& s, int movingFirst, int movingLast, int movedLast, const SlotTriples& moved,
+            ForcePass& p)
 {
     p.count = 0;
     for (int slot = 1; slot <= s.Count; ++slot) {
         if (!s.Present[slot])
             continue;
-        for (const Extended* value : {&s.X[slot], &s.Y[slot], &s.Z[slot], &s.A[slot], &s.B[slot]})
-            if (!FiniteEncoding(*value))
-                return false;
         const int j = p.count++;
         p.slot[j] = slot;
-        p.x[j] = s.X[slot];
-        p.y[j] = s.Y[slot];
-        p.z[j] = s.Z[slot];
+        p.x[j] = slot <= movedLast ? moved[slot][0] : s.X[slot];
+        p.y[j] = slot <= movedLast ? moved[slot][1] : s.Y[slot];
+        p.z[j] = slot <= movedLast ? moved[slot][2] : s.Z[slot];
         p.a[j] = s.A[slot];
         p.b[j] = s.B[slot];
         p.moving[j] = slot >= movingFirst && slot <= movingLast;
+        for (const Extended* value : {&p.x[j], &p.y[j], &p.z[j], &p.a[j], &p.b[j]})
+            if (!FiniteEncoding(*value))
+                return false;
     }
     return true;
 }
+
+int PairsOfPass(const TaonState& s, int movingFirst, int movingLast)
+{
+    int present = 0, moving = 0;
+    for (int slot = 1; slot <= s.Count; ++slot)
+        if (s.Present[slot]) {
+            ++present;
+            moving += slot >= movingFirst && slot <= movingLast;
+        }
+    return moving * (moving - 1) / 2 + moving * (present - moving);
+}
+
+ThreadingChoice& ThisThreadsChoice()
+{
+    thread_local ThreadingChoice choice;
+    return choice;
+}
+
+// The accelerations of the slots from movingFirst to movingLast, by slot. False when the pass
+// cannot vouch for them: a helper's fault, or a value the literal step must see.
+template <int axes>
+bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast, int movedLast,
+                   const SlotTriples& moved, StepThreading threading, SlotTriples& forces)
+{
+    const int pairs = PairsOfPass(s, movingFirst, movingLast);
+    const bool chosen = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && Crew().Parts() > 1;
+    std::unique_lock crewLock(CrewInUse(), std::defer_lock);
+    const bool threaded = (chosen ? ThisThreadsChoice().WithHelpers(pairs)
+                                  : threading == StepThreading::AllCores && Crew().Parts() > 1) &&
+                          crewLock.try_lock();
+    const auto started = std::chrono::steady_clock::now();
+    ForcePass& p = threaded ? Crew().FreeJob() : SoloPass();
+    if (!Gather(s, movingFirst, movingLast, movedLast, moved, p))
+        return false;
+    PlanPairs(p);
+    p.kernel = KernelOf<axes>(law);
+    bool helpersFaultFree = true;
+    if (threaded) {
+        const int parts = Crew().Parts();
+        p.terms.resize(parts);
+        PlanChunks(p, parts);
+        _FPU_GETCW(p.control);
+        std::array<std::uint8_t, HelperCrew<ForcePass>::MaxChunks> owners;
+        helpersFaultFree = Crew().Run(p.chunkCount, owners);
+        for (int c = 0; c < p.chunkCount; ++c)
+            std::fill(p.pairOwner.begin() + p.chunkBegin[c], p.pairOwner.begin() + p.chunkBegin[c + 1], owners[c]);
+    } else {
+        p.kernel(p, p.terms[0], 0, p.pairCount);
+        std::fill(p.pairOwner.begin(), p.pairOwner.begin() + p.pairCount, 0);
+    }
+    SumTerms<axes>(p);
+    for (int m = 0; m < p.moverCount; ++m)
+        forces[p.slot[p.movers[m]]] = p.sums[p.movers[m]];
+    if (chosen)
+        ThisThreadsChoice().Timed(
+            pairs, threaded, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    return helpersFaultFree;
+}
+
+struct FastStepWork {
+    SlotTriples freeForces{}, freeVelocities{}, freePositions{};
+    SlotTriples heldForces{}, heldVelocities{}, heldPositions{};
+};
 
 // Computes the whole step into work without touching the state. False when it cannot vouch for
 // the result: a floating-point fault in any thread, or a value the literal step must see.
 bool ComputeStep(const TaonState& s, const StepOptions& options, StepThreading threading, FastStepWork& work)
 {
-    ForcePass& p = work.pass;
-    p.faulted.fill(false);
     const Extended k = CoolFactor(options.cool);
     const int freeLast = options.blockade ? s.Count - 8 : s.Count;
 
-    if (!Gather(s, 1, freeLast, p))
+    if (!ComputeForces<3>(s, options.law, 1, freeLast, 0, work.freePositions, threading, work.freeForces))
         return false;
-    ComputeForces(p, options.law, 3, threading);
     const ExtendedSlots* velocities[3] = {&s.WorkV, &s.WorkU, &s.WorkW};
     const ExtendedSlots* positions[3] = {&s.WorkX, &s.WorkY, &s.WorkZ};
-    for (int j = 0; j < p.count; ++j) {
-        if (!p.moving[j])
+    for (int slot = 1; slot <= freeLast; ++slot) {
+        if (!s.Present[slot])
             continue;
-        const int slot = p.slot[j];
-        work.freeForces[j] = p.sums[j];
         for (int c = 0; c < 3; ++c) {
-            work.freeVelocities[j][c] = k * (*velocities[c])[slot] + p.sums[j][c] * s.Dt;
-            work.freePositions[j][c] = (*positions[c])[slot] + work.freeVelocities[j][c] * s.Dt;
+            work.freeVelocities[slot][c] = k * (*velocities[c])[slot] + work.freeForces[slot][c] * s.Dt;
+            work.freePositions[slot][c] = (*positions[c])[slot] + work.freeVelocities[slot][c] * s.Dt;
         }
     }
 
     if (options.blockade) {
         // Slots 41-44 move along x only and see the new positions of slots 1-40.
-        for (int j = 0; j < p.count; ++j) {
-            if (p.moving[j]) {
-                p.x[j] = work.freePositions[j][0];
-                p.y[j] = work.freePositions[j][1];
-                p.z[j] = work.freePositions[j][2];
-                if (!FiniteEncoding(p.x[j]) || !FiniteEncoding(p.y[j]) || !FiniteEncoding(p.z[j]))
-                    return false;
-            }
-            p.moving[j] = p.slot[j] >= s.Count - 7 && p.slot[j] <= s.Count - 4;
-        }
-        ComputeForces(p, options.law, 1, threading);
-        for (int j = 0; j < p.count; ++j) {
-            if (!p.moving[j])
+        if (!ComputeForces<1>(s, options.law, s.Count - 7, s.Count - 4, freeLast, work.freePositions, threading,
+                              work.heldForces))
+            return false;
+        for (int slot = s.Count - 7; slot <= s.Count - 4; ++slot) {
+            if (!s.Present[slot])
                 continue;
-            const int slot = p.slot[j];
-            work.heldForce[j] = p.sums[j][0];
-            work.heldVelocity[j] = k * s.WorkV[slot] + p.sums[j][0] * s.Dt;
-            work.heldPosition[j] = s.WorkX[slot] + work.heldVelocity[j] * s.Dt;
+            work.heldVelocities[slot][0] = k * s.WorkV[slot] + work.heldForces[slot][0] * s.Dt;
+            work.heldPositions[slot][0] = s.WorkX[slot] + work.heldVelocities[slot][0] * s.Dt;
         }
     }
-    return !std::fetestexcept(FaultFlags) && std::none_of(p.faulted.begin(), p.faulted.end(), [](bool f) { return f; });
+    return !std::fetestexcept(FaultFlags);
 }
 
 void Commit(TaonState& s, const StepOptions& options, const FastStepWork& work, StepAccelerations* accelerations)
 {
-    const ForcePass& p = work.pass;
     const int freeLast = options.blockade ? s.Count - 8 : s.Count;
-    for (int j = 0; j < p.count; ++j) {
-        const int slot = p.slot[j];
-        if (slot <= freeLast) {
-            s.X[slot] = s.PointX[slot] = s.WorkX[slot] = work.freePositions[j][0];
-            s.Y[slot] = s.PointY[slot] = s.WorkY[slot] = work.freePositions[j][1];
-            s.Z[slot] = s.PointZ[slot] = s.WorkZ[slot] = work.freePositions[j][2];
-            s.V[slot] = s.WorkV[slot] = work.freeVelocities[j][0];
-            s.U[slot] = s.WorkU[slot] = work.freeVelocities[j][1];
-            s.W[slot] = s.WorkW[slot] = work.freeVelocities[j][2];
-            if (accelerations)
-                for (int c = 0; c < 3; ++c)
-                    accelerations->byAxis[c][slot] = work.freeForces[j][c];
-        } else if (options.blockade && p.moving[j]) {
-            s.X[slot] = s.PointX[slot] = s.WorkX[slot] = work.heldPosition[j];
-            s.V[slot] = s.WorkV[slot] = work.heldVelocity[j];
-            if (accelerations)
-                (*accelerations)[Axis::X][slot] = work.heldForce[j];
-        }
+    for (int slot = 1; slot <= freeLast; ++slot) {
+        if (!s.Present[slot])
+            continue;
+        s.X[slot] = s.PointX[slot] = s.WorkX[slot] = work.freePositions[slot][0];
+        s.Y[slot] = s.PointY[slot] = s.WorkY[slot] = work.freePositions[slot][1];
+        s.Z[slot] = s.PointZ[slot] = s.WorkZ[slot] = work.freePositions[slot][2];
+        s.V[slot] = s.WorkV[slot] = work.freeVelocities[slot][0];
+        s.U[slot] = s.WorkU[slot] = work.freeVelocities[slot][1];
+        s.W[slot] = s.WorkW[slot] = work.freeVelocities[slot][2];
+        if (accelerations)
+            for (int c = 0; c < 3; ++c)
+                accelerations->byAxis[c][slot] = work.freeForces[slot][c];
+    }
+    if (!options.blockade)
+        return;
+    for (int slot = s.Count - 7; slot <= s.Count - 4; ++slot) {
+        if (!s.Present[slot])
+            continue;
+        s.X[slot] = s.PointX[slot] = s.WorkX[slot] = work.heldPositions[slot][0];
+        s.V[slot] = s.WorkV[slot] = work.heldVelocities[slot][0];
+        if (accelerations)
+            (*accelerations)[Axis::X][slot] = work.heldForces[slot][0];
     }
 }
 

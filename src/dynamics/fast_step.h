@@ -3,11 +3,13 @@
 #include "dynamics/integrator.h"
 #include "model/taon_state.h"
 
-// Whether the fast step spreads the work of its pairs over the machine's cores.
+// Whether the fast step lets helper threads, one per further core, share the work of its pairs.
+// The calling thread never waits on a helper the system has not scheduled, so on a busy machine
+// the helpers cost little and gain little.
 enum class StepThreading {
-    Auto,         // where the ensemble is large enough for the threads to pay
-    SingleThread, // always on the calling thread
-    AllCores,     // always on every core
+    Auto,         // for ensembles large enough, with or without, whichever has lately been faster
+    SingleThread, // always on the calling thread alone
+    AllCores,     // always with the helpers
 };
 
 // The same step as IntegrateStepLiteral, with the same bits in every field it writes and the same

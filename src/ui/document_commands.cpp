@@ -1,27 +1,26 @@
 #include "ui/document_commands.h"
 
-#include <QFocusEvent>
-#include <QPlainTextEdit>
+#include <QDialog>
 
 #include "documents/commentary.h"
 #include "documents/save_steps.h"
 #include "documents/start_file.h"
 #include "documents/taon_file.h"
 #include "figures/spiral.h"
-#include "ui/file_texts.h"
+#include "ui/error_report.h"
+#include "ui/file_text.h"
 #include "ui/gravon_editor.h"
-#include "ui/run_reported.h"
 #include "ui/user_dialogs.h"
 
-DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, DocumentWindow& window,
-                                   std::string startFilePath)
-    : state_(state), dialogs_(dialogs), window_(window), startFilePath_(std::move(startFilePath))
+DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, ErrorReport& errors,
+                                   DocumentWindow& window, std::string startFilePath)
+    : state_(state), dialogs_(dialogs), errors_(errors), window_(window), startFilePath_(std::move(startFilePath))
 {
 }
 
 void DocumentCommands::Open1Click()
 {
-    RunReported(dialogs_, window_.DialogParent(), [this] {
+    errors_.Guard([this] {
         const QString chosen = dialogs_.ChooseOpenFile(window_.DialogParent());
         if (chosen.isEmpty())
             return;
@@ -45,14 +44,14 @@ void DocumentCommands::Save1Click()
 {
     if (state_.SpiralMode)
         return;
-    RunReported(dialogs_, window_.DialogParent(), [this] { SaveStateToTaonFile(state_, state_.FileName); });
+    errors_.Guard([this] { SaveStateToTaonFile(state_, state_.FileName); });
 }
 
 void DocumentCommands::Saveas1Click()
 {
     if (state_.SpiralMode)
         return;
-    RunReported(dialogs_, window_.DialogParent(), [this] {
+    errors_.Guard([this] {
         const QString chosen = dialogs_.ChooseSaveFile(window_.DialogParent());
         if (!chosen.isEmpty())
             SaveUnderChosenName(FileNameBytes(chosen));
@@ -70,7 +69,7 @@ void DocumentCommands::SaveUnderChosenName(const std::string& name)
 
 void DocumentCommands::Daons1Click()
 {
-    RunReported(dialogs_, window_.DialogParent(), [this] {
+    errors_.Guard([this] {
         state_.SpiralMode = false;
         window_.EnableGoAndNull();
         const std::optional<std::string> remembered = ReadStartFile(startFilePath_);
@@ -103,7 +102,7 @@ void DocumentCommands::Null00Click()
 {
     if (state_.SpiralMode || !state_.Idle)
         return;
-    RunReported(dialogs_, window_.DialogParent(), [this] {
+    errors_.Guard([this] {
         for (int slot = 1; slot <= state_.Count; ++slot) {
             state_.V[slot] = state_.U[slot] = state_.W[slot] = 0;
             state_.WorkV[slot] = state_.WorkU[slot] = state_.WorkW[slot] = 0;
@@ -120,7 +119,7 @@ void DocumentCommands::New1Click(TEditDlg& editor)
 {
     if (editor.exec() != QDialog::Accepted)
         return;
-    RunReported(dialogs_, window_.DialogParent(), [this] {
+    errors_.Guard([this] {
         state_.SpiralMode = false;
         window_.EnableGoAndNull();
         window_.ShowFileName();
@@ -137,11 +136,7 @@ void DocumentCommands::LoadCommentary(const std::string& name)
     const std::optional<std::string> text = TryReadCommentary(name);
     if (!text)
         return;
-    const QString loaded = DecodeFileText(*text);
-    QPlainTextEdit& memo = window_.Comment();
-    // Loading the text the memo already holds is no change.
-    if (memo.toPlainText() != loaded)
-        memo.setPlainText(loaded);
+    window_.ShowCommentary(TextFromFile(*text));
 }
 
 void DocumentCommands::CommentChange() { commentChanged_ = true; }
@@ -151,54 +146,11 @@ void DocumentCommands::CommentExit()
     if (!commentChanged_)
         return;
     commentChanged_ = false;
-    QWidget* parent = window_.DialogParent();
-    if (dialogs_.AskYesNo(parent, QStringLiteral("The text was changed. Save now?")) != UserDialogs::Answer::Yes)
+    const auto answer = dialogs_.AskYesNo(window_.DialogParent(), QStringLiteral("The text was changed. Save now?"));
+    if (answer != UserDialogs::Answer::Yes)
         return;
-    RunReported(dialogs_, parent, [this] {
-        WriteCommentary(CommentName(state_.FileName), EncodeFileText(window_.Comment().toPlainText()),
+    errors_.Guard([this] {
+        WriteCommentary(CommentName(state_.FileName), window_.CommentText().toUtf8().toStdString(),
                         state_.FileName);
     });
-}
-
-namespace {
-
-// Leaving the memo for another control of the window; a dialog or a menu taking the focus for a
-// while is not leaving it.
-bool LeavesForAnotherControl(const QFocusEvent& event)
-{
-    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
-}
-
-class CommentExitWatcher final : public QObject {
-public:
-    CommentExitWatcher(QObject* parent, DocumentCommands& commands) : QObject(parent), commands_(commands) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut && LeavesForAnotherControl(static_cast<const QFocusEvent&>(*event))) {
-            // Asked once the focus has settled, not in the middle of moving it; a window that
-            // closed meanwhile asks nothing.
-            auto* memo = static_cast<QWidget*>(watched);
-            QMetaObject::invokeMethod(
-                this,
-                [this, memo] {
-                    if (memo->window()->isVisible())
-                        commands_.CommentExit();
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    DocumentCommands& commands_;
-};
-
-} // namespace
-
-void ConnectCommentMemo(QPlainTextEdit& memo, DocumentCommands& commands)
-{
-    QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&commands] { commands.CommentChange(); });
-    memo.installEventFilter(new CommentExitWatcher(&memo, commands));
 }

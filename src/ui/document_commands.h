@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include <QString>
+
 #include "model/taon_state.h"
 
-class QPlainTextEdit;
+class ErrorReport;
 class QWidget;
 class TEditDlg;
 class UserDialogs;
@@ -18,6 +20,7 @@ public:
     virtual QWidget* DialogParent() = 0;
     // The file name field shows FileName.
     virtual void ShowFileName() = 0;
+    // Enables the Go and "0" buttons.
     virtual void EnableGoAndNull() = 0;
     // The time label shows TimeCount.
     virtual void ShowTimeCount() = 0;
@@ -27,16 +30,18 @@ public:
     virtual void ShowListing() = 0;
     // The "0" button shows that the velocities were nulled.
     virtual void ShowVelocitiesNulled() = 0;
-    // The commentary memo.
-    virtual QPlainTextEdit& Comment() = 0;
+    // The commentary memo's text; showing a text that differs from it counts as a change.
+    virtual QString CommentText() const = 0;
+    virtual void ShowCommentary(const QString& text) = 0;
 };
 
 // The main window's document commands: open, save, the remembered file, the velocity reset, New
-// with the gravon editor, and the commentary. Each command reports its own failure, which ends it
-// at the failing step; what it did before stays done.
+// with the gravon editor, and the commentary. Each command reports its own failure through the
+// window's error report; the failure ends it at the failing step and what it did before stays done.
 class DocumentCommands {
 public:
-    DocumentCommands(TaonState& state, UserDialogs& dialogs, DocumentWindow& window, std::string startFilePath);
+    DocumentCommands(TaonState& state, UserDialogs& dialogs, ErrorReport& errors, DocumentWindow& window,
+                     std::string startFilePath);
 
     void Open1Click();
     void Save1Click();
@@ -52,7 +57,8 @@ public:
     void LoadCommentary(const std::string& name);
     // The memo's text changed.
     void CommentChange();
-    // The memo lost the focus: after a change, offers to save the text as the commentary of FileName.
+    // The memo was left for another control: after a change, offers to save its text as the
+    // commentary of FileName.
     void CommentExit();
     bool CommentChanged() const { return commentChanged_; }
 
@@ -61,11 +67,8 @@ private:
 
     TaonState& state_;
     UserDialogs& dialogs_;
+    ErrorReport& errors_;
     DocumentWindow& window_;
     const std::string startFilePath_;
     bool commentChanged_ = false;
 };
-
-// Wires the memo to the commands: every change of its text, and its loss of the focus to another
-// control of the window (not to another window or a popup).
-void ConnectCommentMemo(QPlainTextEdit& memo, DocumentCommands& commands);

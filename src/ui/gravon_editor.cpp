@@ -13,9 +13,8 @@
 #include "documents/save_steps.h"
 #include "model/listing_text.h"
 #include "model/number_text.h"
-#include "ui/file_texts.h"
-#include "ui/numeric_key_guard.h"
-#include "ui/run_reported.h"
+#include "ui/file_text.h"
+#include "ui/numeric_key_filter.h"
 #include "ui/table_corner_text.h"
 #include "ui/user_dialogs.h"
 
@@ -52,7 +51,7 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name, const char* caption, in
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(42, top, 120, 21);
-    FilterNumericKeys(*edit);
+    InstallNumericKeyFilter(edit);
     return edit;
 }
 
@@ -67,8 +66,8 @@ QGroupBox* Group(QWidget* parent, const char* title, int left, int top, int widt
 
 TEditDlg::TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
                    QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), startFilePath_(std::move(startFilePath)),
-      decimalSeparator_(decimalSeparator)
+    : QDialog(parent), state_(state), dialogs_(dialogs), errors_(dialogs, this),
+      startFilePath_(std::move(startFilePath)), decimalSeparator_(decimalSeparator)
 {
     setObjectName(QStringLiteral("EditDlg"));
     setWindowTitle(QStringLiteral(" Editing of gravon's values"));
@@ -121,33 +120,33 @@ void TEditDlg::BuildLayout()
 
     // Middle column: the slot shown in the fields.
     auto* gravonLabel = new QLabel(QStringLiteral("Gravon"), this);
-    gravonLabel->setGeometry(212, 10, 50, 17);
+    gravonLabel->setGeometry(226, 10, 50, 17);
     NumberOfTaon = new QLabel(QStringLiteral("1"), this);
     NumberOfTaon->setObjectName(QStringLiteral("NumberOfTaon"));
     QFont bold = NumberOfTaon->font();
     bold.setBold(true);
     NumberOfTaon->setFont(bold);
-    NumberOfTaon->setGeometry(264, 10, 40, 17);
-    QGroupBox* parameters = Group(this, "Parametrs", 204, 30, 180, 76);
+    NumberOfTaon->setGeometry(278, 10, 40, 17);
+    QGroupBox* parameters = Group(this, "Parametrs", 218, 30, 170, 76);
     EditA = NumberEdit(parameters, "EditA", "A =", 22);
     EditB = NumberEdit(parameters, "EditB", "B =", 47);
-    QGroupBox* coordinates = Group(this, "Coordinats", 204, 110, 180, 101);
+    QGroupBox* coordinates = Group(this, "Coordinats", 218, 110, 170, 101);
     EditX = NumberEdit(coordinates, "EditX", "X =", 22);
     EditY = NumberEdit(coordinates, "EditY", "Y =", 47);
     EditZ = NumberEdit(coordinates, "EditZ", "Z =", 72);
-    QGroupBox* velocity = Group(this, "VeloCity", 204, 215, 180, 101);
+    QGroupBox* velocity = Group(this, "VeloCity", 218, 215, 170, 101);
     EditV = NumberEdit(velocity, "EditV", "V =", 22);
     EditU = NumberEdit(velocity, "EditU", "U =", 47);
     EditW = NumberEdit(velocity, "EditW", "W =", 72);
     ZezTrue = new QCheckBox(QStringLiteral("There is Gravon"), this);
     ZezTrue->setObjectName(QStringLiteral("ZezTrue"));
-    ZezTrue->setGeometry(214, 324, 170, 19);
+    ZezTrue->setGeometry(228, 324, 160, 19);
     Submit = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Yes"), this);
     Submit->setObjectName(QStringLiteral("Submit"));
-    Submit->setGeometry(204, 352, 85, 27);
+    Submit->setGeometry(218, 352, 82, 27);
     Saveas = new QPushButton(QStringLiteral("Save As"), this);
     Saveas->setObjectName(QStringLiteral("Saveas"));
-    Saveas->setGeometry(299, 352, 85, 27);
+    Saveas->setGeometry(306, 352, 82, 27);
 
     // Right: the table of all slots, the slot number in the row header.
     DaonsTable = new QTableWidget(MaxTaons, TableColumns, this);
@@ -213,12 +212,17 @@ void TEditDlg::showEvent(QShowEvent* event)
 
 void TEditDlg::FillFromState()
 {
-    EditFileName->setText(FileNameText(state_.FileName));
+    EditFileName->setText(TextFromFile(state_.FileName));
     ShowCurrentTaon();
+    ShowGlobalFields();
+    ShowEditorTable();
+}
+
+void TEditDlg::ShowGlobalFields()
+{
     EditDT->setText(NumberText(state_.Dt));
     EditAnn->setText(NumberText(state_.AnnDistance));
     YesAnn->setChecked(state_.AnnOn != 0);
-    ShowEditorTable();
 }
 
 int TEditDlg::CurrentSlot() const { return DaonsTable->currentRow() + 1; }
@@ -276,7 +280,7 @@ void TEditDlg::DaonsTableDblClick()
 
 void TEditDlg::SubmitClick()
 {
-    RunReported(dialogs_, this, [this] {
+    errors_.Guard([this] {
         const int slot = NumberOfTaon->text().toInt();
         // Each field is stored as soon as it converts; a bad one stops the rest.
         for (const SlotField& field : slotFields_)
@@ -298,7 +302,7 @@ void TEditDlg::StoreGlobalFields(AnnihilationSwitch annihilation)
 
 void TEditDlg::OKBtnClick()
 {
-    RunReported(dialogs_, this, [this] {
+    errors_.Guard([this] {
         const QString chosen = dialogs_.ChooseSaveFile(this);
         if (chosen.isEmpty())
             return;
@@ -315,7 +319,7 @@ void TEditDlg::OKBtnClick()
 
 void TEditDlg::SaveasClick()
 {
-    RunReported(dialogs_, this, [this] {
+    errors_.Guard([this] {
         const QString chosen = dialogs_.ChooseSaveFile(this);
         if (chosen.isEmpty())
             return;
@@ -323,5 +327,7 @@ void TEditDlg::SaveasClick()
         // Save As can switch annihilation on, never off.
         StoreGlobalFields(AnnihilationSwitch::OnOnly);
         SaveStateToTaonFile(state_, FileNameBytes(chosen));
+        // The global fields show what was saved: an annihilation left on shows checked.
+        ShowGlobalFields();
     });
 }

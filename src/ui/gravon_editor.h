@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "model/taon_state.h"
+#include "ui/error_report.h"
 
 class QCheckBox;
 class QLabel;
@@ -44,6 +45,7 @@ private:
 
     void BuildLayout();
     void FillFromState();
+    void ShowGlobalFields();
     int CurrentSlot() const;
     Extended FieldValue(const QLineEdit& edit) const;
     QString NumberText(Extended value) const;
@@ -57,6 +59,7 @@ private:
 
     TaonState& state_;
     UserDialogs& dialogs_;
+    ErrorReport errors_;
     const std::string startFilePath_;
     const char decimalSeparator_;
     bool EditorVelocities = false;

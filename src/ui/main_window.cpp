@@ -27,10 +27,12 @@
 #include "picture/projection.h"
 #include "ui/about_box.h"
 #include "ui/circle_shape.h"
+#include "ui/file_text.h"
+#include "ui/gravon_editor.h"
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
 #include "ui/listing_table.h"
-#include "ui/numeric_key_guard.h"
+#include "ui/numeric_key_filter.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
 #include "ui/start_up.h"
@@ -108,6 +110,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
+      documents_(state_.taons, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
       run_(state_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
@@ -123,6 +126,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildMenus();
     ConnectViewCommands();
     aboutBox_ = new AboutBox(this);
+    editDlg_ = new TEditDlg(state_.taons, dialogs_, FileNameBytes(StartFilePath()), separator_, this);
     SetIdleLook();
     ui_.go->setEnabled(false);
 
@@ -229,7 +233,7 @@ void MainWindow::BuildRunControls()
     dtCaption->move(120, 68);
     ui_.editDt = new QLineEdit(QStringLiteral("0"), panel);
     ui_.editDt->setGeometry(144, 64, 49, 21);
-    FilterNumericKeys(*ui_.editDt);
+    InstallNumericKeyFilter(ui_.editDt);
 
     ui_.null00 = new QToolButton(panel);
     ui_.null00->setText(QStringLiteral("0"));
@@ -431,7 +435,11 @@ void MainWindow::ShowDt() { ui_.editDt->setText(QString::fromStdString(FormatNum
 
 void MainWindow::ShowTimeCount() { ui_.timeLabel->setText(QString::number(state_.taons.TimeCount)); }
 
-void MainWindow::ShowCommentary(const QString& text) { ui_.comment->setPlainText(text); }
+void MainWindow::ShowCommentary(const QString& text)
+{
+    if (ui_.comment->toPlainText() != text)
+        ui_.comment->setPlainText(text);
+}
 
 void MainWindow::SetGoEnabled(bool enabled) { ui_.go->setEnabled(enabled); }
 
@@ -446,6 +454,13 @@ void MainWindow::SetIdleLook()
     ui_.taons->setEnabled(true);
     ui_.spiral->setEnabled(true);
     ui_.null00->setEnabled(true);
+}
+
+// The "0" button after it nulled the velocities; the next Go sets its caption back.
+void MainWindow::ShowVelocitiesNulled()
+{
+    ui_.null00->setText(QStringLiteral("Yes Null"));
+    SetTextColour(ui_.null00, Maroon);
 }
 
 void MainWindow::SetRunningLook()

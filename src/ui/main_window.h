@@ -6,6 +6,7 @@
 #include <array>
 
 #include "picture/view_commands.h"
+#include "ui/document_commands.h"
 #include "ui/error_report.h"
 #include "ui/run_controller.h"
 #include "ui/simulator_state.h"
@@ -28,6 +29,7 @@ class CircleShape;
 class ListingModel;
 class ListingTable;
 class PictureWidget;
+class TEditDlg;
 class ProbePanel;
 class UserDialogs;
 
@@ -68,7 +70,7 @@ struct MainWindowWidgets {
 // The main window: the picture with the probe's strip over it, and the bottom panel with the file
 // name, the listing and commentary pages, and the run and view controls. Creating it runs the
 // start-up, which restores the last configuration through the start file in configFolder.
-class MainWindow : public QMainWindow, private RunHost {
+class MainWindow : public QMainWindow, private RunHost, private DocumentWindow {
     Q_OBJECT
 public:
     MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent = nullptr);
@@ -80,6 +82,8 @@ public:
     ErrorReport& Errors() { return errors_; }
     RunController& Run() { return run_; }
     ListingModel& Listing() { return *listingModel_; }
+    DocumentCommands& Documents() { return documents_; }
+    TEditDlg& Editor() { return *editDlg_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -87,14 +91,15 @@ public:
     bool ShowTime() const { return showTime_; }
 
     // What the commands of the window share.
-    void ShowListing();
-    void DrawTaons();
+    void ShowListing() override;
+    void DrawTaons() override;
     void DrawSpiral();
     void RedrawImage();
     void ShowFileName(const QString& text);
-    void ShowDt();
-    void ShowTimeCount();
-    void ShowCommentary(const QString& text);
+    void ShowDt() override;
+    void ShowTimeCount() override;
+    // Showing the text the memo already holds is no change.
+    void ShowCommentary(const QString& text) override;
     void SetGoEnabled(bool enabled);
 
     // The handlers, callable as the controls call them.
@@ -144,6 +149,13 @@ private:
     void ShowRunProgress(const ProjectedSlots& projected, bool refreshScreen) override;
     void ReportRunFault(const TaonError& error) override;
 
+    // DocumentWindow
+    QWidget* DialogParent() override { return this; }
+    void ShowFileName() override;
+    void EnableGoAndNull() override;
+    void ShowVelocitiesNulled() override;
+    QString CommentText() const override;
+
     UserDialogs& dialogs_;
     QString configFolder_;
     SimulatorState state_;
@@ -155,5 +167,7 @@ private:
     ListingModel* listingModel_;
     MainWindowWidgets ui_;
     AboutBox* aboutBox_ = nullptr;
+    TEditDlg* editDlg_ = nullptr;
+    DocumentCommands documents_;
     RunController run_;
 };

@@ -7,7 +7,7 @@
 #include "figures/spiral.h"
 #include "model/errors.h"
 #include "picture/projection.h"
-#include "ui/file_texts.h"
+#include "ui/file_text.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -38,9 +38,9 @@ void Restore(MainWindow& window, const QString& startFilePath)
         break;
     case RestoreOutcome::Kind::File:
         window.SetGoEnabled(true);
-        window.ShowFileName(FileNameText(taons.FileName));
+        window.ShowFileName(TextFromFile(taons.FileName));
         if (outcome.commentary)
-            window.ShowCommentary(DecodeFileText(*outcome.commentary));
+            window.ShowCommentary(TextFromFile(*outcome.commentary));
         break;
     }
 }

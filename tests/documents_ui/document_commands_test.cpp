@@ -1,9 +1,6 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QTest>
 
 #include "documents/save_steps.h"
 #include "documents/taon_file.h"
@@ -13,9 +10,9 @@ namespace {
 
 class DocumentCommandsTest : public DocumentsFixture {
 protected:
-    DocumentCommands commands{state, dialogs, window, StartFile()};
+    DocumentCommands commands{state, dialogs, errors, window, StartFile()};
 
-    DocumentCommandsTest() { ConnectCommentMemo(window.memo, commands); }
+    DocumentCommandsTest() { window.commands = &commands; }
 
     // A taon file of a configuration other than the current one, with dt 0.001 and annihilation on.
     std::string WriteOtherConfiguration(const std::string& name)
@@ -55,33 +52,23 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileRemembersItAndStartsTheTimeAgain)
     EXPECT_EQ(state.WorkX[7], 4.5L);
     EXPECT_EQ(state.PointX[7], 4.5L);
     EXPECT_EQ(state.TimeCount, 0);
-    for (const char* refreshed : {"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing", "ShowDt"})
+    for (const char* refreshed :
+         {"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing", "ShowDt"})
         EXPECT_TRUE(window.Called(refreshed)) << refreshed;
-    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(window.memo, QStringLiteral("first line\nsecond line"));
     EXPECT_TRUE(commands.CommentChanged());
 }
 
 TEST_F(DocumentCommandsTest, OpenOfAFileWithoutCommentaryKeepsTheMemo)
 {
     const std::string file = WriteOtherConfiguration("plain.tao");
-    window.memo.setPlainText(QStringLiteral("the old commentary"));
+    window.memo = QStringLiteral("the old commentary");
     dialogs.openAnswers = {QString::fromStdString(file)};
 
     commands.Open1Click();
 
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("the old commentary"));
-}
-
-TEST_F(DocumentCommandsTest, OpenOfACommentaryEqualToTheMemoIsNoChange)
-{
-    const std::string file = WriteOtherConfiguration("same.tao");
-    PutFileBytes(Path("same.txt"), "No Comment");
-    dialogs.openAnswers = {QString::fromStdString(file)};
-
-    commands.Open1Click();
-
-    EXPECT_FALSE(commands.CommentChanged());
+    EXPECT_EQ(window.memo, QStringLiteral("the old commentary"));
 }
 
 TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesOnlyTheNameAndTheMode)
@@ -187,7 +174,7 @@ TEST_F(DocumentCommandsTest, SaveWithoutANameReportsAndWritesNothing)
 TEST_F(DocumentCommandsTest, SaveAsMakesTheChosenNameCurrentAndRememberedButLeavesTheCommentary)
 {
     state.FileName = Path("old.tao");
-    window.memo.setPlainText(QStringLiteral("changed commentary"));
+    window.TypeComment(QStringLiteral("changed commentary"));
     dialogs.saveAnswers = {PathText("new.tao")};
 
     commands.Saveas1Click();
@@ -341,15 +328,14 @@ TEST_F(TaonsCommandTest, TheRememberedFileIsLoadedButTimeAndCommentaryStay)
     EXPECT_TRUE(state.Present[7]);
     EXPECT_EQ(state.PointX[7], 4.5L);
     EXPECT_EQ(state.TimeCount, 33);
-    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("No Comment"));
+    EXPECT_EQ(window.memo, QStringLiteral("No Comment"));
     EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowFileName", "DrawTaons", "ShowListing"}), window.calls);
 }
 
 TEST_F(DocumentCommandsTest, CommentaryIsSavedWithCarriageReturnLineFeedOnYes)
 {
     state.FileName = Path("notes.tao");
-    window.memo.setPlainText(QStringLiteral("one\ntwo\n\nfour"));
-    window.memo.appendPlainText(QStringLiteral("five"));
+    window.TypeComment(QStringLiteral("one\ntwo\n\nfour\nfive"));
     ASSERT_TRUE(commands.CommentChanged());
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
 
@@ -360,15 +346,15 @@ TEST_F(DocumentCommandsTest, CommentaryIsSavedWithCarriageReturnLineFeedOnYes)
     EXPECT_EQ(FileBytes(Path("notes.txt")), "one\r\ntwo\r\n\r\nfour\r\nfive");
 
     // And it loads back line for line.
-    window.memo.setPlainText(QString());
+    window.memo.clear();
     commands.LoadCommentary(Path("notes.txt"));
-    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("one\ntwo\n\nfour\nfive"));
+    EXPECT_EQ(window.memo, QStringLiteral("one\ntwo\n\nfour\nfive"));
 }
 
 TEST_F(DocumentCommandsTest, CommentaryAnsweredNoIsNotAskedAgainWithoutAChange)
 {
     state.FileName = Path("notes.tao");
-    window.memo.setPlainText(QStringLiteral("typed"));
+    window.TypeComment(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::No};
 
     commands.CommentExit();
@@ -376,7 +362,7 @@ TEST_F(DocumentCommandsTest, CommentaryAnsweredNoIsNotAskedAgainWithoutAChange)
 
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_FALSE(QFile::exists(PathText("notes.txt")));
-    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("typed"));
+    EXPECT_EQ(window.memo, QStringLiteral("typed"));
 }
 
 TEST_F(DocumentCommandsTest, CommentaryIsNeverWrittenOverTheTaonFile)
@@ -384,7 +370,7 @@ TEST_F(DocumentCommandsTest, CommentaryIsNeverWrittenOverTheTaonFile)
     const std::string taon = std::string(TaonRecordSize, '\x11');
     PutFileBytes(Path("odd.txt"), taon);
     state.FileName = Path("odd.txt");
-    window.memo.setPlainText(QStringLiteral("typed"));
+    window.TypeComment(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
 
     commands.CommentExit();
@@ -398,29 +384,7 @@ TEST_F(DocumentCommandsTest, CommentaryThatIsNotUtf8LoadsAsLatin1)
 {
     PutFileBytes(Path("old.txt"), "caf\xe9");
     commands.LoadCommentary(Path("old.txt"));
-    EXPECT_EQ(window.memo.toPlainText(), QStringLiteral("caf\u00e9"));
-}
-
-// Leaving the memo for another control asks; the prompt comes once the focus has moved.
-TEST_F(DocumentCommandsTest, LeavingTheMemoForAnotherControlAsks)
-{
-    QWidget form;
-    auto* memo = new QPlainTextEdit(&form);
-    auto* other = new QLineEdit(&form);
-    memo->move(0, 0);
-    other->move(0, 200);
-    ConnectCommentMemo(*memo, commands);
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    memo->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(memo, "note");
-    ASSERT_TRUE(commands.CommentChanged());
-
-    other->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(dialogs.questions.empty()); // not in the middle of the focus change
-    QApplication::processEvents();
-    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(window.memo, QStringLiteral("caf\u00e9"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -8,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "ui/document_commands.h"
+#include "ui/error_report.h"
 #include "ui/user_dialogs.h"
 
 // Answers every dialog from queues filled by the test and records what was shown. An empty queue
@@ -51,10 +54,12 @@ private:
     }
 };
 
-// Stands in for the main window: records which of its parts the commands refreshed.
+// Stands in for the main window: records which of its parts the commands refreshed. Its memo
+// tells the commands of every change, as the window's does.
 class FakeWindow final : public DocumentWindow {
 public:
-    QPlainTextEdit memo{QStringLiteral("No Comment")};
+    QString memo = QStringLiteral("No Comment");
+    DocumentCommands* commands = nullptr;
     std::vector<std::string> calls;
 
     QWidget* DialogParent() override { return nullptr; }
@@ -65,7 +70,20 @@ public:
     void DrawTaons() override { calls.push_back("DrawTaons"); }
     void ShowListing() override { calls.push_back("ShowListing"); }
     void ShowVelocitiesNulled() override { calls.push_back("ShowVelocitiesNulled"); }
-    QPlainTextEdit& Comment() override { return memo; }
+    QString CommentText() const override { return memo; }
+    void ShowCommentary(const QString& text) override
+    {
+        calls.push_back("ShowCommentary");
+        memo = text;
+        if (commands)
+            commands->CommentChange();
+    }
+    // The user types into the memo.
+    void TypeComment(const QString& text)
+    {
+        memo = text;
+        commands->CommentChange();
+    }
 
     bool Called(const std::string& name) const
     {
@@ -113,10 +131,14 @@ class DocumentsFixture : public testing::Test {
 protected:
     QTemporaryDir folder;
     FakeDialogs dialogs;
+    ErrorReport errors{dialogs, nullptr};
     FakeWindow window;
     TaonState state = StartedState();
 
-    std::string Path(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return folder.filePath(QString::fromStdString(name)).toStdString();
+    }
     QString PathText(const std::string& name) const { return QString::fromStdString(Path(name)); }
     std::string StartFile() const { return Path("Start.048"); }
 };

@@ -157,9 +157,14 @@ TEST_F(TempFolder, ListOfRandomBytesShowsEveryRow)
 // ---- Typed numbers ----
 
 struct NumberCase {
-    const char* text;
+    std::string text;
     char separator;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out)
+{
+    *out << "'" << c.text.substr(0, 20) << "' with '" << c.separator << "'";
+}
 
 class BadNumber : public testing::TestWithParam<NumberCase> {};
 
@@ -180,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadNumber,
                                          NumberCase{"0,0a1", ','}, NumberCase{"a", '.'}, NumberCase{"1e", '.'},
                                          NumberCase{"1e99999", ','}, NumberCase{"-1e99999", ','},
                                          NumberCase{"--1", '.'}, NumberCase{"1 2", '.'},
-                                         NumberCase{std::string(10000, '9').c_str(), '.'}));
+                                         NumberCase{std::string(10000, '9'), '.'}));
 
 // ---- Taon files ----
 

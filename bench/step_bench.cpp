@@ -1,0 +1,182 @@
+// Steps per second of the literal and the fast integrator step, side by side in one run, with
+// tables of their ratios at the end (the median of the repetitions when there are several). Ratios
+// come from elapsed time and from the CPU time of the whole process (helper threads included, and
+// their spinning too), which a machine busy with other work disturbs less.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dynamics/fast_step.h"
+#include "dynamics/integrator.h"
+#include "model/errors.h"
+#include "model/float_faults.h"
+
+namespace {
+
+enum class Path { Literal, Fast, FastOneThread, FastAllCores };
+
+const char* PathName(Path path)
+{
+    const char* names[] = {"literal", "fast", "fast-one-thread", "fast-all-cores"};
+    return names[static_cast<int>(path)];
+}
+
+const char* LawName(Law law)
+{
+    const char* names[] = {"E", "PE", "SE", "SPE", "PES"};
+    return names[static_cast<int>(law)];
+}
+
+// The first `present` slots hold taons scattered in a cube of half-width 3, slowly moving, with one
+// A and B for all or each its own.
+TaonState Ensemble(int present, bool equalParameters)
+{
+    std::mt19937_64 rng(present * 2 + equalParameters);
+    std::uniform_real_distribution<double> unit(0, 1);
+    TaonState s;
+    s.Count = MaxTaons;
+    s.Dt = 0.0001L;
+    s.AnnDistance = 0.01L;
+    for (int slot = 1; slot <= present; ++slot) {
+        s.Present[slot] = 1;
+        s.X[slot] = 6 * unit(rng) - 3;
+        s.Y[slot] = 6 * unit(rng) - 3;
+        s.Z[slot] = 6 * unit(rng) - 3;
+        s.V[slot] = unit(rng) - 0.5;
+        s.U[slot] = unit(rng) - 0.5;
+        s.W[slot] = unit(rng) - 0.5;
+        s.A[slot] = equalParameters ? 1 : 0.5 + unit(rng);
+        s.B[slot] = equalParameters ? 1 : 0.5 + unit(rng);
+    }
+    SyncCopies(s, SyncScope::AllSlots);
+    return s;
+}
+
+void Step(benchmark::State& bench, Law law, bool equalParameters, int present, Path path)
+{
+    TaonState s = Ensemble(present, equalParameters);
+    const StepOptions options{law, false, false};
+    const StepThreading threading = path == Path::FastOneThread  ? StepThreading::SingleThread
+                                    : path == Path::FastAllCores ? StepThreading::AllCores
+                                                                 : StepThreading::Auto;
+    try {
+        for (auto _ : bench) {
+            ClearFloatFaults();
+            if (path == Path::Literal)
+                IntegrateStepLiteral(s, options);
+            else
+                IntegrateStepFast(s, options, nullptr, threading);
+        }
+    } catch (const FloatError& error) {
+        bench.SkipWithError(error.what());
+    }
+    bench.counters["steps/s"] = benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
+}
+
+std::string Name(Law law, bool equalParameters, int present, Path path)
+{
+    return std::string(LawName(law)) + "/" + (equalParameters ? "equal" : "distinct") + "/" + std::to_string(present) +
+           "/" + PathName(path);
+}
+
+// The console report, then one table of fast-to-literal ratios and one of the threads' gain.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string& name = run.run_name.function_name;
+            if (median || (run.run_type == Run::RT_Iteration && !medianSeen_.count(name))) {
+                stepsPerSecond_[name] = static_cast<double>(run.iterations) / run.real_accumulated_time;
+                stepsPerCpuSecond_[name] = static_cast<double>(run.iterations) / run.cpu_accumulated_time;
+            }
+            if (median)
+                medianSeen_[name] = true;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n| law | parameters | taons | literal steps/s | fast steps/s | fast / literal | same, CPU time |\n");
+        std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+        ForEachCase([&](const std::string& law, const std::string& parameters, const std::string& present) {
+            const std::string stem = law + "/" + parameters + "/" + present + "/";
+            PrintRatioRow(law + " | " + parameters + " | " + present, stem + "literal", stem + "fast");
+        });
+        std::printf("\n| law | parameters | taons | one thread steps/s | all cores steps/s | all cores / one thread | same, CPU time |\n");
+        std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+        ForEachCase([&](const std::string& law, const std::string& parameters, const std::string& present) {
+            const std::string stem = law + "/" + parameters + "/" + present + "/";
+            PrintRatioRow(law + " | " + parameters + " | " + present, stem + "fast-one-thread",
+                          stem + "fast-all-cores");
+        });
+    }
+
+private:
+    template <typename Row>
+    void ForEachCase(Row row)
+    {
+        for (const char* law : {"E", "PE", "SE", "SPE", "PES"})
+            for (const char* parameters : {"equal", "distinct"})
+                for (const char* present : {"8", "16", "32", "48"})
+                    row(law, parameters, present);
+    }
+
+    void PrintRatioRow(const std::string& label, const std::string& slower, const std::string& faster)
+    {
+        const auto base = stepsPerSecond_.find(slower);
+        const auto other = stepsPerSecond_.find(faster);
+        if (base == stepsPerSecond_.end() || other == stepsPerSecond_.end())
+            return;
+        std::printf("| %s | %.0f | %.0f | %.2f | %.2f |\n", label.c_str(), base->second, other->second,
+                    other->second / base->second, stepsPerCpuSecond_[faster] / stepsPerCpuSecond_[slower]);
+    }
+
+    std::map<std::string, double> stepsPerSecond_, stepsPerCpuSecond_;
+    std::map<std::string, bool> medianSeen_;
+};
+
+void RegisterAll()
+{
+    for (Law law : {Law::E, Law::PE, Law::SE, Law::SPE, Law::PES})
+        for (bool equal : {true, false})
+            for (int present : {8, 16, 32, 48})
+                for (Path path : {Path::Literal, Path::Fast})
+                    benchmark::RegisterBenchmark(Name(law, equal, present, path).c_str(), Step, law, equal, present, path)
+                        ->Unit(benchmark::kMicrosecond)
+                        ->MeasureProcessCPUTime()
+                        ->UseRealTime();
+    // Whether a second thread pays, by ensemble size, for the cheapest and the dearest law.
+    for (Law law : {Law::E, Law::PES})
+        for (int present : {8, 16, 32, 48})
+            for (Path path : {Path::FastOneThread, Path::FastAllCores})
+                benchmark::RegisterBenchmark(Name(law, true, present, path).c_str(), Step, law, true, present, path)
+                    ->Unit(benchmark::kMicrosecond)
+                    ->MeasureProcessCPUTime()
+                    ->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RegisterAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cfenv>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "model/float_faults.h"
+
+// Helper threads that join the calling thread in computing the chunks of a job, if they get a core
+// in time. The caller never waits for a helper that the system has not scheduled: it computes
+// every chunk nobody has taken, and when a helper is slow to finish a chunk it has taken, it
+// computes that chunk itself; whoever finishes first owns the chunk. Each part (0 for the caller,
+// 1 and up for the helpers) writes into its own storage of the job, so a chunk computed twice
+// never has two writers.
+//
+// A helper may still be inside a job the caller has finished with, so jobs rotate through more
+// slots than there are helpers and a job is handed out for filling only when no helper holds it.
+//
+// Job provides: void ComputeChunk(int chunk, int part).
+template <typename Job>
+class HelperCrew {
+public:
+    static constexpr int MaxChunks = 64;
+
+    explicit HelperCrew(int helpers)
+    {
+        for (int slot = 0; slot < helpers + 2; ++slot)
+            slots_.push_back(std::make_unique<Slot>());
+        for (int part = 1; part <= helpers; ++part)
+            helpers_.emplace_back([this, part] { Help(part); });
+    }
+
+    ~HelperCrew()
+    {
+        stopping_.store(true);
+        published_.fetch_add(1);
+        published_.notify_all();
+        for (std::thread& helper : helpers_)
+            helper.join();
+    }
+
+    HelperCrew(const HelperCrew&) = delete;
+    HelperCrew& operator=(const HelperCrew&) = delete;
+
+    int Parts() const { return static_cast<int>(helpers_.size()) + 1; }
+
+    // A job that no helper is reading, for the caller to fill and then Run. Each helper holds at
+    // most one slot at a time, so of helpers + 2 slots one is always free.
+    Job& FreeJob()
+    {
+        for (;;)
+            for (const auto& slot : slots_)
+                if (slot->holders.load() == 0) {
+                    filling_ = slot.get();
+                    return slot->job;
+                }
+    }
+
+    // Computes chunks 0 to chunks - 1 of the job last handed out by FreeJob. owners[c] tells whose
+    // storage holds chunk c. Returns false when a helper's chunk that stands raised a fault flag;
+    // the caller's own flags show its faults.
+    bool Run(int chunks, std::array<std::uint8_t, MaxChunks>& owners)
+    {
+        Slot& slot = *filling_;
+        slot.chunks = chunks;
+        slot.next.store(0, std::memory_order_relaxed);
+        for (int c = 0; c < chunks; ++c)
+            slot.states[c].store(Free, std::memory_order_relaxed);
+        current_.store(&slot);
+        published_.fetch_add(1, std::memory_order_release);
+        published_.notify_all();
+
+        ClaimChunks(slot, 0);
+        bool faultFree = true;
+        for (int c = 0; c < chunks; ++c) {
+            const std::uint32_t state = Finish(slot, c);
+            owners[c] = static_cast<std::uint8_t>(state & 0xff);
+            faultFree = faultFree && (state & Faulted) == 0;
+        }
+        current_.store(nullptr);
+        return faultFree;
+    }
+
+private:
+    // A chunk's state: free, taken by a part, or done by a part (with or without a fault).
+    static constexpr std::uint32_t Free = 0;
+    static constexpr std::uint32_t Taken = 0x100;
+    static constexpr std::uint32_t Done = 0x200;
+    static constexpr std::uint32_t Faulted = 0x400;
+
+    struct Slot {
+        Job job;
+        std::atomic<int> holders{0};
+        int chunks = 0;
+        std::atomic<int> next{0};
+        std::array<std::atomic<std::uint32_t>, MaxChunks> states{};
+    };
+
+    // Takes free chunks in order until none is left.
+    void ClaimChunks(Slot& slot, int part)
+    {
+        for (int c; (c = slot.next.fetch_add(1, std::memory_order_relaxed)) < slot.chunks;) {
+            std::uint32_t expected = Free;
+            if (slot.states[c].compare_exchange_strong(expected, Taken | part, std::memory_order_acq_rel))
+                Compute(slot, c, part);
+        }
+    }
+
+    // A helper clears and reports the flags of each chunk; the caller keeps its own.
+    void Compute(Slot& slot, int c, int part)
+    {
+        slot.job.ComputeChunk(c, part);
+        std::uint32_t done = Done | part;
+        if (part != 0 && std::fetestexcept(FaultFlags)) {
+            done |= Faulted;
+            std::feclearexcept(FaultFlags);
+        }
+        std::uint32_t expected = Taken | part;
+        slot.states[c].compare_exchange_strong(expected, done, std::memory_order_acq_rel);
+    }
+
+    // The caller's pass over every chunk: waits briefly for a helper's chunk, then takes it over.
+    std::uint32_t Finish(Slot& slot, int c)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + TakeOverAfter;
+        for (;;) {
+            std::uint32_t state = slot.states[c].load(std::memory_order_acquire);
+            if (state & Done)
+                return state;
+            if (state == Free || std::chrono::steady_clock::now() >= deadline) {
+                if (slot.states[c].compare_exchange_strong(state, Taken | 0, std::memory_order_acq_rel))
+                    Compute(slot, c, 0);
+                continue;
+            }
+            Pause();
+        }
+    }
+
+    void Help(int part)
+    {
+        std::uint32_t seen = 0;
+        for (;;) {
+            WaitForNews(seen);
+            if (stopping_.load())
+                return;
+            Slot* slot = current_.load();
+            if (!slot)
+                continue;
+            // Hold the slot, then make sure it is still the current job before reading it.
+            slot->holders.fetch_add(1);
+            if (current_.load() == slot)
+                ClaimChunks(*slot, part);
+            slot->holders.fetch_sub(1);
+        }
+    }
+
+    // Spins a while (the next job usually follows within microseconds), then sleeps.
+    void WaitForNews(std::uint32_t& seen)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + IdleSpin;
+        while (published_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < deadline)
+            for (int i = 0; i < 32; ++i)
+                Pause();
+        std::uint32_t now;
+        while ((now = published_.load(std::memory_order_acquire)) == seen)
+            published_.wait(seen, std::memory_order_acquire);
+        seen = now;
+    }
+
+    static void Pause() { __builtin_ia32_pause(); }
+
+    static constexpr std::chrono::microseconds IdleSpin{100};
+    static constexpr std::chrono::microseconds TakeOverAfter{20};
+
+    std::vector<std::unique_ptr<Slot>> slots_;
+    Slot* filling_ = nullptr;
+    std::atomic<Slot*> current_{nullptr};
+    std::atomic<std::uint32_t> published_{0};
+    std::atomic<bool> stopping_{false};
+    std::vector<std::thread> helpers_;
+};

@@ -1,0 +1,209 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+#include "documents/save_steps.h"
+#include "documents_ui_fixture.h"
+#include "ui/gravon_editor.h"
+#include "ui/listing_model.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// The document commands driven through the real main window and its menus.
+class WindowDocumentsTest : public DocumentsFixture {
+protected:
+    QTemporaryDir configuration;
+    std::unique_ptr<MainWindow> window;
+
+    void SetUp() override { Start(); }
+
+    // Starts the program anew, as after a restart.
+    void Start()
+    {
+        window.reset();
+        window = std::make_unique<MainWindow>(dialogs, configuration.path());
+    }
+
+    const MainWindowWidgets& Ui() const { return window->Widgets(); }
+    TaonState& Taons() { return window->State().taons; }
+    std::string ConfigStartFile() const { return configuration.filePath(QStringLiteral("Start.048")).toStdString(); }
+
+    QStringList ListingTexts()
+    {
+        QStringList texts;
+        for (int row = 0; row <= MaxTaons; ++row)
+            for (int column = 0; column < 6; ++column)
+                texts << window->Listing().CellText(column, row);
+        return texts;
+    }
+
+    // A number as the window writes it, with the user's decimal separator.
+    QString Number(const char* text) const
+    {
+        return QString::fromLatin1(text).replace(QLatin1Char('.'), QLatin1Char(window->DecimalSeparator()));
+    }
+
+    void ShowAndActivate()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // Opens the editor with New; the actions run inside it and end it with a button.
+    void NewWith(const std::function<void(TEditDlg&)>& actions)
+    {
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* editor = qobject_cast<TEditDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            actions(*editor);
+            if (editor->isVisible())
+                editor->reject();
+        });
+        Ui().newFile->trigger();
+    }
+};
+
+template <typename Widget>
+Widget& Find(QWidget& parent, const char* name)
+{
+    return *parent.findChild<Widget*>(QString::fromLatin1(name));
+}
+
+TEST_F(WindowDocumentsTest, OpenFromTheMenuShowsTheFileItsListingAndItsCommentary)
+{
+    TaonState saved = StartedState();
+    saved.Dt = 0.001L;
+    SaveStateToTaonFile(saved, Path("ring.tao"));
+    PutFileBytes(Path("ring.txt"), "about the ring");
+    Taons().TimeCount = 9;
+    dialogs.openAnswers = {PathText("ring.tao")};
+
+    Ui().open->trigger();
+
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(Ui().fileName->text(), PathText("ring.tao"));
+    EXPECT_TRUE(Ui().go->isEnabled());
+    EXPECT_EQ(Ui().timeLabel->text(), QStringLiteral("0"));
+    EXPECT_EQ(Ui().editDt->text(), Number("0.001"));
+    EXPECT_EQ(window->Listing().CellText(3, 2), Number("0.212"));
+    EXPECT_EQ(Ui().comment->toPlainText(), QStringLiteral("about the ring"));
+    EXPECT_EQ(FileBytes(ConfigStartFile()), Path("ring.tao"));
+    EXPECT_TRUE(window->Documents().CommentChanged());
+}
+
+TEST_F(WindowDocumentsTest, ACommentaryEqualToTheMemoIsNoChange)
+{
+    SaveStateToTaonFile(StartedState(), Path("plain.tao"));
+    PutFileBytes(Path("plain.txt"), "No Comment");
+    dialogs.openAnswers = {PathText("plain.tao")};
+
+    Ui().open->trigger();
+
+    EXPECT_FALSE(window->Documents().CommentChanged());
+}
+
+TEST_F(WindowDocumentsTest, TheNullButtonMarksItselfAndListsZeroVelocities)
+{
+    SaveStateToTaonFile(StartedState(), Path("moving.tao"));
+    dialogs.openAnswers = {PathText("moving.tao")};
+    Ui().open->trigger();
+    Ui().pages->setCurrentIndex(0);
+    window->DaonsTableDblClick(); // list the velocities
+
+    Ui().null00->click();
+
+    EXPECT_EQ(Ui().null00->text(), QStringLiteral("Yes Null"));
+    EXPECT_EQ(window->Listing().CellText(3, 2), QStringLiteral("0"));
+    EXPECT_EQ(dialogs.saveDialogsShown, 1);
+}
+
+// What New builds, saved by the editor's OK, comes back after a restart: the same listing and
+// the same ensemble.
+TEST_F(WindowDocumentsTest, NewBuildsAConfigurationThatARestartBringsBack)
+{
+    EXPECT_TRUE(Taons().SpiralMode);
+    dialogs.saveAnswers = {PathText("built.tao")};
+    NewWith([&](TEditDlg& editor) {
+        Find<QLineEdit>(editor, "EditA").setText(QStringLiteral("3"));
+        Find<QLineEdit>(editor, "EditX").setText(Number("0.5"));
+        Find<QLineEdit>(editor, "EditV").setText(Number("-0.125"));
+        Find<QCheckBox>(editor, "ZezTrue").setChecked(true);
+        Find<QPushButton>(editor, "Submit").click();
+        Find<QLineEdit>(editor, "EditDT").setText(Number("0.002"));
+        Find<QPushButton>(editor, "OKBtn").click();
+    });
+
+    ASSERT_TRUE(dialogs.errors.empty());
+    EXPECT_FALSE(Taons().SpiralMode);
+    EXPECT_TRUE(Ui().go->isEnabled());
+    EXPECT_EQ(Ui().fileName->text(), PathText("built.tao"));
+    EXPECT_EQ(Ui().editDt->text(), Number("0.002"));
+    EXPECT_EQ(window->Listing().CellText(1, 1), QStringLiteral("3"));
+    EXPECT_EQ(FileBytes(ConfigStartFile()), Path("built.tao"));
+    const QStringList listing = ListingTexts();
+    const TaonState built = Taons();
+
+    Start();
+
+    EXPECT_FALSE(Taons().SpiralMode);
+    EXPECT_EQ(Ui().fileName->text(), PathText("built.tao"));
+    EXPECT_EQ(ListingTexts(), listing);
+    EXPECT_EQ(Ui().editDt->text(), Number("0.002"));
+    EXPECT_EQ(Taons().X, built.X);
+    EXPECT_EQ(Taons().V, built.V);
+    EXPECT_EQ(Taons().WorkX, built.WorkX);
+    EXPECT_EQ(Taons().Present, built.Present);
+}
+
+TEST_F(WindowDocumentsTest, LeavingTheChangedMemoForAnotherControlAsksAndSavesOnYes)
+{
+    Taons().FileName = Path("notes.tao");
+    ShowAndActivate();
+    Ui().pages->setCurrentIndex(1);
+    Ui().comment->setFocus(Qt::MouseFocusReason);
+    Ui().comment->selectAll();
+    QTest::keyClicks(Ui().comment, "first");
+    QTest::keyClick(Ui().comment, Qt::Key_Return);
+    QTest::keyClicks(Ui().comment, "second");
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+
+    Ui().editDt->setFocus(Qt::TabFocusReason);
+
+    EXPECT_EQ(dialogs.questions, std::vector<QString>{QStringLiteral("The text was changed. Save now?")});
+    EXPECT_EQ(FileBytes(Path("notes.txt")), "first\r\nsecond");
+
+    // Back and away again without a change: no second prompt.
+    Ui().comment->setFocus(Qt::MouseFocusReason);
+    Ui().editDt->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+}
+
+TEST_F(WindowDocumentsTest, ClosingTheWindowWithAChangedMemoAsksNothing)
+{
+    Taons().FileName = Path("notes.tao");
+    ShowAndActivate();
+    Ui().pages->setCurrentIndex(1);
+    Ui().comment->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(Ui().comment, "typed");
+    ASSERT_TRUE(window->Documents().CommentChanged());
+
+    window->close();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_FALSE(QFile::exists(PathText("notes.txt")));
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cfenv>
+#include <chrono>
+#include <thread>
+
+#include "dynamics/helper_crew.h"
+
+namespace {
+
+// Records which part computed each chunk. The caller can be made to wait until a helper has
+// started or finished a chunk, and a helper can be held inside its chunk, to force an interleaving.
+struct RecordingJob {
+    static constexpr int Chunks = 8;
+    std::array<std::array<int, Chunks>, 2> computedBy{};
+    std::atomic<int> helperStarted{0}, helperFinished{0};
+    std::atomic<bool> helperMayFinish{true};
+    std::atomic<int>* callerAwaits = nullptr;
+    bool helperFaults = false;
+
+    void ComputeChunk(int chunk, int part)
+    {
+        if (part == 0 && callerAwaits) {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (callerAwaits->load() == 0 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+        }
+        if (part != 0) {
+            ++helperStarted;
+            while (!helperMayFinish.load())
+                std::this_thread::yield();
+            if (helperFaults) {
+                volatile long double zero = 0;
+                volatile long double quotient = 1 / zero;
+                (void)quotient;
+            }
+        }
+        computedBy[part][chunk] = 1;
+        if (part != 0)
+            ++helperFinished;
+    }
+};
+
+TEST(HelperCrew, TheCallerTakesOverAChunkOfAStalledHelper)
+{
+    HelperCrew<RecordingJob> crew(1);
+    RecordingJob& job = crew.FreeJob();
+    job.helperMayFinish = false;
+    job.callerAwaits = &job.helperStarted;
+    std::array<std::uint8_t, HelperCrew<RecordingJob>::MaxChunks> owners{};
+
+    EXPECT_TRUE(crew.Run(RecordingJob::Chunks, owners));
+    for (int c = 0; c < RecordingJob::Chunks; ++c) {
+        EXPECT_EQ(owners[c], 0) << "chunk " << c;
+        EXPECT_EQ(job.computedBy[0][c], 1) << "chunk " << c;
+    }
+    job.helperMayFinish = true;
+
+    // The stalled helper still holds that job, so the next one is another.
+    RecordingJob& next = crew.FreeJob();
+    EXPECT_NE(&next, &job);
+    EXPECT_TRUE(crew.Run(RecordingJob::Chunks, owners));
+}
+
+TEST(HelperCrew, ReportsAFaultOfAHelpersChunk)
+{
+    HelperCrew<RecordingJob> crew(1);
+    RecordingJob& job = crew.FreeJob();
+    job.callerAwaits = &job.helperFinished;
+    job.helperFaults = true;
+    std::array<std::uint8_t, HelperCrew<RecordingJob>::MaxChunks> owners{};
+
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_FALSE(crew.Run(RecordingJob::Chunks, owners));
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO)) << "the helper's flags are its own";
+    int byHelper = 0;
+    for (int c = 0; c < RecordingJob::Chunks; ++c)
+        byHelper += owners[c] == 1 ? job.computedBy[1][c] : 0;
+    EXPECT_GE(byHelper, 1);
+}
+
+} // namespace
