@@ -102,15 +102,18 @@ private:
     std::array<Before, ProbeSlots.size()> before_{};
 };
 
-// Looking at the clock costs as much as a small step; every few steps is often enough.
+// Looking at the clock costs as much as a small step: after small steps it is enough to look
+// every few steps, after large ones it must be every step.
 constexpr std::int64_t StepsPerClockLook = 8;
+constexpr std::chrono::microseconds SmallStep(20);
 
 } // namespace
 
 void RunController::RunBatch()
 {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + budget_;
+    const auto start = Clock::now();
+    const auto deadline = start + budget_;
     // The controls and the view cannot change while the batch runs: no event is handled in between.
     const StepOptions options = host_.CurrentStepOptions();
     const bool listVelocities = host_.ListVelocities();
@@ -120,6 +123,15 @@ void RunController::RunBatch()
     BuildViewMatrix(view);
     ProbePixelKeeper keeper(taons);
     std::int64_t done = 0;
+    std::int64_t lookEvery = 1;
+    const auto timeIsUp = [&] {
+        if (done % lookEvery != 0)
+            return false;
+        const auto now = Clock::now();
+        if (done == 1 && now - start < SmallStep)
+            lookEvery = StepsPerClockLook;
+        return now >= deadline;
+    };
     try {
         do {
             keeper.BeforeStep(taons);
@@ -129,7 +141,7 @@ void RunController::RunBatch()
             keeper.AfterStep(taons, view);
             ++done;
             unshownSteps_ = true;
-        } while (done < stepLimit_ && (done % StepsPerClockLook != 0 || Clock::now() < deadline));
+        } while (done < stepLimit_ && !timeIsUp());
         // What the drawing of the batch's last step leaves in the view state: pixels, marker, faults.
         lastProjected_ = ProjectPresentSlots(taons, view);
         PlaceCmMarker(taons, view, stopCm);
