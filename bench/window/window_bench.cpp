@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,22 @@ public:
 
 using Clock = std::chrono::steady_clock;
 
+// CPU seconds of the whole process (the step may use worker threads): on a shared machine the
+// wall clock also counts the time other programs had the processor.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+struct Rates {
+    double perSecond = 0;    // steps per wall-clock second
+    double perCpuSecond = 0; // steps per CPU second
+};
+
 // The command line's loop: load the file, then RunStep until the time is up.
-double CommandLineRate(const std::string& file, double seconds)
+Rates CommandLineRate(const std::string& file, double seconds)
 {
     TaonState state;
     state.Count = MaxTaons;
@@ -52,6 +67,7 @@ double CommandLineRate(const std::string& file, double seconds)
     LoadSnapshot(record, state);
     ProbeValues probe;
     const StepOptions options; // law E
+    const double cpuStart = ProcessCpuSeconds();
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration<double>(seconds);
     std::int64_t steps = 0;
@@ -60,11 +76,12 @@ double CommandLineRate(const std::string& file, double seconds)
             RunStep(state, probe, options, false);
         steps += 64;
     }
-    return steps / std::chrono::duration<double>(Clock::now() - start).count();
+    return {steps / std::chrono::duration<double>(Clock::now() - start).count(),
+            steps / (ProcessCpuSeconds() - cpuStart)};
 }
 
 struct WindowFigures {
-    double rate = 0;
+    Rates rate;
     double meanClickMs = 0, maxClickMs = 0;
     int clicks = 0;
 };
@@ -97,6 +114,7 @@ WindowFigures WindowRate(const std::string& file, double seconds)
 
     const std::int32_t before = window.State().taons.TimeCount;
     QElapsedTimer elapsed;
+    const double cpuStart = ProcessCpuSeconds();
     window.Widgets().go->click();
     elapsed.start();
     clicker.start();
@@ -104,10 +122,12 @@ WindowFigures WindowRate(const std::string& file, double seconds)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     window.Widgets().go->click();
     const double took = elapsed.nsecsElapsed() / 1e9;
+    const double cpuTook = ProcessCpuSeconds() - cpuStart;
     clicker.stop();
 
     WindowFigures figures;
-    figures.rate = (window.State().taons.TimeCount - before) / took;
+    const double steps = window.State().taons.TimeCount - before;
+    figures.rate = {steps / took, steps / cpuTook};
     figures.clicks = int(latencies.size());
     if (!latencies.empty()) {
         double sum = 0;
@@ -122,20 +142,27 @@ WindowFigures WindowRate(const std::string& file, double seconds)
 void Measure(const std::string& name, const std::string& file, double seconds)
 {
     // Alternate the two, so that a change in the machine's load hits both alike.
-    double cli = 0, win = 0, meanClick = 0, maxClick = 0;
+    Rates cli, win;
+    double meanClick = 0, maxClick = 0;
     int clicks = 0;
     constexpr int Rounds = 2;
     for (int round = 0; round < Rounds; ++round) {
-        cli += CommandLineRate(file, seconds / Rounds) / Rounds;
+        const Rates line = CommandLineRate(file, seconds / Rounds);
         const WindowFigures figures = WindowRate(file, seconds / Rounds);
-        win += figures.rate / Rounds;
+        cli.perSecond += line.perSecond / Rounds;
+        cli.perCpuSecond += line.perCpuSecond / Rounds;
+        win.perSecond += figures.rate.perSecond / Rounds;
+        win.perCpuSecond += figures.rate.perCpuSecond / Rounds;
         meanClick += figures.meanClickMs / Rounds;
         maxClick = std::max(maxClick, figures.maxClickMs);
         clicks += figures.clicks;
     }
-    std::printf("%-28s command line %12.0f steps/s   window %12.0f steps/s   ratio %.3f   "
-                "click latency mean %.2f ms, max %.2f ms (%d clicks)\n",
-                name.c_str(), cli, win, win / cli, meanClick, maxClick, clicks);
+    std::printf("%s\n"
+                "  steps per second:     command line %10.0f   window %10.0f   ratio %.3f\n"
+                "  steps per CPU second: command line %10.0f   window %10.0f   ratio %.3f\n"
+                "  click latency during the run: mean %.2f ms, max %.2f ms (%d clicks)\n",
+                name.c_str(), cli.perSecond, win.perSecond, win.perSecond / cli.perSecond, cli.perCpuSecond,
+                win.perCpuSecond, win.perCpuSecond / cli.perCpuSecond, meanClick, maxClick, clicks);
 }
 
 std::string SaveEnsemble(const QTemporaryDir& folder, const char* name, const TaonState& state)

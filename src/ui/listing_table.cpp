@@ -2,18 +2,42 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 #include "ui/listing_model.h"
 #include "ui/table_corner_text.h"
 
 namespace {
+
 constexpr int RowHeight = 18;
 constexpr int DesignColumnWidth = 52;
+
+// Cells are plain text on the base colour. The style's own cell painting lays each text out anew
+// and costs many times more, which a table refreshed with every screen of a run notices.
+class PlainCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Highlight));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(option.rect.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+    }
+};
+
 } // namespace
 
 ListingTable::ListingTable(ListingModel* model, QWidget* parent) : QTableView(parent), model_(model)
 {
     setModel(model);
+    setItemDelegate(new PlainCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setWordWrap(false);
@@ -38,7 +62,9 @@ ListingTable::ListingTable(ListingModel* model, QWidget* parent) : QTableView(pa
 void ListingTable::SetColumnWidth(int width)
 {
     horizontalHeader()->setDefaultSectionSize(width);
-    verticalHeader()->setFixedWidth(width);
+    // The slot-number column also carries the header cell, which must stay readable.
+    const int headerCell = fontMetrics().horizontalAdvance(QStringLiteral("=A= false")) + 8;
+    verticalHeader()->setFixedWidth(std::max(width, headerCell));
 }
 
 void ListingTable::mouseDoubleClickEvent(QMouseEvent* event)

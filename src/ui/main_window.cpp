@@ -447,6 +447,7 @@ void MainWindow::SetIdleLook()
 {
     ui_.go->setText(QStringLiteral("Go"));
     ui_.go->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui_.go->setDefault(true);
     ui_.shapeRed->SetBrush(Maroon);
     ui_.shapeLime->SetBrush(Lime);
     ui_.images->setEnabled(true);
@@ -466,6 +467,7 @@ void MainWindow::SetRunningLook()
 {
     ui_.go->setText(QStringLiteral("Stop"));
     ui_.go->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui_.go->setDefault(false);
     ui_.shapeRed->SetBrush(Red);
     ui_.shapeLime->SetBrush(Green);
     ui_.images->setEnabled(false);

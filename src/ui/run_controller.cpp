@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <array>
+
+#include "dynamics/probe.h"
 #include "dynamics/run_step.h"
 #include "picture/cm_marker.h"
 #include "picture/projection.h"
@@ -54,6 +57,56 @@ void RunController::OnTimer()
     RunBatch();
 }
 
+namespace {
+
+// The marker of the taon image reads the pixels of the probe's slots even after their taons are
+// gone: each keeps the pixel of the last drawing that showed it. Pixels are computed once per
+// batch, so for a taon that annihilation removes in the middle of a batch the pixel of the step
+// before is computed from its position before the step.
+class ProbePixelKeeper {
+public:
+    explicit ProbePixelKeeper(const TaonState& taons) : active_(taons.AnnOn != 0) {}
+
+    void BeforeStep(const TaonState& taons)
+    {
+        if (!active_)
+            return;
+        for (std::size_t k = 0; k < ProbeSlots.size(); ++k) {
+            const int slot = ProbeSlots[k];
+            before_[k] = {taons.Present[slot] != 0, taons.PointX[slot], taons.PointY[slot], taons.PointZ[slot]};
+        }
+    }
+
+    void AfterStep(const TaonState& taons, ViewState& view) const
+    {
+        if (!active_)
+            return;
+        for (std::size_t k = 0; k < ProbeSlots.size(); ++k) {
+            const int slot = ProbeSlots[k];
+            const Before& was = before_[k];
+            if (!was.present || taons.Present[slot])
+                continue;
+            if (const auto pixel = ProjectToPixel(view, was.x, was.y, was.z)) {
+                view.PixelX[slot] = pixel->X;
+                view.PixelY[slot] = pixel->Y;
+            }
+        }
+    }
+
+private:
+    struct Before {
+        bool present;
+        Extended x, y, z;
+    };
+    bool active_;
+    std::array<Before, ProbeSlots.size()> before_{};
+};
+
+// Looking at the clock costs as much as a small step; every few steps is often enough.
+constexpr std::int64_t StepsPerClockLook = 8;
+
+} // namespace
+
 void RunController::RunBatch()
 {
     using Clock = std::chrono::steady_clock;
@@ -65,24 +118,39 @@ void RunController::RunBatch()
     TaonState& taons = state_.taons;
     ViewState& view = state_.view;
     BuildViewMatrix(view);
+    ProbePixelKeeper keeper(taons);
     std::int64_t done = 0;
     try {
         do {
+            keeper.BeforeStep(taons);
             ++stepCounter_;
             RunStep(taons, state_.probe, options, listVelocities);
             taons.TimeCount = stepCounter_;
-            // What each step's drawing leaves in the view state: pixels, marker, faults.
-            lastProjected_ = ProjectPresentSlots(taons, view);
-            PlaceCmMarker(taons, view, stopCm);
+            keeper.AfterStep(taons, view);
             ++done;
             unshownSteps_ = true;
-        } while (done < stepLimit_ && Clock::now() < deadline);
+        } while (done < stepLimit_ && (done % StepsPerClockLook != 0 || Clock::now() < deadline));
+        // What the drawing of the batch's last step leaves in the view state: pixels, marker, faults.
+        lastProjected_ = ProjectPresentSlots(taons, view);
+        PlaceCmMarker(taons, view, stopCm);
     } catch (const TaonError& error) {
         timer_.stop();
+        if (done > 0)
+            ProjectAfterFault(stopCm);
         if (unshownSteps_)
             Show(true);
         host_.ReportRunFault(error);
         return;
     }
     Show(Clock::now() - lastRefresh_ >= RefreshInterval);
+}
+
+void RunController::ProjectAfterFault(bool stopCm)
+{
+    // The drawing of the last step that completed; the fault being reported is the step's own.
+    lastProjected_ = ProjectPresentSlots(state_.taons, state_.view);
+    try {
+        PlaceCmMarker(state_.taons, state_.view, stopCm);
+    } catch (const TaonError&) {
+    }
 }

@@ -54,6 +54,7 @@ public:
 private:
     void OnTimer();
     void Show(bool refreshScreen);
+    void ProjectAfterFault(bool stopCm);
 
     SimulatorState& state_;
     RunHost& host_;

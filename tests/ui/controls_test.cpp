@@ -1,4 +1,9 @@
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -9,6 +14,7 @@
 
 #include "ui/error_report.h"
 #include "ui/help_commands.h"
+#include "ui/run_controller.h"
 #include "window_fixture.h"
 
 namespace {
@@ -93,6 +99,56 @@ TEST(ErrorReportTest, ARepeatingFaultCannotStackReports)
     EXPECT_TRUE(report.Guard([] {}));
     EXPECT_FALSE(report.Guard([] { throw std::runtime_error("later"); }));
     EXPECT_EQ(dialogs.errors.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+// The easy square in a shown, active window.
+class KeysTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        RememberFile(PathOf("missing.tao"));
+        StartWindow().show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    }
+};
+
+TEST_F(KeysTest, EnterInTheDtFieldStartsARunWithoutPuttingTheTypedDtInForce)
+{
+    Ui().editDt->setFocus();
+    Ui().editDt->setText("0" + QString(QChar(Window().DecimalSeparator())) + "5");
+    QTest::keyClick(Ui().editDt, Qt::Key_Return);
+    EXPECT_FALSE(Taons().Idle);
+    EXPECT_EQ(Taons().Dt, 0.0001L);
+    EXPECT_TRUE(Ui().editDt->hasFocus());
+    // Escape now stops the run; Enter does not stop it.
+    QTest::keyClick(Ui().editDt, Qt::Key_Return);
+    EXPECT_FALSE(Taons().Idle);
+    QTest::keyClick(Ui().editDt, Qt::Key_Escape);
+    EXPECT_TRUE(Taons().Idle);
+    EXPECT_FALSE(Window().Run().Running());
+}
+
+TEST_F(KeysTest, EnterInTheCommentaryIsANewLine)
+{
+    Ui().pages->setCurrentIndex(1);
+    Ui().comment->setFocus();
+    Ui().comment->moveCursor(QTextCursor::End);
+    QTest::keyClick(Ui().comment, Qt::Key_Return);
+    EXPECT_TRUE(Taons().Idle);
+    EXPECT_EQ(Ui().comment->toPlainText(), "No Comment\n");
+}
+
+TEST_F(KeysTest, F1DoesNothingAndTheManagerMenuIsHidden)
+{
+    QTest::keyClick(&Window(), Qt::Key_F1);
+    EXPECT_TRUE(dialogs.informations.empty());
+    for (QAction* action : Window().menuBar()->actions())
+        EXPECT_NE(action->text(), "Manager");
+    EXPECT_EQ(Ui().left->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Left));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "dynamics/run_step.h"
+#include "figures/spiral.h"
 #include "model/listing_text.h"
 #include "model/number_text.h"
 #include "ui/circle_shape.h"
@@ -128,6 +130,61 @@ TEST_F(RunTest, TextsFollowEveryBatchWhileThePaintingWaitsForTheScreen)
                       ListingCell(Taons(), false, 3, row, Window().DecimalSeparator()));
     }
     Ui().go->click();
+}
+
+TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
+{
+    RunSteps(100, 100);
+    TaonState plain;
+    plain.Count = MaxTaons;
+    BuildSpiral(plain); // the easy square
+    plain.Dt = 0.0001L;
+    plain.AnnDistance = 0.01L;
+    ProbeValues probe;
+    for (int step = 0; step < 100; ++step)
+        RunStep(plain, probe, StepOptions{}, false);
+    EXPECT_TRUE(plain.X == Taons().X && plain.Y == Taons().Y && plain.Z == Taons().Z);
+    EXPECT_TRUE(plain.V == Taons().V && plain.U == Taons().U && plain.W == Taons().W);
+    EXPECT_EQ(probe.CmDistance, Window().State().probe.CmDistance);
+}
+
+// A probe taon that annihilation removes in the middle of a batch leaves the marker where single
+// steps leave it: its pixel stays that of the step before it vanished.
+TEST_F(WindowTest, AProbeTaonVanishingInABatchLeavesTheMarkerOfSingleSteps)
+{
+    TaonState state = EmptyEnsemble();
+    state.AnnOn = 1;
+    PlaceTaon(state, 1, 5, 0.5L, 0, 0.3L);
+    PlaceTaon(state, 3, 5, 0.05L, 0, 0);
+    PlaceTaon(state, 4, 5, -0.05L, 0, 0);
+    state.V[3] = -1;
+    state.V[4] = 1;
+    RememberFile(SaveTaonFile("pair.tao", state));
+
+    StartWindow();
+    int vanishedAt = 0;
+    Ui().go->click();
+    Window().Run().Stop();
+    Window().Run().SetBatchStepLimit(1);
+    for (int step = 1; step <= 1000 && !vanishedAt; ++step) {
+        Window().Run().RunBatch();
+        if (!Taons().Present[3])
+            vanishedAt = step;
+    }
+    ASSERT_GT(vanishedAt, 1);
+    const int steps = vanishedAt + 5;
+    for (int step = vanishedAt + 1; step <= steps; ++step)
+        Window().Run().RunBatch();
+    Ui().go->click();
+    const ViewState single = Window().State().view;
+
+    window.reset();
+    StartWindow();
+    RunSteps(steps, steps);
+    EXPECT_FALSE(Taons().Present[3]);
+    EXPECT_EQ(Window().State().view.PixelX[3], single.PixelX[3]);
+    EXPECT_EQ(Window().State().view.CmPixelX, single.CmPixelX);
+    EXPECT_EQ(Window().State().view.CmPixelY, single.CmPixelY);
 }
 
 TEST_F(RunTest, WithoutShowListingTheListingKeepsTheStartValues)
