@@ -1,0 +1,127 @@
+// The window's save commands under a failing disk: the general error report shows the system's
+// reason, the old file keeps every byte, no temporary file stays, and the command stops at the
+// failing step.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+#include "documents/taon_file.h"
+#include "documents_ui_fixture.h"
+#include "ui/gravon_editor.h"
+
+namespace {
+
+// A file-size limit on this process for the length of one command; writes beyond it fail with
+// "File too large" instead of killing the process, as in the program.
+void WithFileSizeLimit(const std::function<void()>& command)
+{
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    command();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+}
+
+class WindowDiskFault : public DocumentsFixture {
+protected:
+    void SetUp() override
+    {
+        state.FileName = Path("ring.tao");
+        PutFileBytes(Path("ring.tao"), oldBytes);
+        PutFileBytes(Path("ring.txt"), oldBytes);
+        PutFileBytes(StartFile(), "remembered.tao");
+        before = Entries();
+    }
+
+    QStringList Entries() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    void ExpectReportedAndWhole(const char* reason)
+    {
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_TRUE(dialogs.errors[0].contains(QString::fromLatin1(reason))) << dialogs.errors[0].toStdString();
+        EXPECT_EQ(FileBytes(Path("ring.tao")), oldBytes);
+        EXPECT_EQ(FileBytes(Path("ring.txt")), oldBytes);
+        EXPECT_EQ(FileBytes(StartFile()), "remembered.tao");
+        EXPECT_EQ(Entries(), before) << "a temporary file stayed behind";
+    }
+
+    const std::string oldBytes = "the file as it was";
+    QStringList before;
+    DocumentCommands commands{state, dialogs, errors, window, StartFile()};
+};
+
+TEST_F(WindowDiskFault, SaveKeepsTheOldFile)
+{
+    WithFileSizeLimit([&] { commands.Save1Click(); });
+    ExpectReportedAndWhole("File too large");
+}
+
+TEST_F(WindowDiskFault, SaveAsAndTheVelocityResetKeepTheOldFileAndTheStartFile)
+{
+    for (const auto& command : {std::function<void()>([&] { commands.Saveas1Click(); }),
+                                std::function<void()>([&] { commands.Null00Click(); })}) {
+        dialogs.errors.clear();
+        dialogs.saveAnswers = {PathText("ring.tao")};
+        WithFileSizeLimit(command);
+        ExpectReportedAndWhole("File too large");
+        EXPECT_EQ(state.StartName, ""); // not reached
+    }
+}
+
+TEST_F(WindowDiskFault, EditorOkKeepsTheOldFile)
+{
+    TEditDlg editor(state, dialogs, StartFile(), ',');
+    dialogs.saveAnswers = {PathText("ring.tao")};
+    editor.show();
+    WithFileSizeLimit([&] { editor.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
+    ExpectReportedAndWhole("File too large");
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+TEST_F(WindowDiskFault, CommentaryKeepsTheOldFile)
+{
+    window.commands = &commands;
+    window.TypeComment(QString(500, QLatin1Char('c')));
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+    WithFileSizeLimit([&] { commands.CommentExit(); });
+    ExpectReportedAndWhole("File too large");
+    EXPECT_FALSE(commands.CommentChanged());
+}
+
+TEST_F(WindowDiskFault, SavingIntoAFolderThatIsGoneCreatesNothing)
+{
+    state.FileName = Path("gone/ring.tao");
+    commands.Save1Click();
+    dialogs.saveAnswers = {PathText("gone/other.tao")};
+    commands.Saveas1Click();
+    ASSERT_EQ(dialogs.errors.size(), 2u);
+    for (const QString& error : dialogs.errors)
+        EXPECT_TRUE(error.contains(QStringLiteral("No such file or directory"))) << error.toStdString();
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(FileBytes(StartFile()), "remembered.tao");
+}
+
+// The taon file is written, then the start file fails: the file stays written and the new name
+// is the remembered one in memory, as the command had got that far.
+TEST_F(WindowDiskFault, SaveAsWhoseStartFileFailsKeepsTheWrittenFile)
+{
+    DocumentCommands lost(state, dialogs, errors, window, Path("gone/Start.048"));
+    dialogs.saveAnswers = {PathText("new.tao")};
+    lost.Saveas1Click();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("Start.048")));
+    EXPECT_EQ(FileBytes(Path("new.tao")).size(), TaonRecordSize);
+    EXPECT_EQ(state.StartName, Path("new.tao"));
+}
+
+} // namespace

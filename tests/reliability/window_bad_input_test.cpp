@@ -1,0 +1,130 @@
+// Bad input in the main window: its dt field, and the start file and taon file that start-up reads. Each gets the general error report with a clear
+// text, the windows go on, and the state is what it should be after the failing step.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "bad_texts.h"
+#include "documents/taon_file.h"
+#include "documents_ui_fixture.h"
+#include "figures/spiral.h"
+#include "ui/main_window.h"
+
+namespace {
+
+// Leaves an edit as the user does, by moving the focus on.
+void LeaveEdit(QWidget& edit)
+{
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&edit, &focusOut);
+}
+
+
+// ---- The main window's dt field ----
+
+class MainWindowInput : public testing::Test {
+protected:
+    QTemporaryDir config;
+    FakeDialogs dialogs;
+};
+
+TEST_F(MainWindowInput, DtFieldRefusesEveryBadTextAndKeepsDt)
+{
+    MainWindow window(dialogs, config.path());
+    for (const char* pattern : BadTexts) {
+        const std::string text = WithWrongSeparator(pattern, window.DecimalSeparator());
+        SCOPED_TRACE(text);
+        dialogs.errors.clear();
+        window.Widgets().editDt->setText(QString::fromStdString(text));
+        LeaveEdit(*window.Widgets().editDt);
+        EXPECT_EQ(dialogs.errors, std::vector<QString>{ConversionMessage(text)});
+        EXPECT_EQ(window.State().taons.Dt, 0.0001L);
+    }
+    // A good value afterwards is taken: the field still works.
+    dialogs.errors.clear();
+    window.Widgets().editDt->setText(QStringLiteral("0") + QChar(window.DecimalSeparator()) + QStringLiteral("5"));
+    LeaveEdit(*window.Widgets().editDt);
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(window.State().taons.Dt, 0.5L);
+}
+
+// ---- Start-up with bad start files and taon files ----
+
+struct StartCase {
+    const char* what;
+    std::function<void(const QString& folder)> prepare; // writes the start file and what it names
+    bool spiral;                                       // else the easy square or the named file
+    const char* error;                                 // part of the one error report, or none
+};
+
+void WriteStart(const QString& folder, const std::string& content)
+{
+    PutFileBytes((folder + QStringLiteral("/Start.048")).toStdString(), content);
+}
+
+std::string EasySquareBytes()
+{
+    TaonState state;
+    state.Count = MaxTaons;
+    BuildSpiral(state);
+    TaonFileRecord record{};
+    StoreSnapshot(state, record);
+    return {reinterpret_cast<const char*>(record.data()), record.size()};
+}
+
+// A taon file next to the start file, with the given bytes, and the start file naming it.
+std::function<void(const QString&)> StartNaming(const std::string& bytes)
+{
+    return [bytes](const QString& folder) {
+        const std::string name = (folder + QStringLiteral("/named.tao")).toStdString();
+        PutFileBytes(name, bytes);
+        WriteStart(folder, name);
+    };
+}
+
+const StartCase StartCases[] = {
+    {"empty start file", [](const QString& f) { WriteStart(f, ""); }, true, nullptr},
+    {"line feed only", [](const QString& f) { WriteStart(f, "\n"); }, false, nullptr},
+    {"binary bytes", [](const QString& f) { WriteStart(f, std::string("\x01\xff\x7f\0zz", 6)); }, false, nullptr},
+    {"very long name", [](const QString& f) { WriteStart(f, std::string(1 << 20, 'n')); }, false, nullptr},
+    {"start file is a folder", [](const QString& f) { QDir(f).mkdir(QStringLiteral("Start.048")); }, true,
+     "Is a directory"},
+    {"names a short taon file", StartNaming(EasySquareBytes().substr(0, 3000)), true, "Read beyond end of file"},
+    {"names an empty taon file", StartNaming(""), true, "Read beyond end of file"},
+    {"names a folder", [](const QString& f) { WriteStart(f, f.toStdString()); }, false, nullptr},
+    {"names a long taon file", StartNaming(EasySquareBytes() + std::string(5000, '\xee')), false, nullptr},
+    {"names random bytes", StartNaming(std::string(TaonRecordSize, '\x9c')), false, nullptr},
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
+
+class BadStart : public MainWindowInput, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
+{
+    GetParam().prepare(config.path());
+    MainWindow window(dialogs, config.path());
+    const TaonState& taons = window.State().taons;
+    if (GetParam().error) {
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_TRUE(dialogs.errors[0].contains(QString::fromLatin1(GetParam().error))) << dialogs.errors[0].toStdString();
+    } else {
+        EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
+    }
+    EXPECT_EQ(taons.SpiralMode, GetParam().spiral);
+    EXPECT_EQ(window.Widgets().go->isEnabled(), !GetParam().spiral);
+    EXPECT_TRUE(taons.Idle);
+    EXPECT_EQ(taons.Dt, 0.0001L);
+    EXPECT_EQ(taons.AnnDistance, 0.01L);
+    window.show();
+    window.FormPaint(); // the picture draws whatever was loaded
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadStart, testing::ValuesIn(StartCases));
+
+} // namespace
