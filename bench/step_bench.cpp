@@ -1,5 +1,7 @@
-// Steps per second of the literal and the fast integrator step, side by side in one run, with a
-// table of their ratios at the end (the median of the repetitions when there are several).
+// Steps per second of the literal and the fast integrator step, side by side in one run, with
+// tables of their ratios at the end (the median of the repetitions when there are several). Ratios
+// come from elapsed time and from the CPU time of the whole process (helper threads included, and
+// their spinning too), which a machine busy with other work disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -94,8 +96,10 @@ public:
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const std::string& name = run.run_name.function_name;
-            if (median || (run.run_type == Run::RT_Iteration && !medianSeen_.count(name)))
+            if (median || (run.run_type == Run::RT_Iteration && !medianSeen_.count(name))) {
                 stepsPerSecond_[name] = static_cast<double>(run.iterations) / run.real_accumulated_time;
+                stepsPerCpuSecond_[name] = static_cast<double>(run.iterations) / run.cpu_accumulated_time;
+            }
             if (median)
                 medianSeen_[name] = true;
         }
@@ -104,14 +108,14 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n| law | parameters | taons | literal steps/s | fast steps/s | fast / literal |\n");
-        std::printf("|---|---|---:|---:|---:|---:|\n");
+        std::printf("\n| law | parameters | taons | literal steps/s | fast steps/s | fast / literal | same, CPU time |\n");
+        std::printf("|---|---|---:|---:|---:|---:|---:|\n");
         ForEachCase([&](const std::string& law, const std::string& parameters, const std::string& present) {
             const std::string stem = law + "/" + parameters + "/" + present + "/";
             PrintRatioRow(law + " | " + parameters + " | " + present, stem + "literal", stem + "fast");
         });
-        std::printf("\n| law | parameters | taons | one thread steps/s | all cores steps/s | all cores / one thread |\n");
-        std::printf("|---|---|---:|---:|---:|---:|\n");
+        std::printf("\n| law | parameters | taons | one thread steps/s | all cores steps/s | all cores / one thread | same, CPU time |\n");
+        std::printf("|---|---|---:|---:|---:|---:|---:|\n");
         ForEachCase([&](const std::string& law, const std::string& parameters, const std::string& present) {
             const std::string stem = law + "/" + parameters + "/" + present + "/";
             PrintRatioRow(law + " | " + parameters + " | " + present, stem + "fast-one-thread",
@@ -135,11 +139,11 @@ private:
         const auto other = stepsPerSecond_.find(faster);
         if (base == stepsPerSecond_.end() || other == stepsPerSecond_.end())
             return;
-        std::printf("| %s | %.0f | %.0f | %.2f |\n", label.c_str(), base->second, other->second,
-                    other->second / base->second);
+        std::printf("| %s | %.0f | %.0f | %.2f | %.2f |\n", label.c_str(), base->second, other->second,
+                    other->second / base->second, stepsPerCpuSecond_[faster] / stepsPerCpuSecond_[slower]);
     }
 
-    std::map<std::string, double> stepsPerSecond_;
+    std::map<std::string, double> stepsPerSecond_, stepsPerCpuSecond_;
     std::map<std::string, bool> medianSeen_;
 };
 
@@ -151,6 +155,7 @@ void RegisterAll()
                 for (Path path : {Path::Literal, Path::Fast})
                     benchmark::RegisterBenchmark(Name(law, equal, present, path).c_str(), Step, law, equal, present, path)
                         ->Unit(benchmark::kMicrosecond)
+                        ->MeasureProcessCPUTime()
                         ->UseRealTime();
     // Whether a second thread pays, by ensemble size, for the cheapest and the dearest law.
     for (Law law : {Law::E, Law::PES})
@@ -158,6 +163,7 @@ void RegisterAll()
             for (Path path : {Path::FastOneThread, Path::FastAllCores})
                 benchmark::RegisterBenchmark(Name(law, true, present, path).c_str(), Step, law, true, present, path)
                     ->Unit(benchmark::kMicrosecond)
+                    ->MeasureProcessCPUTime()
                     ->UseRealTime();
 }
 

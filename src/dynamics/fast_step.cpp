@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fpu_control.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "dynamics/law_parts.h"
 #include "dynamics/helper_crew.h"
+#include "dynamics/threading_choice.h"
 #include "model/float_faults.h"
 
 namespace {
@@ -18,8 +21,9 @@ namespace {
 constexpr int MaxPairs = MaxTaons * (MaxTaons - 1) / 2;
 constexpr int MaxHelpers = 3;
 
-// Below this many pairs a pass is over before a helper could earn back the hand-over.
-constexpr int ThreadedFromPairs = 28;
+// Below this many pairs (16 taons) a pass is over before a helper could earn back the hand-over;
+// above it the helpers are timed against the calling thread alone.
+constexpr int ThreadedFromPairs = 120;
 // The smallest chunk of pairs handed to a thread; chunks shrink towards the end of a pass so that
 // the threads finish together.
 constexpr int MinChunkPairs = 4;
@@ -207,6 +211,13 @@ HelperCrew<ForcePass>& Crew()
     return crew;
 }
 
+// The crew serves one calling thread at a time; another computes alone meanwhile.
+std::mutex& CrewInUse()
+{
+    static std::mutex inUse;
+    return inUse;
+}
+
 // The pass of a thread that computes alone.
 ForcePass& SoloPass()
 {
@@ -247,17 +258,21 @@ bool Gather(const TaonState& s, int movingFirst, int movingLast, int movedLast, 
     return true;
 }
 
-bool WorthThreads(const TaonState& s, int movingFirst, int movingLast, StepThreading threading)
+int PairsOfPass(const TaonState& s, int movingFirst, int movingLast)
 {
-    if (threading != StepThreading::Auto)
-        return threading == StepThreading::AllCores;
     int present = 0, moving = 0;
     for (int slot = 1; slot <= s.Count; ++slot)
         if (s.Present[slot]) {
             ++present;
             moving += slot >= movingFirst && slot <= movingLast;
         }
-    return moving * (moving - 1) / 2 + moving * (present - moving) >= ThreadedFromPairs;
+    return moving * (moving - 1) / 2 + moving * (present - moving);
+}
+
+ThreadingChoice& ThisThreadsChoice()
+{
+    thread_local ThreadingChoice choice;
+    return choice;
 }
 
 // The accelerations of the slots from movingFirst to movingLast, by slot. False when the pass
@@ -266,7 +281,13 @@ template <int axes>
 bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast, int movedLast,
                    const SlotTriples& moved, StepThreading threading, SlotTriples& forces)
 {
-    const bool threaded = WorthThreads(s, movingFirst, movingLast, threading) && Crew().Parts() > 1;
+    const int pairs = PairsOfPass(s, movingFirst, movingLast);
+    const bool chosen = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && Crew().Parts() > 1;
+    std::unique_lock crewLock(CrewInUse(), std::defer_lock);
+    const bool threaded = (chosen ? ThisThreadsChoice().WithHelpers(pairs)
+                                  : threading == StepThreading::AllCores && Crew().Parts() > 1) &&
+                          crewLock.try_lock();
+    const auto started = std::chrono::steady_clock::now();
     ForcePass& p = threaded ? Crew().FreeJob() : SoloPass();
     if (!Gather(s, movingFirst, movingLast, movedLast, moved, p))
         return false;
@@ -289,6 +310,9 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
     SumTerms<axes>(p);
     for (int m = 0; m < p.moverCount; ++m)
         forces[p.slot[p.movers[m]]] = p.sums[p.movers[m]];
+    if (chosen)
+        ThisThreadsChoice().Timed(
+            pairs, threaded, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return helpersFaultFree;
 }
 

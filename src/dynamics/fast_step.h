@@ -7,7 +7,7 @@
 // The calling thread never waits on a helper the system has not scheduled, so on a busy machine
 // the helpers cost little and gain little.
 enum class StepThreading {
-    Auto,         // where the ensemble is large enough for the helpers to pay
+    Auto,         // for ensembles large enough, with or without, whichever has lately been faster
     SingleThread, // always on the calling thread alone
     AllCores,     // always with the helpers
 };

@@ -146,7 +146,8 @@ void DocumentCommands::CommentExit()
     if (!commentChanged_)
         return;
     commentChanged_ = false;
-    if (dialogs_.AskYesNo(window_.DialogParent(), QStringLiteral("The text was changed. Save now?")) != UserDialogs::Answer::Yes)
+    const auto answer = dialogs_.AskYesNo(window_.DialogParent(), QStringLiteral("The text was changed. Save now?"));
+    if (answer != UserDialogs::Answer::Yes)
         return;
     errors_.Guard([this] {
         WriteCommentary(CommentName(state_.FileName), window_.CommentText().toUtf8().toStdString(),

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "model/taon_state.h"
-
 #include <QString>
+
+#include "model/taon_state.h"
 
 class ErrorReport;
 class QWidget;

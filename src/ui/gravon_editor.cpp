@@ -66,8 +66,8 @@ QGroupBox* Group(QWidget* parent, const char* title, int left, int top, int widt
 
 TEditDlg::TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
                    QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), errors_(dialogs, this), startFilePath_(std::move(startFilePath)),
-      decimalSeparator_(decimalSeparator)
+    : QDialog(parent), state_(state), dialogs_(dialogs), errors_(dialogs, this),
+      startFilePath_(std::move(startFilePath)), decimalSeparator_(decimalSeparator)
 {
     setObjectName(QStringLiteral("EditDlg"));
     setWindowTitle(QStringLiteral(" Editing of gravon's values"));
@@ -214,10 +214,15 @@ void TEditDlg::FillFromState()
 {
     EditFileName->setText(TextFromFile(state_.FileName));
     ShowCurrentTaon();
+    ShowGlobalFields();
+    ShowEditorTable();
+}
+
+void TEditDlg::ShowGlobalFields()
+{
     EditDT->setText(NumberText(state_.Dt));
     EditAnn->setText(NumberText(state_.AnnDistance));
     YesAnn->setChecked(state_.AnnOn != 0);
-    ShowEditorTable();
 }
 
 int TEditDlg::CurrentSlot() const { return DaonsTable->currentRow() + 1; }
@@ -322,5 +327,7 @@ void TEditDlg::SaveasClick()
         // Save As can switch annihilation on, never off.
         StoreGlobalFields(AnnihilationSwitch::OnOnly);
         SaveStateToTaonFile(state_, FileNameBytes(chosen));
+        // The global fields show what was saved: an annihilation left on shows checked.
+        ShowGlobalFields();
     });
 }

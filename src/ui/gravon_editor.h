@@ -45,6 +45,7 @@ private:
 
     void BuildLayout();
     void FillFromState();
+    void ShowGlobalFields();
     int CurrentSlot() const;
     Extended FieldValue(const QLineEdit& edit) const;
     QString NumberText(Extended value) const;

@@ -1,12 +1,10 @@
 #include "ui/listing_table.h"
 
-#include <QAbstractButton>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyleOptionHeader>
 
 #include "ui/listing_model.h"
+#include "ui/table_corner_text.h"
 
 namespace {
 constexpr int RowHeight = 18;
@@ -31,12 +29,10 @@ ListingTable::ListingTable(ListingModel* model, QWidget* parent) : QTableView(pa
     horizontalHeader()->setFixedHeight(RowHeight);
     SetColumnWidth(DesignColumnWidth);
 
-    // The corner button of the view carries the grid's header cell.
-    corner_ = findChild<QAbstractButton*>();
-    if (corner_) {
-        corner_->installEventFilter(this);
-        connect(model, &ListingModel::cornerChanged, corner_, qOverload<>(&QWidget::update));
-    }
+    // The corner of the view carries the grid's header cell.
+    const auto showCorner = [this] { SetCornerText(*this, model_->CellText(0, 0)); };
+    showCorner();
+    connect(model, &ListingModel::cornerChanged, this, showCorner);
 }
 
 void ListingTable::SetColumnWidth(int width)
@@ -57,21 +53,5 @@ bool ListingTable::eventFilter(QObject* watched, QEvent* event)
         emit tableDoubleClicked();
         return true;
     }
-    if (watched == corner_ && event->type() == QEvent::Paint) {
-        PaintCorner(corner_);
-        return true;
-    }
     return QTableView::eventFilter(watched, event);
-}
-
-void ListingTable::PaintCorner(QWidget* corner)
-{
-    QPainter painter(corner);
-    QStyleOptionHeader option;
-    option.initFrom(corner);
-    option.rect = corner->rect();
-    option.position = QStyleOptionHeader::OnlyOneSection;
-    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    option.text = model_->CellText(0, 0);
-    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
 }

@@ -23,8 +23,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PaintCorner(QWidget* corner);
-
     ListingModel* model_;
-    QWidget* corner_ = nullptr;
 };

@@ -27,7 +27,7 @@ protected:
         option.rect = corner->rect();
         option.position = QStyleOptionHeader::OnlyOneSection;
         option.text = corner->text();
-        option.textAlignment = Qt::AlignCenter;
+        option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
         QStylePainter painter(corner);
         painter.drawControl(QStyle::CE_Header, option);
         return true;

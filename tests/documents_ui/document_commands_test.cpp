@@ -52,7 +52,8 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileRemembersItAndStartsTheTimeAgain)
     EXPECT_EQ(state.WorkX[7], 4.5L);
     EXPECT_EQ(state.PointX[7], 4.5L);
     EXPECT_EQ(state.TimeCount, 0);
-    for (const char* refreshed : {"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing", "ShowDt"})
+    for (const char* refreshed :
+         {"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing", "ShowDt"})
         EXPECT_TRUE(window.Called(refreshed)) << refreshed;
     EXPECT_EQ(window.memo, QStringLiteral("first line\nsecond line"));
     EXPECT_TRUE(commands.CommentChanged());

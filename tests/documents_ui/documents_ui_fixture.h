@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "ui/document_commands.h"
@@ -132,7 +135,10 @@ protected:
     FakeWindow window;
     TaonState state = StartedState();
 
-    std::string Path(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const
+    {
+        return folder.filePath(QString::fromStdString(name)).toStdString();
+    }
     QString PathText(const std::string& name) const { return QString::fromStdString(Path(name)); }
     std::string StartFile() const { return Path("Start.048"); }
 };

@@ -295,6 +295,7 @@ TEST_F(GravonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
     const Case cases[] = {{0, true, 1}, {1, false, 1}, {0, false, 0}, {2, false, 2}};
     editor.show();
     state.FileName = "current.tao";
+    Edit("EditA").setText(QStringLiteral("77")); // typed, not submitted
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.before) << (c.checked ? " checked" : " cleared"));
         state.AnnOn = c.before;
@@ -305,8 +306,10 @@ TEST_F(GravonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
 
         EXPECT_EQ(FileBytes(Path("as.tao")).at(TaonRecordLayout::AnnOn), char(c.saved));
         EXPECT_EQ(Edit("EditFileName").text(), PathText("as.tao"));
+        EXPECT_EQ(Check("YesAnn").isChecked(), c.saved != 0); // shows what was saved
         EXPECT_TRUE(editor.isVisible());
     }
+    EXPECT_EQ(Edit("EditA").text(), QStringLiteral("77"));
     EXPECT_EQ(state.FileName, "current.tao");
     EXPECT_TRUE(state.StartName.empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(StartFile())));
@@ -321,7 +324,8 @@ TEST_F(GravonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
 TEST_F(GravonEditorTest, TypedLettersAreRefusedInEveryNumericField)
 {
     editor.show();
-    for (const char* name : {"EditA", "EditB", "EditX", "EditY", "EditZ", "EditV", "EditU", "EditW", "EditDT", "EditAnn"}) {
+    for (const char* name :
+         {"EditA", "EditB", "EditX", "EditY", "EditZ", "EditV", "EditU", "EditW", "EditDT", "EditAnn"}) {
         SCOPED_TRACE(name);
         QLineEdit& edit = Edit(name);
         edit.clear();

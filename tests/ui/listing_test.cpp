@@ -3,6 +3,7 @@
 
 #include "ui/listing_model.h"
 #include "ui/listing_table.h"
+#include "ui/table_corner_text.h"
 #include "window_fixture.h"
 
 namespace {
@@ -32,6 +33,7 @@ TEST_F(ListingTest, AtTheFirstStartOnlyHeadersAndSlotNumbersShow)
     const QAbstractItemModel* model = Ui().listing->model();
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "X");
     EXPECT_EQ(model->headerData(47, Qt::Vertical).toString(), "48");
+    EXPECT_EQ(CornerText(*Ui().listing), "=A= false");
 }
 
 TEST_F(ListingTest, NumbersUseTheListingFormat)
@@ -43,6 +45,7 @@ TEST_F(ListingTest, NumbersUseTheListingFormat)
     Start(state);
     const QString sep(QChar(Window().DecimalSeparator()));
     EXPECT_EQ(Cell(0, 0), "=A= true");
+    EXPECT_EQ(CornerText(*Ui().listing), "=A= true");
     EXPECT_EQ(Cell(1, 1), "5");
     EXPECT_EQ(Cell(2, 1), "1" + sep + "5");
     EXPECT_EQ(Cell(3, 1), "0" + sep + "212");

@@ -349,4 +349,34 @@ TEST(RunStep, AnnihilatesOnThePositionsAfterTheStepsIntegration)
     EXPECT_EQ(s.X[2], 0.6L * 0.01L);
 }
 
+TEST(RunStep, TheProbeSeesTheStepBeforeAnnihilation)
+{
+    // Slot 1 annihilates with slot 2 in this step, yet the probe still measures it.
+    TaonState s = StartedState();
+    s.AnnOn = 1;
+    Place(s, {.slot = 1, .a = 0, .b = 1, .x = 3, .y = 4});
+    Place(s, {.slot = 2, .a = 0, .b = 1, .x = 3, .y = 4.005L});
+    s.A[1] = s.A[2] = 2; // alike, and slot 1 weighs the probe
+    s.Dt = 1e-9L;
+    ProbeValues probe;
+    RunStep(s, probe, {}, false);
+    EXPECT_FALSE(s.Present[1]);
+    EXPECT_NEAR(probe.CmDistance, 5, 1e-6L);
+}
+
+TEST(RunStep, AProbeFaultComesAfterTheCommitAndBeforeAnnihilation)
+{
+    TaonState s = StartedState();
+    s.AnnOn = 1;
+    Place(s, {.slot = 1, .a = 1, .b = 1, .v = 1});
+    Place(s, {.slot = 3, .a = -1, .b = 1, .present = 0}); // the probe's masses cancel
+    Place(s, {.slot = 10, .a = 0, .b = 1, .x = 5});
+    Place(s, {.slot = 11, .a = 0, .b = 1, .x = 5.001L});
+    ProbeValues probe{6, 7};
+    EXPECT_THROW(RunStep(s, probe, {}, false), FloatError);
+    EXPECT_EQ(s.X[1], s.Dt);           // committed
+    EXPECT_TRUE(s.Present[10] && s.Present[11]); // not annihilated
+    EXPECT_EQ(probe.CmDistance, 6);
+}
+
 } // namespace

@@ -35,6 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // rounds to 1E15 at 15 digits, so it takes the exponent form
                     FormatCase{999999999999999.6L, "1E15", "1E15"},
                     FormatCase{-1.25e-300L, "-1.25E-300", "-1,25E-300"}, FormatCase{1.0L / 3, "0.333333333333333", "0,333333333333333"},
+                    FormatCase{100, "100", "100"}, FormatCase{1e20L, "1E20", "1E20"},
+                    FormatCase{-0.0001L, "-0.0001", "-0,0001"}, FormatCase{12345.678L, "12345.678", "12345,678"},
+                    FormatCase{1.23456789012345678L, "1.23456789012346", "1,23456789012346"},
+                    // rounds up to 1E-4 at 15 digits, so it takes the fixed form
+                    FormatCase{0.0000999999999999999995L, "0.0001", "0,0001"},
+                    FormatCase{0.00009999999999999949L, "9.99999999999995E-5", "9,99999999999995E-5"},
+                    FormatCase{std::numeric_limits<Extended>::max(), "1.18973149535723E4932", "1,18973149535723E4932"},
                     FormatCase{std::numeric_limits<Extended>::infinity(), "INF", "INF"},
                     FormatCase{-std::numeric_limits<Extended>::infinity(), "-INF", "-INF"},
                     FormatCase{std::numeric_limits<Extended>::quiet_NaN(), "NAN", "NAN"}));
