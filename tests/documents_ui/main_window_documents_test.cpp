@@ -114,6 +114,26 @@ TEST_F(WindowDocumentsTest, ACommentaryEqualToTheMemoIsNoChange)
     EXPECT_FALSE(window->Documents().CommentChanged());
 }
 
+TEST_F(WindowDocumentsTest, SaveAsSaveAndTaonsFromTheMenus)
+{
+    Ui().taons->trigger(); // the empty start file of a first start: the easy square
+    EXPECT_EQ(Ui().fileName->text(), QStringLiteral("This is a stabil structur of taons"));
+    EXPECT_EQ(CountPresent(Taons()), 4);
+
+    dialogs.saveAnswers = {PathText("square.tao")};
+    Ui().saveAs->trigger();
+    EXPECT_EQ(Ui().fileName->text(), PathText("square.tao"));
+    EXPECT_EQ(FileBytes(ConfigStartFile()), Path("square.tao"));
+
+    Taons().X[1] = 0.5;
+    Ui().save->trigger();
+    Taons().X[1] = 0;
+    Ui().taons->trigger();
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(Taons().X[1], 0.5L);
+    EXPECT_EQ(window->Listing().CellText(3, 1), Number("0.5"));
+}
+
 TEST_F(WindowDocumentsTest, TheNullButtonMarksItselfAndListsZeroVelocities)
 {
     SaveStateToTaonFile(StartedState(), Path("moving.tao"));

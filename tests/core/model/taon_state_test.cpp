@@ -110,7 +110,8 @@ TEST(Power, IsExpOfExponentTimesLogBase)
     // exp(-2 ln 4) carries the rounding of ln 4: within two units of the last place of 1/16.
     const Extended quarterSquared = PowerChecked(-2, 4);
     EXPECT_NEAR(quarterSquared, 0.0625L, 2 * std::numeric_limits<Extended>::epsilon() / 16);
-    EXPECT_EQ(PowerChecked(-2, 4), std::exp(-2 * std::log(4.0L)));
+    volatile Extended four = 4; // the library's functions at run time, not the compiler's folding
+    EXPECT_EQ(quarterSquared, std::exp(-2 * std::log(four)));
     EXPECT_EQ(PowerChecked(0, 3), 1);
     EXPECT_EQ(PowerChecked(1, 1), 1);
     EXPECT_NEAR(PowerChecked(0.5L, 2), std::sqrt(2.0L), 4 * std::numeric_limits<Extended>::epsilon());
