@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,44 +14,7 @@
 
 #include "ui/document_commands.h"
 #include "ui/error_report.h"
-#include "ui/user_dialogs.h"
-
-// Answers every dialog from queues filled by the test and records what was shown. An empty queue
-// answers like a cancelled dialog.
-class FakeDialogs final : public UserDialogs {
-public:
-    std::deque<QString> openAnswers, saveAnswers;
-    std::deque<Answer> yesNoAnswers;
-    std::vector<QString> errors, informations, questions;
-    int saveDialogsShown = 0;
-
-    QString ChooseOpenFile(QWidget*) override { return Next(openAnswers); }
-    QString ChooseSaveFile(QWidget*) override
-    {
-        ++saveDialogsShown;
-        return Next(saveAnswers);
-    }
-    void ReportError(QWidget*, const QString& text) override { errors.push_back(text); }
-    void Inform(QWidget*, const QString& text) override { informations.push_back(text); }
-    Answer AskYesNo(QWidget*, const QString& text) override
-    {
-        questions.push_back(text);
-        const Answer answer = yesNoAnswers.empty() ? Answer::No : yesNoAnswers.front();
-        if (!yesNoAnswers.empty())
-            yesNoAnswers.pop_front();
-        return answer;
-    }
-
-private:
-    static QString Next(std::deque<QString>& answers)
-    {
-        if (answers.empty())
-            return {};
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
+#include "fake_dialogs.h"
 
 // Stands in for the main window: records which of its parts the commands refreshed. Its memo
 // tells the commands of every change, as the window's does.

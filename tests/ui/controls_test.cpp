@@ -52,7 +52,7 @@ TEST_F(DtFieldTest, ABadNumberIsReportedAndDtStays)
 
 TEST(HelpCommands, AMissingHelpFileIsNamedAndAPresentOneIsOpened)
 {
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     std::vector<QUrl> opened;
     const UrlOpener open = [&](const QUrl& url) {
         opened.push_back(url);
@@ -77,11 +77,11 @@ TEST(HelpCommands, AMissingHelpFileIsNamedAndAPresentOneIsOpened)
 }
 
 // A report box during which the fault happens again, as a timer would make it.
-class ReenteringDialogs : public RecordingDialogs {
+class ReenteringDialogs : public FakeDialogs {
 public:
     void ReportError(QWidget* parent, const QString& text) override
     {
-        RecordingDialogs::ReportError(parent, text);
+        FakeDialogs::ReportError(parent, text);
         if (report)
             report->Guard([] { throw std::runtime_error("again"); });
     }

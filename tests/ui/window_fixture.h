@@ -11,24 +11,7 @@
 
 #include "model/taon_state.h"
 #include "ui/main_window.h"
-#include "ui/user_dialogs.h"
-
-// Dialogs answered by the test: every message is recorded.
-class RecordingDialogs : public UserDialogs {
-public:
-    QString ChooseOpenFile(QWidget*) override { return openAnswer; }
-    QString ChooseSaveFile(QWidget*) override { return saveAnswer; }
-    void ReportError(QWidget*, const QString& text) override { errors.push_back(text); }
-    void Inform(QWidget*, const QString& text) override { informations.push_back(text); }
-    Answer AskYesNo(QWidget*, const QString& text) override
-    {
-        questions.push_back(text);
-        return Answer::No;
-    }
-
-    QString openAnswer, saveAnswer;
-    std::vector<QString> errors, informations, questions;
-};
+#include "fake_dialogs.h"
 
 // A window started in a configuration folder of its own.
 class WindowTest : public testing::Test {
@@ -51,7 +34,7 @@ public:
     void RunSteps(int steps, int batchSize);
 
     QTemporaryDir folder;
-    RecordingDialogs dialogs;
+    FakeDialogs dialogs;
     std::unique_ptr<MainWindow> window;
 };
 
