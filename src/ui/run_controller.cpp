@@ -135,7 +135,8 @@ void RunController::RunBatch()
     try {
         do {
             keeper.BeforeStep(taons);
-            ++stepCounter_;
+            // The count is a 32-bit register: after 2^31 - 1 steps it wraps to the most negative value.
+            stepCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(stepCounter_) + 1u);
             RunStep(taons, state_.probe, options, listVelocities);
             taons.TimeCount = stepCounter_;
             keeper.AfterStep(taons, view);

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdint>
+#include <limits>
+
 #include "dynamics/run_step.h"
 #include "figures/spiral.h"
 #include "model/listing_text.h"
@@ -203,6 +206,13 @@ TEST_F(RunTest, TheTimeLabelShowsTheCountOnlyWhileSwitchedOn)
     Window().LTimeDblClick();
     RunSteps(5, 5);
     EXPECT_EQ(Ui().timeLabel->text(), "10");
+}
+
+TEST_F(RunTest, TheStepCountWrapsAfterItsLargestValue)
+{
+    Taons().TimeCount = std::numeric_limits<std::int32_t>::max() - 1;
+    RunSteps(3, 3);
+    EXPECT_EQ(Taons().TimeCount, std::numeric_limits<std::int32_t>::min() + 1);
 }
 
 TEST_F(RunTest, RunHoldsWhileAModalWindowIsOpen)
