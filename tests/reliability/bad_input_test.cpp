@@ -13,38 +13,13 @@
 #include "documents/commentary.h"
 #include "documents/start_file.h"
 #include "documents/taon_file.h"
-#include "figures/spiral.h"
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "taon_fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    ASSERT_TRUE(file.flush()) << path;
-}
-
-std::string EasySquareBytes()
-{
-    TaonState state;
-    state.Count = MaxTaons;
-    BuildSpiral(state);
-    state.Dt = 0.0001L;
-    state.AnnDistance = 0.01L;
-    TaonFileRecord record{};
-    StoreSnapshot(state, record);
-    return {reinterpret_cast<const char*>(record.data()), record.size()};
-}
 
 class TempFolder : public testing::Test {
 protected:
@@ -115,14 +90,14 @@ class BadCommandLine : public TempFolder, public testing::WithParamInterface<Com
 // output file whole.
 TEST_P(BadCommandLine, IsRefusedAndTheOutputStaysWhole)
 {
-    std::string faulting = EasySquareBytes();
+    std::string faulting = fixtures::EasySquareFileBytes();
     std::copy_n(faulting.begin() + TaonRecordLayout::X, 10, faulting.begin() + TaonRecordLayout::X + 10);
     std::copy_n(faulting.begin() + TaonRecordLayout::Z, 10, faulting.begin() + TaonRecordLayout::Z + 10);
-    WriteAll(folder / "good.tao", EasySquareBytes());
-    WriteAll(folder / "short.tao", EasySquareBytes().substr(0, 100));
-    WriteAll(folder / "fault.tao", faulting); // slots 1 and 2 in one place
+    fixtures::WriteBytes(folder / "good.tao", fixtures::EasySquareFileBytes());
+    fixtures::WriteBytes(folder / "short.tao", fixtures::EasySquareFileBytes().substr(0, 100));
+    fixtures::WriteBytes(folder / "fault.tao", faulting); // slots 1 and 2 in one place
     const std::string oldOutput = "the output of an earlier run";
-    WriteAll(folder / "out.tao", oldOutput);
+    fixtures::WriteBytes(folder / "out.tao", oldOutput);
     const std::map<std::string, fs::path> files{{"{good}", folder / "good.tao"},   {"{short}", folder / "short.tao"},
                                                 {"{fault}", folder / "fault.tao"}, {"{missing}", folder / "no.tao"},
                                                 {"{out}", folder / "out.tao"},     {"{folder}", folder}};
@@ -135,7 +110,7 @@ TEST_P(BadCommandLine, IsRefusedAndTheOutputStaysWhole)
     EXPECT_EQ(RunCommandLine(args, '.', out, err), GetParam().status);
     EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(ReadAll(folder / "out.tao"), oldOutput);
+    EXPECT_EQ(fixtures::ReadBytes(folder / "out.tao"), oldOutput);
     EXPECT_FALSE(fs::exists(folder / "no.tao"));
 }
 
@@ -147,7 +122,7 @@ TEST_F(TempFolder, ListOfRandomBytesShowsEveryRow)
     unsigned seed = 12345;
     for (char& byte : random)
         byte = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
-    WriteAll(folder / "random.tao", random);
+    fixtures::WriteBytes(folder / "random.tao", random);
     std::ostringstream out, err;
     EXPECT_EQ(RunCommandLine({"list", (folder / "random.tao").string()}, '.', out, err), ExitOk) << err.str();
     const std::string listing = out.str();
@@ -207,7 +182,7 @@ TEST_F(BadTaonFile, ShortFilesAreReadBeyondEndAndChangeNothing)
 {
     for (const std::size_t size : {std::size_t{0}, std::size_t{1}, TaonRecordSize / 2, TaonRecordSize - 1}) {
         SCOPED_TRACE(size);
-        WriteAll(folder / "short.tao", EasySquareBytes().substr(0, size));
+        fixtures::WriteBytes(folder / "short.tao", fixtures::EasySquareFileBytes().substr(0, size));
         TaonFileRecord record;
         record.fill(0x5A);
         try {
@@ -234,8 +209,8 @@ TEST_F(BadTaonFile, AFolderOrAMissingNameIsAnErrorThatChangesNothing)
 
 TEST_F(BadTaonFile, ALongFileGivesItsFirstRecord)
 {
-    const std::string square = EasySquareBytes();
-    WriteAll(folder / "long.tao", square + std::string(100000, '\xFF'));
+    const std::string square = fixtures::EasySquareFileBytes();
+    fixtures::WriteBytes(folder / "long.tao", square + std::string(100000, '\xFF'));
     TaonFileRecord record{};
     ReadTaonFile(folder / "long.tao", record);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()), record.size()), square);
@@ -253,7 +228,7 @@ TEST_F(TempFolder, StartFileContentsGiveTheNameUpToTheLineEnd)
     };
     for (const auto& [content, name] : cases) {
         SCOPED_TRACE(testing::PrintToString(content.substr(0, 20)));
-        WriteAll(folder / "Start.048", content);
+        fixtures::WriteBytes(folder / "Start.048", content);
         EXPECT_EQ(ReadStartFile(folder / "Start.048"), name);
     }
 }

@@ -21,25 +21,12 @@
 #include "documents/commentary.h"
 #include "documents/start_file.h"
 #include "documents/taon_file.h"
-#include "figures/spiral.h"
 #include "model/errors.h"
+#include "taon_fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    ASSERT_TRUE(file.flush()) << path;
-}
 
 std::set<std::string> Entries(const fs::path& folder)
 {
@@ -49,24 +36,12 @@ std::set<std::string> Entries(const fs::path& folder)
     return names;
 }
 
-TaonFileRecord EasySquareRecord()
-{
-    TaonState state;
-    state.Count = MaxTaons;
-    BuildSpiral(state);
-    state.Dt = 0.0001L;
-    state.AnnDistance = 0.01L;
-    TaonFileRecord record{};
-    StoreSnapshot(state, record);
-    return record;
-}
-
 // The input of the command-line run, written once by the test program itself, never under a fault.
 const fs::path& CommandLineInput()
 {
     static const fs::path input = [] {
         const fs::path path = fs::path(::testing::TempDir()) / ("taltomerix_input_" + std::to_string(::getpid()));
-        WriteAll(path, std::string(reinterpret_cast<const char*>(EasySquareRecord().data()), TaonRecordSize));
+        fixtures::WriteBytes(path, std::string(reinterpret_cast<const char*>(fixtures::EasySquareRecord().data()), TaonRecordSize));
         return path;
     }();
     return input;
@@ -98,7 +73,7 @@ Outcome Catching(const std::function<void()>& write)
 
 const WritePath WritePaths[] = {
     {"TaonFile", "ring.tao",
-     [](const fs::path& path) { return Catching([&] { WriteTaonFile(path, EasySquareRecord()); }); }},
+     [](const fs::path& path) { return Catching([&] { WriteTaonFile(path, fixtures::EasySquareRecord()); }); }},
     {"StartFile", "Start.048",
      [](const fs::path& path) {
          return Catching([&] { WriteStartFile(path, "/home/somebody/taons/" + std::string(300, 'n') + ".tao"); });
@@ -180,7 +155,7 @@ protected:
     // The file the failed write must leave alone: short, so that only the new content hits a limit.
     void PlaceOldFile()
     {
-        WriteAll(target, oldBytes);
+        fixtures::WriteBytes(target, oldBytes);
         before = Entries(folder);
     }
 
@@ -196,7 +171,7 @@ protected:
 
     void ExpectOldFileWhole()
     {
-        EXPECT_EQ(ReadAll(target), oldBytes);
+        EXPECT_EQ(fixtures::ReadBytes(target), oldBytes);
         EXPECT_EQ(Entries(folder), before) << "a temporary file stayed behind";
     }
 

@@ -12,7 +12,7 @@
 #include "bad_texts.h"
 #include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
-#include "figures/spiral.h"
+#include "taon_fixtures.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -67,16 +67,6 @@ void WriteStart(const QString& folder, const std::string& content)
     PutFileBytes((folder + QStringLiteral("/Start.048")).toStdString(), content);
 }
 
-std::string EasySquareBytes()
-{
-    TaonState state;
-    state.Count = MaxTaons;
-    BuildSpiral(state);
-    TaonFileRecord record{};
-    StoreSnapshot(state, record);
-    return {reinterpret_cast<const char*>(record.data()), record.size()};
-}
-
 // A taon file next to the start file, with the given bytes, and the start file naming it.
 std::function<void(const QString&)> StartNaming(const std::string& bytes)
 {
@@ -94,10 +84,10 @@ const StartCase StartCases[] = {
     {"very long name", [](const QString& f) { WriteStart(f, std::string(1 << 20, 'n')); }, false, nullptr},
     {"start file is a folder", [](const QString& f) { QDir(f).mkdir(QStringLiteral("Start.048")); }, true,
      "Is a directory"},
-    {"names a short taon file", StartNaming(EasySquareBytes().substr(0, 3000)), true, "Read beyond end of file"},
+    {"names a short taon file", StartNaming(fixtures::EasySquareFileBytes().substr(0, 3000)), true, "Read beyond end of file"},
     {"names an empty taon file", StartNaming(""), true, "Read beyond end of file"},
     {"names a folder", [](const QString& f) { WriteStart(f, f.toStdString()); }, false, nullptr},
-    {"names a long taon file", StartNaming(EasySquareBytes() + std::string(5000, '\xee')), false, nullptr},
+    {"names a long taon file", StartNaming(fixtures::EasySquareFileBytes() + std::string(5000, '\xee')), false, nullptr},
     {"names random bytes", StartNaming(std::string(TaonRecordSize, '\x9c')), false, nullptr},
 };
 

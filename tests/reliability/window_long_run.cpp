@@ -19,8 +19,8 @@
 
 #include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
-#include "figures/spiral.h"
 #include "ui/listing_table.h"
+#include "taon_fixtures.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -39,18 +39,6 @@ Memory MeasureMemory()
             memory.residentKb = std::stol(line.substr(6));
     memory.heapInUse = mallinfo2().uordblks;
     return memory;
-}
-
-void WriteEasySquare(const std::string& name)
-{
-    TaonState state;
-    state.Count = MaxTaons;
-    BuildSpiral(state);
-    state.Dt = 0.0001L;
-    state.AnnDistance = 0.01L;
-    TaonFileRecord record{};
-    StoreSnapshot(state, record);
-    PutFileBytes(name, std::string(reinterpret_cast<const char*>(record.data()), record.size()));
 }
 
 // Everything a user may do to the picture and the listing while a run goes on.
@@ -79,7 +67,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
 
     const std::string square = (config.path() + QStringLiteral("/square.tao")).toStdString();
-    WriteEasySquare(square);
+    PutFileBytes(square, fixtures::EasySquareFileBytes());
     PutFileBytes((config.path() + QStringLiteral("/Start.048")).toStdString(), square);
     FakeDialogs dialogs;
     MainWindow window(dialogs, config.path());
