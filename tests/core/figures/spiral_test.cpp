@@ -61,8 +61,8 @@ TaonState Populated(bool spiralMode)
     TaonState s = fixtures::StartedState();
     s.SpiralMode = spiralMode;
     for (int slot = 1; slot <= MaxTaons; ++slot)
-        fixtures::Place(s, {.slot = slot, .a = slot + 0.5L, .b = -slot, .x = slot * 2.0L, .y = 3, .z = -4, .v = 1,
-                            .u = 2, .w = slot / 8.0L});
+        fixtures::Place(s, {.slot = slot, .a = slot + 0.5L, .b = -static_cast<Extended>(slot), .x = slot * 2.0L,
+                            .y = 3, .z = -4, .v = 1, .u = 2, .w = slot / 8.0L});
     return s;
 }
 
