@@ -78,17 +78,14 @@ public:
 
     SimulatorState& State() { return state_; }
     ViewControls& Controls() { return controls_; }
-    UserDialogs& Dialogs() { return dialogs_; }
     ErrorReport& Errors() { return errors_; }
     RunController& Run() { return run_; }
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return documents_; }
-    TEditDlg& Editor() { return *editDlg_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
     bool ListVelocities() const override { return listVelocities_; }
-    bool ShowTime() const { return showTime_; }
 
     // What the commands of the window share.
     void ShowListing() override;
