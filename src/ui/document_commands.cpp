@@ -20,13 +20,17 @@ DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, Error
 
 void DocumentCommands::Open1Click()
 {
-    errors_.Guard([this] {
-        const QString chosen = dialogs_.ChooseOpenFile(window_.DialogParent());
-        if (chosen.isEmpty())
-            return;
+    const QString chosen = dialogs_.ChooseOpenFile(window_.DialogParent());
+    if (!chosen.isEmpty())
+        OpenFile(FileNameBytes(chosen));
+}
+
+void DocumentCommands::OpenFile(const std::string& name)
+{
+    errors_.Guard([&] {
         state_.SpiralMode = false;
         window_.EnableGoAndNull();
-        state_.FileName = FileNameBytes(chosen);
+        state_.FileName = name;
         window_.ShowFileName();
         ReadTaonFile(state_.FileName, RecordBuffer());
         RememberFileName(state_, startFilePath_);

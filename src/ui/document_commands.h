@@ -44,6 +44,8 @@ public:
                      std::string startFilePath);
 
     void Open1Click();
+    // Open without the dialog: the named file becomes the current and the remembered one.
+    void OpenFile(const std::string& name);
     void Save1Click();
     void Saveas1Click();
     // Taons: brings back the file the start file names, or the easy square.

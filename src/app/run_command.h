@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/subcommand.h"
+
+// "run": loads a taon file, performs N steps exactly as a run in the window does and writes the
+// result; prints one summary line, and a progress line on a terminal while it works.
+class RunCommand : public Subcommand {
+public:
+    explicit RunCommand(CLI::App& program);
+
+    std::string Synopsis() const override;
+    CLI::App& Parser() override { return parser_; }
+    int Execute(const Console& console) override;
+
+private:
+    CLI::App& parser_;
+    std::string input_, output_, law_ = "E", dt_;
+    std::int32_t steps_ = 0;
+    bool cool_ = false, blockade_ = false, quiet_ = false;
+};
