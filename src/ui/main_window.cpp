@@ -351,6 +351,8 @@ void MainWindow::BuildMenus()
     ui_.up = managerAction(QStringLiteral("Up"), Qt::Key_Up);
     ui_.down = managerAction(QStringLiteral("Down"), Qt::Key_Down);
 
+    ui_.explore = menuBar()->addMenu(QStringLiteral("Explore"));
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     ui_.englishHelp = AddAction(help, QStringLiteral("English Help"), Qt::Key_F1);
     ui_.russianHelp = AddAction(help, QStringLiteral("Russian Help"), QKeySequence(Qt::CTRL | Qt::Key_F1));

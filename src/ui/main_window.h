@@ -64,6 +64,7 @@ struct MainWindowWidgets {
     QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
             *moveToCenter = nullptr;
     QAction *left = nullptr, *right = nullptr, *up = nullptr, *down = nullptr; // the hidden "Manager" menu
+    QMenu* explore = nullptr; // the tools beyond the classic commands, before Help
     QAction *englishHelp = nullptr, *russianHelp = nullptr, *polandHelp = nullptr, *about = nullptr;
 };
 
