@@ -26,6 +26,7 @@ class QTimer;
 class QToolButton;
 class AboutBox;
 class CircleShape;
+class ExploreTools;
 class ListingModel;
 class ListingTable;
 class PictureWidget;
@@ -83,6 +84,7 @@ public:
     RunController& Run() { return run_; }
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return documents_; }
+    ExploreTools& Explore() { return *explore_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -168,4 +170,5 @@ private:
     TEditDlg* editDlg_ = nullptr;
     DocumentCommands documents_;
     RunController run_;
+    ExploreTools* explore_ = nullptr;
 };
