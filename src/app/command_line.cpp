@@ -20,6 +20,9 @@ struct Parser {
         program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         program.require_subcommand(1);
         subcommands = DeclareSubcommands(program);
+        // Arguments a subcommand does not know are reported by name, in our words.
+        for (const auto& subcommand : subcommands)
+            subcommand->Parser().allow_extras();
     }
 
     bool IsSubcommand(const std::string& name) const
@@ -44,6 +47,39 @@ struct Parser {
 
 bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
+// "A, B and C".
+std::string Listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+    return text;
+}
+
+// What the subcommand cannot do without, e.g. "run needs INPUT.tao, --steps N and --output OUTPUT.tao".
+std::string NeedsReason(const CLI::App& subcommand)
+{
+    std::vector<std::string> needed;
+    for (const CLI::Option* option : subcommand.get_options())
+        if (option->get_required())
+            needed.push_back(option->get_positional() ? option->get_name()
+                                                      : option->get_name() + " " + option->get_type_name());
+    return subcommand.get_name() + " needs " + Listed(needed);
+}
+
+// The parser's refusal in the program's words.
+std::string UsageReason(const CLI::ParseError& error, Subcommand* chosen)
+{
+    const std::string text = error.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&error) && chosen)
+        return NeedsReason(chosen->Parser());
+    // The parser raises this only for an option given last without its value; its text starts
+    // with the option's name.
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
+        return "missing value for " + text.substr(0, text.find(':'));
+    return text;
+}
+
 } // namespace
 
 void PrintUsage(std::ostream& out) { out << Parser().Usage(); }
@@ -59,6 +95,11 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
                    bool errIsTerminal)
 {
     Parser parser;
+    Subcommand* chosen = nullptr;
+    const auto refuse = [&](const std::string& reason) {
+        err << "taltomerix3: " << reason << "\n\n" << parser.Usage();
+        return ExitUsage;
+    };
     try {
         if (args.empty())
             throw UsageError("a command is needed");
@@ -68,27 +109,24 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
             throw UsageError("unknown option '" + args[0] + "'");
         if (!args[0].starts_with("-") && !parser.IsSubcommand(args[0]))
             throw UsageError("unknown command '" + args[0] + "'");
+        for (const auto& subcommand : parser.subcommands)
+            if (subcommand->Parser().get_name() == args[0])
+                chosen = subcommand.get();
         // The parser takes the arguments last first.
         parser.program.parse(std::vector<std::string>(args.rbegin(), args.rend()));
-        for (const auto& subcommand : parser.subcommands)
-            if (subcommand->Parser().parsed())
-                return subcommand->Execute({out, err, localeSeparator, errIsTerminal});
-        throw UsageError("a command is needed");
+        if (!chosen)
+            throw UsageError("a command is needed");
+        const std::vector<std::string> extra = chosen->Parser().remaining();
+        if (!extra.empty())
+            throw UsageError("unexpected argument '" + extra.front() + "'");
+        return chosen->Execute({out, err, localeSeparator, errIsTerminal});
     } catch (const CLI::CallForHelp&) {
-        // The help of the program or of the subcommand whose --help was given.
-        for (const auto& subcommand : parser.subcommands)
-            if (subcommand->Parser().parsed()) {
-                out << subcommand->Parser().help("taltomerix3");
-                return ExitOk;
-            }
-        out << parser.Usage();
+        out << (chosen ? chosen->Parser().help("taltomerix3") : parser.Usage());
         return ExitOk;
     } catch (const CLI::ParseError& error) {
-        err << "taltomerix3: " << error.what() << "\n\n" << parser.Usage();
-        return ExitUsage;
+        return refuse(UsageReason(error, chosen));
     } catch (const UsageError& usage) {
-        err << "taltomerix3: " << usage.what() << "\n\n" << parser.Usage();
-        return ExitUsage;
+        return refuse(usage.what());
     } catch (const TaonError& error) {
         err << error.what() << '\n';
         return ExitFileError;

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/exit_status.h"
-#include "app/option_checks.h"
+#include "app/option_values.h"
 #include "documents/taon_file.h"
 #include "model/listing_text.h"
 
@@ -14,8 +14,8 @@ ListCommand::ListCommand(CLI::App& program)
 {
     parser_.add_option("FILE.tao", file_, "The taon file to list")->required()->type_name("");
     parser_.add_flag("--velocities", velocities_, "List the velocities in place of the positions");
-    parser_.add_option("--decimal-separator", separator_, "The decimal separator (the locale's unless given)")
-        ->check(OneCharacter())->type_name("C");
+    separatorOption_ = parser_.add_option("--decimal-separator", separator_, "The decimal separator (the locale's unless given)")
+        ->type_name("C");
     parser_.footer("Prints 49 lines: the header row, then one row per slot; an absent slot shows only its number.");
 }
 
@@ -27,7 +27,7 @@ std::string ListCommand::Synopsis() const
 
 int ListCommand::Execute(const Console& console)
 {
-    const char separator = separator_.empty() ? console.localeSeparator : separator_[0];
+    const char separator = separatorOption_->count() ? SeparatorOption(separator_) : console.localeSeparator;
     TaonState state;
     state.Count = MaxTaons;
     ReadTaonFile(file_, RecordBuffer());

@@ -17,4 +17,5 @@ private:
     CLI::App& parser_;
     std::string file_, separator_;
     bool velocities_ = false;
+    CLI::Option* separatorOption_ = nullptr;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "app/subcommand.h"
@@ -17,7 +16,7 @@ public:
 
 private:
     CLI::App& parser_;
-    std::string input_, output_, law_ = "E", dt_;
-    std::int32_t steps_ = 0;
+    std::string input_, output_, steps_, law_ = "E", dt_;
     bool cool_ = false, blockade_ = false, quiet_ = false;
+    CLI::Option* dtOption_ = nullptr;
 };

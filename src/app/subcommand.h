@@ -6,6 +6,7 @@
 
 namespace CLI {
 class App;
+class Option;
 }
 
 // Where a headless subcommand writes, and how it may talk to the person at the terminal.

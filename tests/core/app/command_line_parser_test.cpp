@@ -64,13 +64,15 @@ TEST(CommandLineErrors, SayWhatIsWrong)
         {{"walk", in}, "unknown command 'walk'"},
         {{"--frob"}, "unknown option '--frob'"},
         {{"--help", "run"}, "--help takes no arguments"},
-        {{"run", in, "--steps", "-1", "--output", out}, "--steps: takes a whole number from 0 to 2147483647, not '-1'"},
+        {{"run", in, "--steps", "-1", "--output", out}, "--steps takes a whole number from 0 to 2147483647, not '-1'"},
         {{"run", in, "--steps", "2147483648", "--output", out}, "not '2147483648'"},
-        {{"run", in, "--steps", "5", "--output", out, "--law", "pe"}, "--law: takes E, PE, SE, SPE or PES, not 'pe'"},
+        {{"run", in, "--steps", "5", "--output", out, "--law", "pe"}, "--law takes E, PE, SE, SPE or PES, not 'pe'"},
         {{"run", in, "--steps", "5", "--output", out, "--dt", "1e"}, "--dt: '1e' is not a valid floating point value"},
-        {{"run", in, "--steps", "5"}, "--output"},
-        {{"run", "--steps", "5", "--output", out}, "INPUT.tao"},
-        {{"list", in, "--decimal-separator", ""}, "--decimal-separator: takes one character"},
+        {{"run", in, "--steps", "5"}, "run needs INPUT.tao, --steps N and --output OUTPUT.tao"},
+        {{"run", "--steps", "5", "--output", out}, "run needs INPUT.tao"},
+        {{"list", in, "--velocities", "--frob"}, "unexpected argument '--frob'"},
+        {{"run", in, "--steps", "5", "--output", out, "--dt", ""}, "--dt: '' is not a valid floating point value"},
+        {{"list", in, "--decimal-separator", ""}, "--decimal-separator takes one character"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Call(c.args);
