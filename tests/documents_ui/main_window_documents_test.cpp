@@ -11,9 +11,11 @@
 #include <QToolButton>
 
 #include <memory>
+#include <sys/stat.h>
 
 #include "documents/save_steps.h"
 #include "documents_ui_fixture.h"
+#include "fifo_rescuer.h"
 #include "ui/gravon_editor.h"
 #include "ui/listing_model.h"
 #include "ui/main_window.h"
@@ -112,6 +114,26 @@ TEST_F(WindowDocumentsTest, ACommentaryEqualToTheMemoIsNoChange)
     Ui().open->trigger();
 
     EXPECT_FALSE(window->Documents().CommentChanged());
+}
+
+// Open and Taons never wait for a writer of a FIFO: to Open it is a file that cannot be opened, to
+// Taons a remembered file that cannot be opened.
+TEST_F(WindowDocumentsTest, OpenAndTaonsTakeAFifoForAFileThatCannotBeOpened)
+{
+    const std::string fifo = Path("fifo.tao");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const FifoRescuer rescuer(fifo);
+    dialogs.openAnswers = {PathText("fifo.tao")};
+
+    Ui().open->trigger();
+    EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString("Cannot open \"" + fifo +
+                                                                         "\": Is a FIFO, not a regular file")});
+
+    PutFileBytes(ConfigStartFile(), fifo);
+    Ui().taons->trigger();
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(CountPresent(Taons()), 4); // the easy square
+    EXPECT_FALSE(rescuer.Rescued());
 }
 
 TEST_F(WindowDocumentsTest, SaveAsSaveAndTaonsFromTheMenus)
