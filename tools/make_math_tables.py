@@ -84,11 +84,11 @@ def exponential_table(path, entries=128):
 
 def logarithm_table(path, entries=256, divisor_bits=12, grid=-49):
     with open(path, "w") as out:
-        header(out, f"For m near 1 + i/{entries}: a {divisor_bits}-bit divisor c near 1/m and -ln c in two parts.")
+        header(out, f"For m near 1 + i/{entries}: a {divisor_bits}-bit divisor c near 1/m, as c 2^{divisor_bits - 63}, and -ln c in two parts.")
         out.write('#include "model/taon_state.h"\n\n')
         out.write(f"inline constexpr int LogarithmTableBits = {entries.bit_length() - 1};\n")
         out.write(f"inline constexpr int LogarithmDivisorBits = {divisor_bits};\n\n")
-        out.write("struct LogarithmEntry {\n    Extended divisor, minusLogHigh, minusLogLow;\n};\n\n")
+        out.write("struct LogarithmEntry {\n    Extended scaledDivisor, minusLogHigh, minusLogLow;\n};\n\n")
         out.write(f"inline constexpr LogarithmEntry LogarithmTable[{entries + 1}] = {{\n")
         worst = mpf(0)
         for i in range(entries + 1):
@@ -100,7 +100,8 @@ def logarithm_table(path, entries=256, divisor_bits=12, grid=-49):
             worst = max(worst, abs(low_m * c - 1), abs(high_m * c - 1))
             minus_log = -mpmath.log(c)
             high_literal, high = on_grid(minus_log, grid)
-            out.write(f"    {{{extended(c)[0]}, {high_literal}, {extended(minus_log - high)[0]}}},\n")
+            scaled = c * mpf(2) ** (divisor_bits - 63)
+            out.write(f"    {{{extended(scaled)[0]}, {high_literal}, {extended(minus_log - high)[0]}}},\n")
         out.write("};\n\n")
         assert worst < mpf(2) ** -9 + mpf(2) ** -12, worst
         ln2 = mpmath.log(2)

@@ -1,5 +1,6 @@
 #include "model/exponential.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,13 +17,35 @@ constexpr Extended NormalWithin = 11354;
 // Below it e^x rounds to 1 (or just below it) and r * r below could underflow.
 constexpr Extended NegligibleWithin = 0x1p-66L;
 
+// 2^m for normal results, as a product of two table entries: a load, not a store and a reload.
+constexpr int PowerLowBits = 7;
+constexpr int PowerHighCount = 16384 >> PowerLowBits;
+
+template <int count>
+constexpr std::array<Extended, count> PowersOfTwo(Extended first, Extended ratio)
+{
+    std::array<Extended, count> powers{first};
+    for (int n = 1; n < count; ++n)
+        powers[n] = powers[n - 1] * ratio;
+    return powers;
+}
+
+// 2^n for n = 0 to 127, and 2^(128 n) for n = -128 to 127.
+constexpr auto PowerLow = PowersOfTwo<1 << PowerLowBits>(1, 2);
+constexpr auto PowerHigh = PowersOfTwo<2 * PowerHighCount>(0x1p-16384L, 0x1p128L);
+
+Extended NormalPowerOfTwo(int m)
+{
+    return PowerLow[m & ((1 << PowerLowBits) - 1)] * PowerHigh[(m >> PowerLowBits) + PowerHighCount];
+}
+
 // e^x = 2^m * y: x = (128 m + j) ln 2 / 128 + r with |r| <= ln 2 / 256, and y = 2^(j/128) e^r.
 struct Split {
     Extended y;
     int m;
 };
 
-Split SplitExponential(Extended x)
+[[gnu::always_inline]] inline Split SplitExponential(Extended x)
 {
     const Extended shifted = x * ExponentialStepsPerUnit + RoundingShift;
     const std::int64_t k = ShiftedInteger(shifted);
@@ -75,5 +98,5 @@ Extended Exponential(Extended x)
     if (magnitude < NegligibleWithin)
         return 1 + x;
     const Split split = SplitExponential(x);
-    return split.y * PowerOfTwo(split.m);
+    return split.y * NormalPowerOfTwo(split.m);
 }

@@ -24,15 +24,15 @@ Extended LogarithmOfNormal(std::uint64_t significand, int e)
     const auto index = static_cast<int>(((significand - IntegerBit) + (std::uint64_t{1} << (indexShift - 1))) >> indexShift);
     const LogarithmEntry& entry = LogarithmTable[index];
 
-    // m in two parts whose products with the short divisor are exact: the high one's lies
+    // m in two parts whose products with the short divisor c are exact: the high one's lies
     // within a factor 2 of 1, so subtracting 1 is exact too, and the sum of the two is r as a
-    // rounded value and its exact rest.
-    const Extended mHigh = static_cast<Extended>(static_cast<std::int64_t>(significand >> LogarithmDivisorBits)) *
-                           PowerOfTwo(LogarithmDivisorBits - 63);
+    // rounded value and its exact rest. The table holds c 2^-51 so that the high part is used
+    // as the integer it is.
+    const auto mHigh = static_cast<Extended>(static_cast<std::int64_t>(significand >> LogarithmDivisorBits));
     const Extended mLow = static_cast<Extended>(static_cast<std::int64_t>(significand & ((1u << LogarithmDivisorBits) - 1))) *
-                          0x1p-63L;
-    const Extended rHigh = mHigh * entry.divisor - 1;
-    const Extended rTail = mLow * entry.divisor;
+                          (1.0L / (1 << LogarithmDivisorBits));
+    const Extended rHigh = mHigh * entry.scaledDivisor - 1;
+    const Extended rTail = mLow * entry.scaledDivisor;
     const Extended r = rHigh + rTail;
     const Extended rRest = (rHigh - r) + rTail;
 
