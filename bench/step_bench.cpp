@@ -15,6 +15,8 @@
 #include "model/errors.h"
 #include "model/float_faults.h"
 
+namespace taon {
+
 namespace {
 
 enum class Path { Literal, Fast, FastOneThread, FastAllCores };
@@ -169,8 +171,11 @@ void RegisterAll()
 
 } // namespace
 
+} // namespace taon
+
 int main(int argc, char** argv)
 {
+    using namespace taon;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -9,6 +9,8 @@
 
 #include "model/errors.h"
 
+namespace taon {
+
 namespace {
 
 constexpr int DiskFullCode = 101;
@@ -112,3 +114,5 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes)
         FailWrite(name, renameError);
     }
 }
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include "documents/whole_file.h"
 #include "model/errors.h"
 
+namespace taon {
+
 std::string CommentName(const std::string& taonFileName)
 {
     const std::size_t keep = taonFileName.size() >= 4 ? taonFileName.size() - 4 : taonFileName.size();
@@ -47,3 +49,5 @@ void WriteCommentary(const std::string& name, const std::string& text, const std
     }
     WriteFileAtomically(name, bytes);
 }
+
+} // namespace taon

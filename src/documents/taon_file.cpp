@@ -9,6 +9,8 @@
 #include "documents/atomic_file.h"
 #include "model/errors.h"
 
+namespace taon {
+
 namespace {
 
 constexpr std::size_t ExtendedBytes = 10;
@@ -141,3 +143,5 @@ void WriteTaonFile(const std::string& name, const TaonFileRecord& record)
 {
     WriteFileAtomically(name, {reinterpret_cast<const char*>(record.data()), record.size()});
 }
+
+} // namespace taon

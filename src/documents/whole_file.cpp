@@ -7,6 +7,8 @@
 #include "documents/atomic_file.h"
 #include "model/errors.h"
 
+namespace taon {
+
 std::optional<std::string> TryReadWholeFile(const std::string& name)
 {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -30,3 +32,5 @@ std::optional<std::string> TryReadWholeFile(const std::string& name)
     ::close(fd);
     return content;
 }
+
+} // namespace taon

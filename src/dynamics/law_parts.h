@@ -5,6 +5,8 @@
 #include "dynamics/laws.h"
 #include "model/power.h"
 
+namespace taon {
+
 // Each law's radial factor split for the work of a pair of taons:
 //  - Distance(r): everything that depends on the distance alone, which both taons of a pair share;
 //  - OfB(d, b): the one transcendental call that depends on the partner's B, which both taons of a
@@ -105,3 +107,5 @@ struct LawParts<Law::PES> {
         return a * d.inverseSquare * (3 * b * ofB * d.oneMinusLog + d.weightedU + d.weightedW);
     }
 };
+
+} // namespace taon

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace taon {
+
 namespace {
 
 // Rx(t) * Ry(p) * Rz(f), element by element.
@@ -115,3 +117,5 @@ void SetPictureCentre(ViewState& view, int windowOuterWidth, int pictureAreaHeig
     view.CenterX = static_cast<std::int32_t>(RoundHalfEven(Extended(windowOuterWidth) / 2));
     view.CenterY = static_cast<std::int32_t>(RoundHalfEven(Extended(pictureAreaHeight) / 2));
 }
+
+} // namespace taon

@@ -14,6 +14,8 @@
 #include "picture/projection.h"
 #include "picture/taon_pixels.h"
 
+namespace taon {
+
 namespace {
 
 // Pixel positions may lie anywhere in the 32-bit range; 64-bit sums keep x + 1 and x + 2 defined.
@@ -189,3 +191,5 @@ void DrawSpiral(QImage& picture, const QFont& font, TaonState& s, ViewState& vie
                 writer.Write(view.PixelX[n], view.PixelY[n], QString::number(n), LimeColour);
     }
 }
+
+} // namespace taon

@@ -9,8 +9,10 @@
 #include "figures/spiral.h"
 #include "ui/error_report.h"
 #include "ui/file_text.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 #include "ui/user_dialogs.h"
+
+namespace taon {
 
 DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, ErrorReport& errors,
                                    DocumentWindow& window, std::string startFilePath)
@@ -18,7 +20,7 @@ DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, Error
 {
 }
 
-void DocumentCommands::Open1Click()
+void DocumentCommands::Open()
 {
     errors_.Guard([this] {
         const QString chosen = dialogs_.ChooseOpenFile(window_.DialogParent());
@@ -40,14 +42,14 @@ void DocumentCommands::Open1Click()
     });
 }
 
-void DocumentCommands::Save1Click()
+void DocumentCommands::Save()
 {
     if (state_.SpiralMode)
         return;
     errors_.Guard([this] { SaveStateToTaonFile(state_, state_.FileName); });
 }
 
-void DocumentCommands::Saveas1Click()
+void DocumentCommands::SaveAs()
 {
     if (state_.SpiralMode)
         return;
@@ -67,7 +69,7 @@ void DocumentCommands::SaveUnderChosenName(const std::string& name)
     RememberFileName(state_, startFilePath_);
 }
 
-void DocumentCommands::Daons1Click()
+void DocumentCommands::ShowTaons()
 {
     errors_.Guard([this] {
         state_.SpiralMode = false;
@@ -79,7 +81,7 @@ void DocumentCommands::Daons1Click()
         }
         state_.StartName = *remembered;
         if (state_.StartName.empty()) {
-            BuildSpiral(state_);
+            BuildEasySquare(state_);
             state_.FileName = "This is a stabil structur of taons";
             window_.ShowListing();
             window_.ShowFileName();
@@ -89,7 +91,7 @@ void DocumentCommands::Daons1Click()
         state_.FileName = state_.StartName;
         window_.ShowFileName();
         if (!TryReadTaonFile(state_.FileName, RecordBuffer())) {
-            BuildSpiral(state_);
+            BuildEasySquare(state_);
             return;
         }
         LoadSnapshot(RecordBuffer(), state_);
@@ -98,7 +100,7 @@ void DocumentCommands::Daons1Click()
     });
 }
 
-void DocumentCommands::Null00Click()
+void DocumentCommands::NullVelocities()
 {
     if (state_.SpiralMode || !state_.Idle)
         return;
@@ -115,7 +117,7 @@ void DocumentCommands::Null00Click()
     });
 }
 
-void DocumentCommands::New1Click(TEditDlg& editor)
+void DocumentCommands::New(TaonEditor& editor)
 {
     if (editor.exec() != QDialog::Accepted)
         return;
@@ -154,3 +156,5 @@ void DocumentCommands::CommentExit()
                         state_.FileName);
     });
 }
+
+} // namespace taon

@@ -10,6 +10,8 @@
 #include "picture/projection.h"
 #include "picture/view_commands.h"
 
+namespace taon {
+
 struct SimulatorState;
 
 // The picture area. The images are drawn into a retained image the size of the area, and
@@ -49,3 +51,5 @@ private:
     std::function<bool()> stopCmChecked_;
     QImage picture_;
 };
+
+} // namespace taon

@@ -10,6 +10,8 @@
 #include "picture/projection.h"
 #include "ui/simulator_state.h"
 
+namespace taon {
+
 namespace {
 // While a modal window holds the run, look again this often instead of spinning.
 constexpr int HeldPollMilliseconds = 30;
@@ -167,3 +169,5 @@ void RunController::ProjectAfterFault(bool stopCm)
     } catch (const TaonError&) {
     }
 }
+
+} // namespace taon

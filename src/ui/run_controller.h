@@ -10,6 +10,8 @@
 #include "model/errors.h"
 #include "picture/projection.h"
 
+namespace taon {
+
 struct SimulatorState;
 
 // What a run needs from the window: the controls it reads before each step and the places it
@@ -66,3 +68,5 @@ private:
     ProjectedSlots lastProjected_{};
     bool unshownSteps_ = false;
 };
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
 
+namespace taon {
+
 namespace {
 
 class DocumentCommandsTest : public DocumentsFixture {
@@ -38,7 +40,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileRemembersItAndStartsTheTimeAgain)
     state.WorkX[7] = 99;
     dialogs.openAnswers = {QString::fromStdString(file)};
 
-    commands.Open1Click();
+    commands.Open();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_FALSE(state.SpiralMode);
@@ -65,7 +67,7 @@ TEST_F(DocumentCommandsTest, OpenOfAFileWithoutCommentaryKeepsTheMemo)
     window.memo = QStringLiteral("the old commentary");
     dialogs.openAnswers = {QString::fromStdString(file)};
 
-    commands.Open1Click();
+    commands.Open();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(window.memo, QStringLiteral("the old commentary"));
@@ -96,7 +98,7 @@ TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesOnlyTheNameAndTheMo
         dialogs.openAnswers = {PathText(c.name)};
         const TaonState before = state;
 
-        commands.Open1Click();
+        commands.Open();
 
         ASSERT_EQ(dialogs.errors.size(), 1u);
         EXPECT_TRUE(dialogs.errors[0].contains(PathText(c.name))) << dialogs.errors[0].toStdString();
@@ -116,7 +118,7 @@ TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesOnlyTheNameAndTheMo
 TEST_F(DocumentCommandsTest, CancelledOpenChangesNothing)
 {
     state.SpiralMode = true;
-    commands.Open1Click();
+    commands.Open();
     EXPECT_TRUE(state.SpiralMode);
     EXPECT_TRUE(window.calls.empty());
     EXPECT_TRUE(dialogs.errors.empty());
@@ -128,7 +130,7 @@ TEST_F(DocumentCommandsTest, SaveWritesTheStateToTheCurrentFileAndOpenBringsItBa
     state.AnnOn = 2; // any non-zero byte counts as set and is kept
     PutFileBytes(StartFile(), "untouched");
 
-    commands.Save1Click();
+    commands.Save();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(FileBytes(Path("round.tao")).size(), TaonRecordSize);
@@ -139,7 +141,7 @@ TEST_F(DocumentCommandsTest, SaveWritesTheStateToTheCurrentFileAndOpenBringsItBa
     state = StartedState();
     state.X.fill(0);
     dialogs.openAnswers = {PathText("round.tao")};
-    commands.Open1Click();
+    commands.Open();
     EXPECT_EQ(state.A, saved.A);
     EXPECT_EQ(state.X, saved.X);
     EXPECT_EQ(state.W, saved.W);
@@ -154,8 +156,8 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsDoNothingWhileTheSpiralIsShown)
     state.FileName = Path("spiral.tao");
     dialogs.saveAnswers = {PathText("other.tao")};
 
-    commands.Save1Click();
-    commands.Saveas1Click();
+    commands.Save();
+    commands.SaveAs();
 
     EXPECT_EQ(dialogs.saveDialogsShown, 0);
     EXPECT_FALSE(QFile::exists(PathText("spiral.tao")));
@@ -166,7 +168,7 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsDoNothingWhileTheSpiralIsShown)
 TEST_F(DocumentCommandsTest, SaveWithoutANameReportsAndWritesNothing)
 {
     state.FileName.clear();
-    commands.Save1Click();
+    commands.Save();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
@@ -177,7 +179,7 @@ TEST_F(DocumentCommandsTest, SaveAsMakesTheChosenNameCurrentAndRememberedButLeav
     window.TypeComment(QStringLiteral("changed commentary"));
     dialogs.saveAnswers = {PathText("new.tao")};
 
-    commands.Saveas1Click();
+    commands.SaveAs();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(state.FileName, Path("new.tao"));
@@ -207,7 +209,7 @@ TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileByteForByte)
     small.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &small);
 
-    commands.Save1Click();
+    commands.Save();
 
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
@@ -222,7 +224,7 @@ TEST_F(DocumentCommandsTest, NullButtonZeroesEveryVelocityAndKeepsThemWhenTheSav
     PutFileBytes(StartFile(), "remembered.tao");
     state.WorkV[5] = 3;
 
-    commands.Null00Click();
+    commands.NullVelocities();
 
     for (int slot = 1; slot <= MaxTaons; ++slot) {
         SCOPED_TRACE(slot);
@@ -244,7 +246,7 @@ TEST_F(DocumentCommandsTest, NullButtonZeroesEveryVelocityAndKeepsThemWhenTheSav
 TEST_F(DocumentCommandsTest, NullButtonSavesTheNulledStateUnderTheChosenName)
 {
     dialogs.saveAnswers = {PathText("rest.tao")};
-    commands.Null00Click();
+    commands.NullVelocities();
 
     EXPECT_EQ(state.FileName, Path("rest.tao"));
     EXPECT_EQ(FileBytes(StartFile()), Path("rest.tao"));
@@ -261,7 +263,7 @@ TEST_F(DocumentCommandsTest, NullButtonDoesNothingWithTheSpiralOrDuringARun)
     for (const bool spiral : {true, false}) {
         state.SpiralMode = spiral;
         state.Idle = spiral;
-        commands.Null00Click();
+        commands.NullVelocities();
         EXPECT_EQ(state.V[2], 0.5L);
         EXPECT_EQ(dialogs.saveDialogsShown, 0);
         EXPECT_TRUE(window.calls.empty());
@@ -281,7 +283,7 @@ protected:
 TEST_F(TaonsCommandTest, WithoutAStartFileItOnlySaysSo)
 {
     const TaonState before = state;
-    commands.Daons1Click();
+    commands.ShowTaons();
 
     EXPECT_EQ(dialogs.informations, std::vector<QString>{QStringLiteral("The start File not found.")});
     EXPECT_FALSE(state.SpiralMode);
@@ -293,7 +295,7 @@ TEST_F(TaonsCommandTest, WithoutAStartFileItOnlySaysSo)
 TEST_F(TaonsCommandTest, AnEmptyStartFileBuildsTheEasySquare)
 {
     PutFileBytes(StartFile(), "");
-    commands.Daons1Click();
+    commands.ShowTaons();
 
     EXPECT_TRUE(dialogs.informations.empty());
     EXPECT_EQ(state.FileName, "This is a stabil structur of taons");
@@ -304,7 +306,7 @@ TEST_F(TaonsCommandTest, AnEmptyStartFileBuildsTheEasySquare)
 TEST_F(TaonsCommandTest, AMissingRememberedFileBuildsTheEasySquareWithoutDrawing)
 {
     PutFileBytes(StartFile(), Path("gone.tao") + "\r\nignored");
-    commands.Daons1Click();
+    commands.ShowTaons();
 
     EXPECT_TRUE(dialogs.informations.empty());
     EXPECT_TRUE(dialogs.errors.empty());
@@ -320,7 +322,7 @@ TEST_F(TaonsCommandTest, TheRememberedFileIsLoadedButTimeAndCommentaryStay)
     PutFileBytes(Path("kept.txt"), "commentary");
     PutFileBytes(StartFile(), file);
 
-    commands.Daons1Click();
+    commands.ShowTaons();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_FALSE(state.SpiralMode);
@@ -388,3 +390,5 @@ TEST_F(DocumentCommandsTest, CommentaryThatIsNotUtf8LoadsAsLatin1)
 }
 
 } // namespace
+
+} // namespace taon

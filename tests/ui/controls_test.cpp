@@ -17,6 +17,8 @@
 #include "ui/run_controller.h"
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 using DtFieldTest = WindowTest;
@@ -152,3 +154,5 @@ TEST_F(KeysTest, F1DoesNothingAndTheManagerMenuIsHidden)
 }
 
 } // namespace
+
+} // namespace taon

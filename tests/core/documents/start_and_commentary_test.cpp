@@ -5,6 +5,8 @@
 #include "model/errors.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 using fixtures::ReadBytes;
@@ -88,3 +90,5 @@ TEST(Commentary, IsNeverWrittenOverItsTaonFile)
 }
 
 } // namespace
+
+} // namespace taon

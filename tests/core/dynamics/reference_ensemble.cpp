@@ -3,6 +3,8 @@
 #include <cfenv>
 #include <cmath>
 
+namespace taon {
+
 namespace reference {
 
 namespace {
@@ -196,3 +198,5 @@ Fault Run(Ensemble& ensemble, const Settings& settings, int steps)
 }
 
 } // namespace reference
+
+} // namespace taon

@@ -9,6 +9,8 @@
 #include "model/taon_state.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 TEST(TaonState, StartsAllZeroFalseAndEmpty)
@@ -167,3 +169,5 @@ TEST(FloatFaults, AnUnnormalPatternIsAnInvalidOperation)
 }
 
 } // namespace
+
+} // namespace taon
