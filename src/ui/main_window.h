@@ -29,6 +29,7 @@ namespace taon {
 
 class AboutBox;
 class CircleShape;
+class ExploreTools;
 class ListingModel;
 class ListingTable;
 class PictureWidget;
@@ -67,6 +68,7 @@ struct MainWindowWidgets {
     QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
             *moveToCenter = nullptr;
     QAction *left = nullptr, *right = nullptr, *up = nullptr, *down = nullptr; // the hidden "Manager" menu
+    QMenu* explore = nullptr; // the tools beyond the classic commands, before Help
     QAction *englishHelp = nullptr, *russianHelp = nullptr, *polandHelp = nullptr, *about = nullptr;
 };
 
@@ -85,6 +87,7 @@ public:
     RunController& Run() { return run_; }
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return documents_; }
+    ExploreTools& Explore() { return *explore_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -170,6 +173,7 @@ private:
     TaonEditor* editor_ = nullptr;
     DocumentCommands documents_;
     RunController run_;
+    ExploreTools* explore_ = nullptr;
 };
 
 } // namespace taon
