@@ -6,6 +6,7 @@
 
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
+#include "ui/memo_text.h"
 
 namespace taon {
 
@@ -24,7 +25,11 @@ void MainWindow::OnTaons() { documents_.ShowTaons(); }
 
 void MainWindow::OnNullVelocities() { documents_.NullVelocities(); }
 
-void MainWindow::OnCommentChange() { documents_.CommentChange(); }
+void MainWindow::OnCommentChange()
+{
+    if (!showingCommentary_)
+        documents_.CommentChange();
+}
 
 void MainWindow::OnCommentExit() { documents_.CommentExit(); }
 
@@ -36,6 +41,6 @@ void MainWindow::EnableGoAndNull()
     ui_.nullVelocities->setEnabled(true);
 }
 
-QString MainWindow::CommentText() const { return ui_.comment->toPlainText(); }
+QString MainWindow::CommentText() const { return MemoText(*ui_.comment); }
 
 } // namespace taon
