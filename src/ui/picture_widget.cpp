@@ -43,7 +43,7 @@ void PictureWidget::SetPictureSize(QSize size)
 
 void PictureWidget::DrawTaons()
 {
-    taon::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_(), trails_);
+    taon::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_(), underlay_);
     Present();
 }
 
@@ -55,7 +55,7 @@ void PictureWidget::DrawSpiral()
 
 void PictureWidget::PaintTaons(const ProjectedSlots& projected)
 {
-    taon::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers, trails_);
+    taon::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers, underlay_);
     Present();
 }
 
