@@ -7,6 +7,8 @@
 #include "app/subcommands.h"
 #include "model/errors.h"
 
+namespace taon {
+
 namespace {
 
 // The program's parser with every subcommand declared on it.
@@ -132,3 +134,5 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
         return ExitFileError;
     }
 }
+
+} // namespace taon

@@ -7,6 +7,8 @@
 
 #include "app/exit_status.h"
 
+namespace taon {
+
 // Runs a headless subcommand ("run", "list", ...) or "--help", given the arguments after the
 // program name, and returns the exit status. localeSeparator is the decimal separator of the
 // user's locale, used by "list" by default; errIsTerminal lets a long run show its progress on err.
@@ -18,3 +20,5 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
 std::optional<std::string> FileForTheWindow(const std::vector<std::string>& args);
 
 void PrintUsage(std::ostream& out);
+
+} // namespace taon

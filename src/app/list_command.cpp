@@ -9,6 +9,8 @@
 #include "documents/taon_file.h"
 #include "model/listing_text.h"
 
+namespace taon {
+
 ListCommand::ListCommand(CLI::App& program)
     : parser_(*program.add_subcommand("list", "Print the listing of FILE.tao as the window shows it, tab-separated."))
 {
@@ -39,3 +41,5 @@ int ListCommand::Execute(const Console& console)
     }
     return ExitOk;
 }
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 #include "app/subcommand.h"
 
+namespace taon {
+
 // "list": prints the listing as the window shows it right after loading the file, tab-separated.
 class ListCommand : public Subcommand {
 public:
@@ -19,3 +21,5 @@ private:
     bool velocities_ = false;
     CLI::Option* separatorOption_ = nullptr;
 };
+
+} // namespace taon

@@ -14,6 +14,8 @@
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 namespace {
 
 // The window; with a taon file given, it opens that file once it stands, as Open does.
@@ -34,8 +36,11 @@ int RunDesktop(int argc, char** argv, const std::optional<std::string>& file)
 
 } // namespace
 
+} // namespace taon
+
 int main(int argc, char** argv)
 {
+    using namespace taon;
     // A file-size limit must fail the write (and be reported), not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);

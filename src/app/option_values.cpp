@@ -7,6 +7,8 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 
+namespace taon {
+
 std::int32_t StepCountOption(const std::string& text)
 {
     std::int32_t steps = 0;
@@ -41,3 +43,5 @@ char SeparatorOption(const std::string& text)
         throw UsageError("--decimal-separator takes one character, not '" + text + "'");
     return text[0];
 }
+
+} // namespace taon

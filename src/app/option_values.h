@@ -6,6 +6,8 @@
 #include "dynamics/laws.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The values of the subcommands' options, read from their texts; a text that is no such value
 // is a UsageError that says what the option takes.
 
@@ -17,3 +19,5 @@ Law LawOption(const std::string& text);
 Extended TimeStepOption(const std::string& text);
 // --decimal-separator: one character.
 char SeparatorOption(const std::string& text);
+
+} // namespace taon

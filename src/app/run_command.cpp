@@ -14,6 +14,8 @@
 #include "dynamics/run_step.h"
 #include "model/errors.h"
 
+namespace taon {
+
 RunCommand::RunCommand(CLI::App& program)
     : parser_(*program.add_subcommand("run", "Run N steps of INPUT.tao and save the result as OUTPUT.tao."))
 {
@@ -81,3 +83,5 @@ int RunCommand::Execute(const Console& console)
     console.out << summary << '\n';
     return ExitOk;
 }
+
+} // namespace taon

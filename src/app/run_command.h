@@ -4,6 +4,8 @@
 
 #include "app/subcommand.h"
 
+namespace taon {
+
 // "run": loads a taon file, performs N steps exactly as a run in the window does and writes the
 // result; prints one summary line, and a progress line on a terminal while it works.
 class RunCommand : public Subcommand {
@@ -20,3 +22,5 @@ private:
     bool cool_ = false, blockade_ = false, quiet_ = false;
     CLI::Option* dtOption_ = nullptr;
 };
+
+} // namespace taon

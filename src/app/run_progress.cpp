@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+namespace taon {
+
 namespace {
 
 // "45 s", "12 min 5 s", "3 h 20 min".
@@ -61,3 +63,5 @@ void RunProgress::Finish()
         terminal_ << "\r\033[K" << std::flush;
     lineOnScreen_ = false;
 }
+
+} // namespace taon

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace taon {
+
 // The progress line of a long headless run, e.g. "12000 of 50000 steps, 850 steps/s, 45 s left".
 std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsedSeconds);
 
@@ -37,3 +39,5 @@ private:
     Clock::duration every_;
     bool lineOnScreen_ = false;
 };
+
+} // namespace taon

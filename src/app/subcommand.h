@@ -9,6 +9,8 @@ class App;
 class Option;
 }
 
+namespace taon {
+
 // Where a headless subcommand writes, and how it may talk to the person at the terminal.
 struct Console {
     std::ostream& out;
@@ -37,3 +39,5 @@ public:
     // Returns the exit status; throws UsageError, or TaonError for a file or arithmetic failure.
     virtual int Execute(const Console& console) = 0;
 };
+
+} // namespace taon

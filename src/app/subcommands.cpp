@@ -3,6 +3,8 @@
 #include "app/list_command.h"
 #include "app/run_command.h"
 
+namespace taon {
+
 std::vector<std::unique_ptr<Subcommand>> DeclareSubcommands(CLI::App& program)
 {
     std::vector<std::unique_ptr<Subcommand>> subcommands;
@@ -10,3 +12,5 @@ std::vector<std::unique_ptr<Subcommand>> DeclareSubcommands(CLI::App& program)
     subcommands.push_back(std::make_unique<ListCommand>(program));
     return subcommands;
 }
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include "documents/taon_file.h"
 #include "dynamics/integrator.h"
 
+namespace taon {
+
 // One taon of an example, as its slot holds it.
 struct ExampleTaon {
     int slot;
@@ -40,3 +42,5 @@ std::string ExampleCommentary(const Example& example);
 
 // The example as its taon file holds it: the padding bytes are zero.
 TaonFileRecord ExampleRecord(const Example& example);
+
+} // namespace taon

@@ -4,6 +4,8 @@
 #include "examples/example.h"
 #include "examples/example_shapes.h"
 
+namespace taon {
+
 namespace {
 
 std::vector<ExampleTaon> Joined(std::vector<ExampleTaon> first, const std::vector<ExampleTaon>& second)
@@ -263,3 +265,5 @@ const std::vector<Example>& Examples()
                                                BalancedCentre(), DriftingCentre()};
     return examples;
 }
+
+} // namespace taon

@@ -1,5 +1,7 @@
 #include "examples/example.h"
 
+namespace taon {
+
 std::string LawCaption(Law law)
 {
     switch (law) {
@@ -46,3 +48,5 @@ TaonFileRecord ExampleRecord(const Example& example)
     StoreSnapshot(state, record);
     return record;
 }
+
+} // namespace taon

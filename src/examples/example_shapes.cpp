@@ -5,6 +5,8 @@
 
 #include "dynamics/laws.h"
 
+namespace taon {
+
 Extended ExampleNumbers::Next()
 {
     state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -78,3 +80,5 @@ Extended RingPull(Law law, int n, Extended radius, Extended a, Extended b)
     }
     return pull;
 }
+
+} // namespace taon

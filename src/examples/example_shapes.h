@@ -5,6 +5,8 @@
 
 #include "examples/example.h"
 
+namespace taon {
+
 // Building blocks of the examples. The picture shows the x-z plane at start (y is the depth), so
 // flat figures lie in that plane.
 
@@ -34,3 +36,5 @@ void CentreOnTheOrigin(std::vector<ExampleTaon>& taons);
 
 // The inward acceleration that every taon of a ring of n equal taons (a, b) feels under the law.
 Extended RingPull(Law law, int n, Extended radius, Extended a, Extended b);
+
+} // namespace taon

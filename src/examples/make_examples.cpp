@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    using namespace taon;
     if (argc != 2) {
         std::cerr << "usage: make_examples FOLDER\n";
         return 2;

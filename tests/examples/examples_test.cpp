@@ -10,6 +10,7 @@
 #include "model/errors.h"
 #include "taon_fixtures.h"
 
+namespace taon {
 namespace {
 
 const std::filesystem::path Folder = TALTOMERIX_EXAMPLES_DIR;
@@ -101,3 +102,4 @@ TEST(Examples, ARecordCarriesTheGlobalsAndOnlyTheListedSlots)
 }
 
 } // namespace
+} // namespace taon

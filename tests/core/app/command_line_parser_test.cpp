@@ -8,6 +8,7 @@
 #include "app/run_progress.h"
 #include "taon_fixtures.h"
 
+namespace taon {
 namespace {
 
 using fixtures::ReadBytes;
@@ -194,3 +195,4 @@ TEST(CommandLineForms, TheProgramOpensALoneFileInTheWindow)
 }
 
 } // namespace
+} // namespace taon
