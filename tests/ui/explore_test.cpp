@@ -25,7 +25,7 @@
 #include "picture/scene_drawing.h"
 #include "picture/trail_drawing.h"
 #include "ui/explore_tools.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 #include "ui/history_window.h"
 #include "ui/listing_model.h"
 #include "ui/picture_widget.h"
@@ -338,7 +338,7 @@ TEST_F(ExploreTest, OpenIsOneUndoStepAndUndoWaitsForTheRunToStop)
 
 TEST_F(ExploreTest, TheEditorsSubmitIsAStepAndNewWithOkAnother)
 {
-    auto* editor = Window().findChild<TEditDlg*>();
+    auto* editor = Window().findChild<TaonEditor*>();
     ASSERT_NE(editor, nullptr);
     const auto field = [&](const char* name) { return editor->findChild<QLineEdit*>(QString::fromLatin1(name)); };
     const auto button = [&](const char* name) { return editor->findChild<QPushButton*>(QString::fromLatin1(name)); };
