@@ -6,6 +6,8 @@
 
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 ErrorReport::ErrorReport(UserDialogs& dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
 
 bool ErrorReport::Guard(const std::function<void()>& handler)
@@ -33,3 +35,5 @@ void ErrorReport::Report(const std::exception& error)
     }
     showing_ = false;
 }
+
+} // namespace taon

@@ -4,6 +4,9 @@
 #include <functional>
 
 class QWidget;
+
+namespace taon {
+
 class UserDialogs;
 
 // The one general error report of the window. Every handler runs through Guard, so an error it
@@ -24,3 +27,5 @@ private:
     QWidget* parent_;
     bool showing_ = false;
 };
+
+} // namespace taon

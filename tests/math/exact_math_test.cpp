@@ -20,6 +20,8 @@
 #include "model/sine_cosine.h"
 #include "mpfr_reference.h"
 
+namespace taon {
+
 namespace {
 
 using Limits = std::numeric_limits<Extended>;
@@ -349,3 +351,5 @@ TEST(ExactMath, PowerOfHugeAndTinyExponents)
 }
 
 } // namespace
+
+} // namespace taon
