@@ -1,8 +1,10 @@
 // Steps per second of a run in the real window (offscreen, drawing on, "Show Listing" checked)
 // against the same steps in a plain loop, as "taltomerix3 run" does them, on the same file and law;
-// and how long a click waits while the window runs.
+// and how long a click waits while the window runs. Then, on 48 taons, the window's run with trails
+// shown against the same run without them, and how long the history takes to show a step 100000
+// steps back against running the steps between two keyframes and drawing.
 //
-//   window_bench [FILE.tao] [--seconds S]
+//   window_bench [FILE.tao] [--seconds S] [--back STEPS]
 //
 // Without a file it measures the easy square and a full ensemble of 48 taons.
 
@@ -26,7 +28,10 @@
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
 #include "figures/spiral.h"
+#include "explore/run_history.h"
+#include "ui/explore_tools.h"
 #include "ui/main_window.h"
+#include "ui/run_controller.h"
 #include "ui/probe_panel.h"
 #include "ui/user_dialogs.h"
 
@@ -36,9 +41,15 @@ class SilentDialogs : public UserDialogs {
 public:
     QString ChooseOpenFile(QWidget*) override { return {}; }
     QString ChooseSaveFile(QWidget*) override { return {}; }
-    void ReportError(QWidget*, const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void ReportError(QWidget*, const QString& text) override
+    {
+        ++errors;
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
     void Inform(QWidget*, const QString&) override {}
     Answer AskYesNo(QWidget*, const QString&) override { return Answer::No; }
+
+    int errors = 0;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -87,12 +98,13 @@ struct WindowFigures {
 };
 
 // The window started on the file, run with Go for the given time while clicks arrive every 50 ms.
-WindowFigures WindowRate(const std::string& file, double seconds)
+WindowFigures WindowRate(const std::string& file, double seconds, bool trails = false)
 {
     QTemporaryDir config;
     WriteStartFile(config.filePath("Start.048").toStdString(), file);
     SilentDialogs dialogs;
     MainWindow window(dialogs, config.path());
+    window.Explore().SetTrailsShown(trails);
     window.show();
     QApplication::processEvents();
 
@@ -165,6 +177,73 @@ void Measure(const std::string& name, const std::string& file, double seconds)
                 win.perCpuSecond, win.perCpuSecond / cli.perCpuSecond, meanClick, maxClick, clicks);
 }
 
+// The window's run on 48 taons with trails shown against the same run without, alternated.
+void MeasureTrails(const std::string& file, double seconds)
+{
+    Rates off, on;
+    constexpr int Rounds = 3;
+    for (int round = 0; round < Rounds; ++round) {
+        const Rates without = WindowRate(file, seconds / Rounds / 2, false).rate;
+        const Rates with = WindowRate(file, seconds / Rounds / 2, true).rate;
+        off.perSecond += without.perSecond / Rounds;
+        off.perCpuSecond += without.perCpuSecond / Rounds;
+        on.perSecond += with.perSecond / Rounds;
+        on.perCpuSecond += with.perCpuSecond / Rounds;
+    }
+    std::printf("trails on 48 taons (%d steps each)\n"
+                "  steps per second:     trails off %10.0f   trails on %10.0f   on / off %.3f\n"
+                "  steps per CPU second: trails off %10.0f   trails on %10.0f   on / off %.3f\n",
+                TrailStore::DefaultLength, off.perSecond, on.perSecond, on.perSecond / off.perSecond,
+                off.perCpuSecond, on.perCpuSecond, on.perCpuSecond / off.perCpuSecond);
+}
+
+// Runs the window's steps until the history holds back + one keyframe interval of steps, then
+// shows the step the most steps after a keyframe that lies at least back steps in the past.
+void MeasureHistory(const std::string& file, std::int64_t back)
+{
+    QTemporaryDir config;
+    WriteStartFile(config.filePath("Start.048").toStdString(), file);
+    SilentDialogs dialogs;
+    MainWindow window(dialogs, config.path());
+    window.show();
+    QApplication::processEvents();
+    RunHistory& history = window.Explore().History();
+    const std::int64_t interval = history.KeyframeInterval();
+    RunController& run = window.Run();
+    run.SetBatchBudget(std::chrono::milliseconds(50));
+    window.Widgets().go->click();
+    run.Stop(); // the batches run here, one after the other
+    const auto runStart = Clock::now();
+    while (history.LastStep() < back + 2 * interval && dialogs.errors == 0)
+        run.RunBatch();
+    const double runSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+    window.Widgets().go->click();
+    const std::int64_t steps = history.LastStep();
+    const std::int64_t target = (steps - back - interval) / interval * interval + interval - 1;
+
+    // Running interval steps (the most a past step needs) and drawing, for comparison.
+    TaonState copy = window.State().taons;
+    ProbeValues probe;
+    const auto stepsStart = Clock::now();
+    for (std::int64_t k = 0; k < interval; ++k)
+        RunStep(copy, probe, StepOptions{}, false);
+    window.DrawTaons();
+    window.ShowListing();
+    const double stepsSeconds = std::chrono::duration<double>(Clock::now() - stepsStart).count();
+
+    const auto showStart = Clock::now();
+    window.Explore().ShowPastStep(target);
+    QApplication::processEvents();
+    const double showSeconds = std::chrono::duration<double>(Clock::now() - showStart).count();
+    std::printf("history on 48 taons: %lld steps run in %.1f s, %zu keyframes (%.1f MiB)\n"
+                "  showing step %lld (%lld steps back, %lld after its keyframe): %.1f ms\n"
+                "  %lld steps and a drawing: %.1f ms   ratio %.3f\n",
+                static_cast<long long>(steps), runSeconds, history.KeyframeCount(),
+                double(history.MemoryUsed()) / (1 << 20), static_cast<long long>(target),
+                static_cast<long long>(steps - target), static_cast<long long>(target % interval),
+                showSeconds * 1e3, static_cast<long long>(interval), stepsSeconds * 1e3, showSeconds / stepsSeconds);
+}
+
 std::string SaveEnsemble(const QTemporaryDir& folder, const char* name, const TaonState& state)
 {
     const std::string path = folder.filePath(name).toStdString();
@@ -214,10 +293,13 @@ int main(int argc, char** argv)
 
     std::string file;
     double seconds = 4;
+    std::int64_t back = 100000;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc)
             seconds = std::stod(argv[++i]);
+        else if (arg == "--back" && i + 1 < argc)
+            back = std::stoll(argv[++i]);
         else
             file = arg;
     }
@@ -227,6 +309,9 @@ int main(int argc, char** argv)
     }
     QTemporaryDir folder;
     Measure("easy square (4 taons)", SaveEnsemble(folder, "square.tao", EasySquare()), seconds);
-    Measure("full ensemble (48 taons)", SaveEnsemble(folder, "full.tao", FullEnsemble()), seconds);
+    const std::string full = SaveEnsemble(folder, "full.tao", FullEnsemble());
+    Measure("full ensemble (48 taons)", full, seconds);
+    MeasureTrails(full, 2 * seconds);
+    MeasureHistory(full, back);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "figures/spiral.h"
 #include "picture/projection.h"
 #include "picture/taon_pixels.h"
+#include "picture/trail_drawing.h"
 
 namespace {
 
@@ -133,18 +134,21 @@ std::optional<QLine> ClipSegment(QPoint from, QPoint to, const QRect& bounds)
 
 void ClearPicture(QImage& picture) { picture.fill(BlackColour); }
 
-void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState& view, bool showNumbers, bool stopCm)
+void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState& view, bool showNumbers, bool stopCm,
+               const TrailStore* trails)
 {
     const ProjectedSlots projected = ComputeTaonPixels(s, view, stopCm);
-    PaintTaons(picture, font, view, projected, showNumbers);
+    PaintTaons(picture, font, view, projected, showNumbers, trails);
 }
 
 void PaintTaons(QImage& picture, const QFont& font, const ViewState& view, const ProjectedSlots& projected,
-                bool showNumbers)
+                bool showNumbers, const TrailStore* trails)
 {
     if (picture.isNull()) // a window with no picture area still keeps its pixels and marker
         return;
     ClearPicture(picture);
+    if (trails)
+        DrawTrails(picture, view, *trails);
     for (int i = 1; i <= MaxTaons; ++i)
         if (projected[i])
             DrawSquare(picture, view.PixelX[i], view.PixelY[i], LimeColour);

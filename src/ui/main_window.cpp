@@ -27,6 +27,7 @@
 #include "picture/projection.h"
 #include "ui/about_box.h"
 #include "ui/circle_shape.h"
+#include "ui/explore_tools.h"
 #include "ui/file_text.h"
 #include "ui/gravon_editor.h"
 #include "ui/help_commands.h"
@@ -138,6 +139,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     resize(DefaultSize);
     layout()->activate();
     StartUp(*this, StartFilePath());
+    explore_ = new ExploreTools(*this, ui_.explore);
+    run_.SetStepListener(explore_);
 }
 
 MainWindow::~MainWindow() { run_.Stop(); }
@@ -351,6 +354,8 @@ void MainWindow::BuildMenus()
     ui_.right = managerAction(QStringLiteral("Right"), Qt::Key_Right);
     ui_.up = managerAction(QStringLiteral("Up"), Qt::Key_Up);
     ui_.down = managerAction(QStringLiteral("Down"), Qt::Key_Down);
+
+    ui_.explore = menuBar()->addMenu(QStringLiteral("Explore"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
     ui_.englishHelp = AddAction(help, QStringLiteral("English Help"), Qt::Key_F1);

@@ -26,6 +26,7 @@ class QTimer;
 class QToolButton;
 class AboutBox;
 class CircleShape;
+class ExploreTools;
 class ListingModel;
 class ListingTable;
 class PictureWidget;
@@ -64,6 +65,7 @@ struct MainWindowWidgets {
     QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
             *moveToCenter = nullptr;
     QAction *left = nullptr, *right = nullptr, *up = nullptr, *down = nullptr; // the hidden "Manager" menu
+    QMenu* explore = nullptr; // the tools beyond the classic commands, before Help
     QAction *englishHelp = nullptr, *russianHelp = nullptr, *polandHelp = nullptr, *about = nullptr;
 };
 
@@ -82,6 +84,7 @@ public:
     RunController& Run() { return run_; }
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return documents_; }
+    ExploreTools& Explore() { return *explore_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -168,4 +171,5 @@ private:
     TEditDlg* editDlg_ = nullptr;
     DocumentCommands documents_;
     RunController run_;
+    ExploreTools* explore_ = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "dynamics/probe.h"
 #include "dynamics/run_step.h"
+#include "explore/step_listener.h"
 #include "picture/cm_marker.h"
 #include "picture/projection.h"
 #include "ui/simulator_state.h"
@@ -122,6 +123,8 @@ void RunController::RunBatch()
     ViewState& view = state_.view;
     BuildViewMatrix(view);
     ProbePixelKeeper keeper(taons);
+    if (listener_)
+        listener_->BeforeSteps(taons, state_.probe, {options, listVelocities}, stepCounter_);
     std::int64_t done = 0;
     std::int64_t lookEvery = 1;
     const auto timeIsUp = [&] {
@@ -139,15 +142,21 @@ void RunController::RunBatch()
             stepCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(stepCounter_) + 1u);
             RunStep(taons, state_.probe, options, listVelocities);
             taons.TimeCount = stepCounter_;
+            if (listener_)
+                listener_->AfterStep(taons, state_.probe);
             keeper.AfterStep(taons, view);
             ++done;
             unshownSteps_ = true;
         } while (done < stepLimit_ && !timeIsUp());
+        if (listener_)
+            listener_->AfterSteps(taons, state_.probe);
         // What the drawing of the batch's last step leaves in the view state: pixels, marker, faults.
         lastProjected_ = ProjectPresentSlots(taons, view);
         PlaceCmMarker(taons, view, stopCm);
     } catch (const TaonError& error) {
         timer_.stop();
+        if (listener_)
+            listener_->Interrupted();
         if (done > 0)
             ProjectAfterFault(stopCm);
         if (unshownSteps_)

@@ -11,6 +11,7 @@
 #include "picture/projection.h"
 
 struct SimulatorState;
+class StepListener;
 
 // What a run needs from the window: the controls it reads before each step and the places it
 // shows its progress in.
@@ -50,6 +51,8 @@ public:
     void SetBatchStepLimit(std::int64_t steps) { stepLimit_ = steps; }
     // How long a batch may take before control goes back to the event loop.
     void SetBatchBudget(std::chrono::microseconds budget) { budget_ = budget; }
+    // Told of every batch and step from now on; none when null.
+    void SetStepListener(StepListener* listener) { listener_ = listener; }
 
 private:
     void OnTimer();
@@ -65,4 +68,5 @@ private:
     std::chrono::steady_clock::time_point lastRefresh_{};
     ProjectedSlots lastProjected_{};
     bool unshownSteps_ = false;
+    StepListener* listener_ = nullptr;
 };

@@ -142,6 +142,15 @@ TEST_F(KeysTest, EnterInTheCommentaryIsANewLine)
     EXPECT_EQ(Ui().comment->toPlainText(), "No Comment\n");
 }
 
+TEST_F(KeysTest, ExploreStandsBeforeHelp)
+{
+    QStringList titles;
+    for (QAction* action : Window().menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, QStringList({"File", "View", "Explore", "Help"}));
+    EXPECT_EQ(Ui().explore->menuAction(), Window().menuBar()->actions().at(2));
+}
+
 TEST_F(KeysTest, F1DoesNothingAndTheManagerMenuIsHidden)
 {
     QTest::keyClick(&Window(), Qt::Key_F1);

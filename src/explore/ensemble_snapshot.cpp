@@ -1,0 +1,65 @@
+#include "explore/ensemble_snapshot.h"
+
+#include <cstring>
+
+namespace {
+
+using SlotValues = ExtendedSlots TaonState::*;
+
+constexpr std::array<SlotValues, 17> SnapshotArrays{
+    &TaonState::A,      &TaonState::B,      &TaonState::X,      &TaonState::Y,      &TaonState::Z,
+    &TaonState::V,      &TaonState::U,      &TaonState::W,      &TaonState::WorkX,  &TaonState::WorkY,
+    &TaonState::WorkZ,  &TaonState::WorkV,  &TaonState::WorkU,  &TaonState::WorkW,  &TaonState::PointX,
+    &TaonState::PointY, &TaonState::PointZ,
+};
+
+// The 80-bit value without the padding bytes of its storage, which hold anything.
+constexpr std::size_t ExtendedBytes = 10;
+
+bool SameBits(const Extended& a, const Extended& b) { return std::memcmp(&a, &b, ExtendedBytes) == 0; }
+
+bool SameBits(const ExtendedSlots& a, const ExtendedSlots& b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameBits(a[i], b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+EnsembleSnapshot::EnsembleSnapshot(const TaonState& state)
+    : present_(state.Present),
+      annDistance_(state.AnnDistance),
+      dt_(state.Dt),
+      annOn_(state.AnnOn),
+      count_(state.Count),
+      timeCount_(state.TimeCount)
+{
+    static_assert(SnapshotArrays.size() == SlotArrayCount);
+    for (std::size_t k = 0; k < SnapshotArrays.size(); ++k)
+        values_[k] = state.*SnapshotArrays[k];
+}
+
+void EnsembleSnapshot::RestoreInto(TaonState& state) const
+{
+    for (std::size_t k = 0; k < SnapshotArrays.size(); ++k)
+        state.*SnapshotArrays[k] = values_[k];
+    state.Present = present_;
+    state.AnnDistance = annDistance_;
+    state.Dt = dt_;
+    state.AnnOn = annOn_;
+    state.Count = count_;
+    state.TimeCount = timeCount_;
+}
+
+bool operator==(const EnsembleSnapshot& a, const EnsembleSnapshot& b)
+{
+    if (a.present_ != b.present_ || a.annOn_ != b.annOn_ || a.count_ != b.count_ || a.timeCount_ != b.timeCount_ ||
+        !SameBits(a.annDistance_, b.annDistance_) || !SameBits(a.dt_, b.dt_))
+        return false;
+    for (std::size_t k = 0; k < a.values_.size(); ++k)
+        if (!SameBits(a.values_[k], b.values_[k]))
+            return false;
+    return true;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "dynamics/probe.h"
+#include "explore/ensemble_snapshot.h"
+#include "explore/step_settings.h"
+#include "model/taon_state.h"
+
+// The history of the runs: every step since the first run can be brought back exactly. Whole
+// states (keyframes) are kept every few steps and wherever something changed between two steps
+// (an edit, a file opened, dt, annihilation, a fault); the settings of the steps are kept where
+// they changed. A past step is recomputed from the keyframe before it with the settings then in
+// force, which leaves the same bits as the run did, since steps are exact.
+//
+// Steps are numbered from 0, the state the first run started from, on through every step the runs
+// did; the number goes on across runs. Memory is bounded: when the keyframes exceed the budget,
+// every second one of the older half is dropped (going back there then takes longer), and when
+// only keyframes that cannot be recomputed are left, the oldest part of the history goes.
+class RunHistory {
+public:
+    struct Limits {
+        std::int64_t keyframeInterval = 500;      // steps between two keyframes of a steady run
+        std::size_t memoryBudget = 64u << 20;    // bytes for keyframes
+    };
+
+    // A past step as it was: the ensemble, the probe figures and the settings its next step uses.
+    struct PastState {
+        std::int64_t step = 0;
+        EnsembleSnapshot ensemble;
+        ProbeValues probe;
+        StepSettings settings;
+    };
+
+    RunHistory();
+    explicit RunHistory(Limits limits);
+
+    // Before a batch of run steps, with the state it starts from and what its steps depend on.
+    // stepCounter is the time count its first step counts on from. When the state is not the one
+    // the history last saw (it was edited, a file opened, a past step shown) a keyframe is kept;
+    // steps after a shown past step are dropped.
+    void BeforeSteps(const TaonState& state, const ProbeValues& probe, const StepSettings& settings,
+                     std::int32_t stepCounter);
+    // After each completed step.
+    void AfterStep(const TaonState& state, const ProbeValues& probe);
+    // After the batch's last completed step: the state the next batch should find.
+    void AfterSteps(const TaonState& state, const ProbeValues& probe);
+    // A fault left the state in the middle of a step: the next batch keeps it as a keyframe.
+    void Interrupted() { lastSeen_.reset(); }
+
+    bool Empty() const { return keyframes_.empty(); }
+    std::int64_t FirstStep() const;
+    std::int64_t LastStep() const { return last_; }
+    // The step the ensemble is at: the last one, or the past step shown last.
+    std::int64_t CurrentStep() const { return current_; }
+
+    // Recomputes a step (clamped to the history; an empty history gives an empty state).
+    PastState StateAt(std::int64_t step);
+    // Makes a past step the present: the ensemble and probe get its values, and the next run
+    // continues from it. Returns it with the settings its next step used.
+    PastState ShowStep(std::int64_t step, TaonState& state, ProbeValues& probe);
+
+    std::size_t KeyframeCount() const { return keyframes_.size(); }
+    std::size_t MemoryUsed() const;
+    std::size_t MemoryBudget() const { return limits_.memoryBudget; }
+    std::int64_t KeyframeInterval() const { return limits_.keyframeInterval; }
+
+    void Clear();
+
+private:
+    struct Moment {
+        EnsembleSnapshot ensemble;
+        ProbeValues probe;
+    };
+    struct Keyframe {
+        std::int64_t step;
+        // Kept where the ensemble changed between steps: such a state cannot be recomputed.
+        bool fixed;
+        std::unique_ptr<Moment> moment;
+    };
+    struct SettingsChange {
+        std::int64_t step; // the settings of the steps after this one
+        StepSettings settings;
+    };
+
+    void DropAfter(std::int64_t step);
+    void AddKeyframe(std::int64_t step, bool fixed, Moment moment);
+    void KeepWithinBudget();
+    bool Thin(std::size_t end);
+    void DropOldest();
+    const StepSettings& SettingsAfter(std::int64_t step) const;
+    const Keyframe& KeyframeBefore(std::int64_t step) const;
+
+    Limits limits_;
+    std::vector<Keyframe> keyframes_;        // by step
+    std::vector<SettingsChange> settings_;   // by step; the first at or before the first keyframe
+    std::int64_t last_ = 0;
+    std::int64_t current_ = 0;
+    std::optional<Moment> lastSeen_;         // the state at current_, as the history knows it
+    std::optional<PastState> recomputed_;    // the last step recomputed: a start for the next one
+};

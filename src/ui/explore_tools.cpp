@@ -1,0 +1,226 @@
+#include "ui/explore_tools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <array>
+
+#include "ui/file_text.h"
+#include "ui/gravon_editor.h"
+#include "ui/history_window.h"
+#include "ui/main_window.h"
+#include "ui/picture_widget.h"
+#include "ui/probe_panel.h"
+
+namespace {
+
+constexpr std::array<Law, 5> LawsInButtonOrder{Law::E, Law::PE, Law::SE, Law::SPE, Law::PES};
+
+} // namespace
+
+ExploreTools::ExploreTools(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
+{
+    historyWindow_ = new HistoryWindow(*this, &window);
+    BuildMenu(menu);
+    FollowCommands();
+    undo_.Reset(window_.State().taons);
+    UpdateActions();
+}
+
+void ExploreTools::BuildMenu(QMenu* menu)
+{
+    actions_.showTrails = menu->addAction(QStringLiteral("Show Trails"));
+    actions_.showTrails->setCheckable(true);
+    connect(actions_.showTrails, &QAction::toggled, this, &ExploreTools::OnTrailsToggled);
+    actions_.trailLength = menu->addAction(QStringLiteral("Trail Length..."));
+    connect(actions_.trailLength, &QAction::triggered, this, &ExploreTools::AskTrailLength);
+    menu->addSeparator();
+    actions_.history = menu->addAction(QStringLiteral("History..."));
+    connect(actions_.history, &QAction::triggered, historyWindow_, &HistoryWindow::Open);
+    menu->addSeparator();
+    actions_.undo = menu->addAction(QStringLiteral("Undo"));
+    actions_.undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(actions_.undo, &QAction::triggered, this, &ExploreTools::Undo);
+    actions_.redo = menu->addAction(QStringLiteral("Redo"));
+    actions_.redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    connect(actions_.redo, &QAction::triggered, this, &ExploreTools::Redo);
+}
+
+// Connected after the window's own handlers, so these run once each command is done.
+void ExploreTools::FollowCommands()
+{
+    const MainWindowWidgets& ui = window_.Widgets();
+    for (QAction* replacing : {ui.newFile, ui.open, ui.taons, ui.spiral})
+        connect(replacing, &QAction::triggered, this, [this] { AfterCommand(true); });
+    connect(ui.saveAs, &QAction::triggered, this, [this] { AfterCommand(false); });
+    connect(ui.null00, &QToolButton::clicked, this, [this] { AfterCommand(false); });
+    connect(ui.go, &QPushButton::clicked, this, &ExploreTools::AfterGo);
+    // The editor's commands that keep it open (Submit, Save As) are steps of their own; OK and
+    // Cancel close it, and New, which opened it, makes the step.
+    if (auto* editor = window_.findChild<TEditDlg*>())
+        for (QPushButton* button : editor->findChildren<QPushButton*>())
+            connect(button, &QPushButton::clicked, this, [this, editor] {
+                if (editor->isVisible())
+                    AfterCommand(false);
+            });
+}
+
+bool ExploreTools::Running() const { return window_.Run().Running() || !window_.State().taons.Idle; }
+
+void ExploreTools::AfterCommand(bool mayReplaceTaons)
+{
+    if (mayReplaceTaons && trails_.FrameCount() > 0 && !TrailsEndAtTheTaons()) {
+        ClearTrails();
+        if (!window_.State().taons.SpiralMode)
+            window_.Errors().Guard([this] { window_.DrawTaons(); });
+    }
+    // Commands during a run belong to the run's step.
+    if (!Running())
+        undo_.Checkpoint(window_.State().taons);
+    UpdateActions();
+}
+
+void ExploreTools::AfterGo()
+{
+    // Started: what changed before is a step of its own. Stopped: the run is one step.
+    undo_.Checkpoint(window_.State().taons);
+    UpdateActions();
+    historyWindow_->Refresh();
+}
+
+bool ExploreTools::TrailsEndAtTheTaons() const
+{
+    const TaonState& taons = window_.State().taons;
+    if (taons.SpiralMode)
+        return false;
+    const TrailStore::Frame& newest = trails_.FrameAt(0);
+    for (int slot = 1; slot <= MaxTaons; ++slot) {
+        const bool present = taons.Present[slot] != 0;
+        if (present != newest.present[std::size_t(slot)])
+            return false;
+        const TrailStore::Point& p = newest.points[slot];
+        if (present && (p.x != double(taons.PointX[slot]) || p.y != double(taons.PointY[slot]) ||
+                        p.z != double(taons.PointZ[slot])))
+            return false;
+    }
+    return true;
+}
+
+void ExploreTools::ClearTrails() { trails_.Clear(); }
+
+void ExploreTools::SetTrailsShown(bool shown) { actions_.showTrails->setChecked(shown); }
+
+void ExploreTools::OnTrailsToggled(bool shown)
+{
+    trails_.Clear();
+    window_.Widgets().picture->SetTrails(shown ? &trails_ : nullptr);
+    if (!window_.State().taons.SpiralMode)
+        window_.Errors().Guard([this] { window_.DrawTaons(); });
+}
+
+void ExploreTools::AskTrailLength()
+{
+    bool ok = false;
+    const int length = QInputDialog::getInt(&window_, QStringLiteral("Trail Length"),
+                                            QStringLiteral("Steps each trail keeps:"), trails_.Length(), 1,
+                                            TrailStore::MaxLength, 100, &ok);
+    if (!ok)
+        return;
+    trails_.SetLength(length);
+    if (actions_.showTrails->isChecked() && !window_.State().taons.SpiralMode)
+        window_.Errors().Guard([this] { window_.DrawTaons(); });
+}
+
+void ExploreTools::ShowPastStep(std::int64_t step)
+{
+    if (Running() || history_.Empty())
+        return;
+    SimulatorState& state = window_.State();
+    undo_.Checkpoint(state.taons); // a change made before is a step of its own
+    window_.Errors().Guard([&] {
+        const RunHistory::PastState past = history_.ShowStep(step, state.taons, state.probe);
+        state.taons.SpiralMode = false;
+        SetStepSettings(past.settings);
+        ClearTrails();
+        ShowWholeState();
+        window_.Widgets().probe->ShowFigures(state.probe, window_.DecimalSeparator());
+    });
+    undo_.Checkpoint(state.taons, UndoHistory::Merge::WithLastBrowse);
+    UpdateActions();
+    historyWindow_->Refresh();
+}
+
+void ExploreTools::SetStepSettings(const StepSettings& settings)
+{
+    const MainWindowWidgets& ui = window_.Widgets();
+    for (std::size_t k = 0; k < LawsInButtonOrder.size(); ++k)
+        if (LawsInButtonOrder[k] == settings.options.law)
+            ui.laws[k]->setChecked(true);
+    ui.cool->setChecked(settings.options.cool);
+    ui.blockade->setChecked(settings.options.blockade);
+}
+
+void ExploreTools::Undo()
+{
+    if (Running())
+        return;
+    TaonState& taons = window_.State().taons;
+    undo_.Checkpoint(taons); // a change not yet seen (a typed dt) is undone first
+    if (!undo_.CanUndo())
+        return;
+    undo_.Undo(taons);
+    ClearTrails();
+    ShowWholeState();
+    UpdateActions();
+}
+
+void ExploreTools::Redo()
+{
+    if (Running() || !undo_.CanRedo())
+        return;
+    undo_.Redo(window_.State().taons);
+    ClearTrails();
+    ShowWholeState();
+    UpdateActions();
+}
+
+void ExploreTools::ShowWholeState()
+{
+    const TaonState& taons = window_.State().taons;
+    window_.SetGoEnabled(!taons.SpiralMode);
+    window_.Widgets().null00->setEnabled(!taons.SpiralMode);
+    window_.ShowFileName(TextFromFile(taons.FileName));
+    window_.ShowDt();
+    window_.ShowTimeCount();
+    window_.ShowListing();
+    window_.Errors().Guard([this] { window_.RedrawImage(); });
+}
+
+void ExploreTools::UpdateActions()
+{
+    const bool idle = !Running();
+    actions_.undo->setEnabled(idle && undo_.CanUndo());
+    actions_.redo->setEnabled(idle && undo_.CanRedo());
+}
+
+void ExploreTools::BeforeSteps(const TaonState& state, const ProbeValues& probe, const StepSettings& settings,
+                               std::int32_t stepCounter)
+{
+    history_.BeforeSteps(state, probe, settings, stepCounter);
+}
+
+void ExploreTools::AfterStep(const TaonState& state, const ProbeValues& probe)
+{
+    history_.AfterStep(state, probe);
+    if (actions_.showTrails->isChecked())
+        trails_.Record(state);
+}
+
+void ExploreTools::AfterSteps(const TaonState& state, const ProbeValues& probe) { history_.AfterSteps(state, probe); }
+
+void ExploreTools::Interrupted() { history_.Interrupted(); }

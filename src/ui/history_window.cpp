@@ -1,0 +1,122 @@
+#include "ui/history_window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+
+#include "ui/explore_tools.h"
+
+namespace {
+
+// While a run goes, the window follows it this often.
+constexpr int FollowIntervalMs = 500;
+
+QString MebiBytes(std::size_t bytes) { return QString::number(double(bytes) / (1 << 20), 'f', 1); }
+
+int SliderValue(std::int64_t step) { return int(std::clamp<std::int64_t>(step, 0, INT_MAX)); }
+
+} // namespace
+
+HistoryWindow::HistoryWindow(ExploreTools& tools, QWidget* parent)
+    : QWidget(parent, Qt::Tool),
+      tools_(tools),
+      slider_(new QSlider(Qt::Horizontal, this)),
+      first_(new QPushButton(QStringLiteral("First Step"), this)),
+      back_(new QPushButton(QStringLiteral("Step Back"), this)),
+      forward_(new QPushButton(QStringLiteral("Step Forward"), this)),
+      stepField_(new QLineEdit(this)),
+      stepLabel_(new QLabel(this)),
+      memoryLabel_(new QLabel(this)),
+      follow_(new QTimer(this))
+{
+    setWindowTitle(QStringLiteral("History"));
+    // Moved with the mouse, the slider shows the step where it is let go: recomputing a step
+    // may take a moment, which a drag should not wait for at every pixel.
+    slider_->setTracking(false);
+    slider_->setMinimumWidth(360);
+    stepField_->setMaximumWidth(110);
+    stepField_->setToolTip(QStringLiteral("Type a step number and press Enter"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(first_);
+    buttons->addWidget(back_);
+    buttons->addWidget(forward_);
+    buttons->addStretch();
+    buttons->addWidget(new QLabel(QStringLiteral("Step:"), this));
+    buttons->addWidget(stepField_);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(slider_, 0, 0);
+    layout->addLayout(buttons, 1, 0);
+    layout->addWidget(stepLabel_, 2, 0);
+    layout->addWidget(memoryLabel_, 3, 0);
+
+    connect(slider_, &QSlider::valueChanged, this, [this](int value) {
+        if (!refreshing_)
+            ShowStep(value);
+    });
+    connect(slider_, &QSlider::sliderMoved, this, [this](int value) { stepField_->setText(QString::number(value)); });
+    connect(first_, &QPushButton::clicked, this, [this] { ShowStep(tools_.History().FirstStep()); });
+    connect(back_, &QPushButton::clicked, this, [this] { ShowStep(tools_.History().CurrentStep() - 1); });
+    connect(forward_, &QPushButton::clicked, this, [this] { ShowStep(tools_.History().CurrentStep() + 1); });
+    connect(stepField_, &QLineEdit::returnPressed, this, &HistoryWindow::ShowTypedStep);
+    follow_->setInterval(FollowIntervalMs);
+    connect(follow_, &QTimer::timeout, this, &HistoryWindow::Refresh);
+}
+
+void HistoryWindow::Open()
+{
+    Refresh();
+    show();
+    raise();
+    activateWindow();
+    follow_->start();
+}
+
+void HistoryWindow::ShowStep(long long step)
+{
+    tools_.ShowPastStep(step);
+    Refresh();
+}
+
+void HistoryWindow::ShowTypedStep()
+{
+    bool number = false;
+    const long long step = stepField_->text().trimmed().toLongLong(&number);
+    if (number)
+        ShowStep(step);
+    else
+        Refresh();
+}
+
+void HistoryWindow::Refresh()
+{
+    if (!isVisible())
+        follow_->stop();
+    const RunHistory& history = tools_.History();
+    const bool idle = !tools_.Running();
+    const bool any = !history.Empty();
+    refreshing_ = true;
+    slider_->setRange(SliderValue(history.FirstStep()), SliderValue(history.LastStep()));
+    slider_->setValue(SliderValue(history.CurrentStep()));
+    refreshing_ = false;
+    for (QWidget* control : std::initializer_list<QWidget*>{slider_, first_, back_, forward_, stepField_})
+        control->setEnabled(idle && any);
+    if (!stepField_->hasFocus())
+        stepField_->setText(QString::number(history.CurrentStep()));
+    stepLabel_->setText(any ? QStringLiteral("Step %1 of %2 to %3")
+                                  .arg(history.CurrentStep())
+                                  .arg(history.FirstStep())
+                                  .arg(history.LastStep())
+                            : QStringLiteral("No steps yet: the history begins with the next run."));
+    memoryLabel_->setText(QStringLiteral("%1 keyframes, %2 MiB of %3 MiB")
+                              .arg(history.KeyframeCount())
+                              .arg(MebiBytes(history.MemoryUsed()))
+                              .arg(MebiBytes(history.MemoryBudget())));
+}

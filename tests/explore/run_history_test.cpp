@@ -1,0 +1,233 @@
+// Past steps brought back from the history must be the very bits the run left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "documents/taon_file.h"
+#include "dynamics/run_step.h"
+#include "explore/run_history.h"
+#include "figures/spiral.h"
+#include "taon_fixtures.h"
+
+namespace {
+
+// The easy square with company: a taon in slot 7 for the probe, two in the slots Blockade holds.
+TaonState Ensemble()
+{
+    TaonState state = fixtures::StartedState();
+    BuildSpiral(state);
+    fixtures::Place(state, {7, 2, 1.5L, 0.9L, -0.3L, 0.2L, 0, 0.4L, 0});
+    fixtures::Place(state, {42, 3, 1.5L, -0.8L, 0.5L, 0.1L, 0.1L, 0, 0});
+    fixtures::Place(state, {46, 3, 1.5L, 0.1L, -0.9L, -0.6L, 0, 0, 0.2L});
+    state.Dt = 0.0005L;
+    return state;
+}
+
+// What happens between two batches at a given step: a change of the controls or of the ensemble.
+using Change = std::function<void(TaonState&, StepSettings&)>;
+
+std::map<std::int64_t, Change> Changes()
+{
+    return {
+        {1500, [](TaonState&, StepSettings& s) { s.options.law = Law::PE; }},
+        {2600, [](TaonState&, StepSettings& s) { s.options.cool = true; }},
+        {3300, [](TaonState& t, StepSettings&) { t.Dt = 0.0003L; }},
+        {4100, [](TaonState&, StepSettings& s) { s.options.blockade = true; }},
+        {5200, [](TaonState& t, StepSettings& s) {
+             t.AnnOn = 1;
+             t.AnnDistance = 0.05L;
+             s.options.cool = false;
+         }},
+        {6400, [](TaonState& t, StepSettings&) { t.V[3] = t.WorkV[3] = 0.25L; }}, // an edit
+        {7000, [](TaonState&, StepSettings& s) { s.listVelocities = true; }},
+        {8300, [](TaonState&, StepSettings& s) { s.options.law = Law::SE; }},
+    };
+}
+
+struct Captured {
+    TaonFileRecord record{};
+    EnsembleSnapshot ensemble;
+    ProbeValues probe;
+};
+
+TaonFileRecord RecordOf(const TaonState& state)
+{
+    TaonFileRecord record{};
+    StoreSnapshot(state, record);
+    return record;
+}
+
+// Runs the steps in batches of uneven sizes as the window's run does, applying the changes between
+// batches, feeding the history when one is given; keeps the state after each wanted step.
+std::map<std::int64_t, Captured> RunSchedule(std::int64_t steps, const std::vector<std::int64_t>& wanted,
+                                     RunHistory* history)
+{
+    TaonState state = Ensemble();
+    ProbeValues probe;
+    StepSettings settings;
+    const auto changes = Changes();
+    std::map<std::int64_t, Captured> captured;
+    const auto keep = [&](std::int64_t step) {
+        if (std::find(wanted.begin(), wanted.end(), step) != wanted.end())
+            captured[step] = {RecordOf(state), EnsembleSnapshot(state), probe};
+    };
+    std::mt19937 sizes(7);
+    std::int64_t done = 0;
+    keep(0);
+    while (done < steps) {
+        std::int64_t batch = std::uniform_int_distribution<std::int64_t>(1, 97)(sizes);
+        const auto next = changes.upper_bound(done);
+        if (next != changes.end())
+            batch = std::min(batch, next->first - done);
+        batch = std::min(batch, steps - done);
+        if (history)
+            history->BeforeSteps(state, probe, settings, state.TimeCount);
+        for (std::int64_t k = 0; k < batch; ++k) {
+            RunStep(state, probe, settings.options, settings.listVelocities);
+            ++state.TimeCount;
+            ++done;
+            if (history)
+                history->AfterStep(state, probe);
+            if (k + 1 < batch)
+                keep(done);
+        }
+        if (history)
+            history->AfterSteps(state, probe);
+        // A step where something changed shows the state the next step goes on from.
+        if (const auto change = changes.find(done); change != changes.end())
+            change->second(state, settings);
+        keep(done);
+    }
+    return captured;
+}
+
+void ExpectSame(const RunHistory::PastState& past, const Captured& fresh)
+{
+    TaonState shown;
+    past.ensemble.RestoreInto(shown);
+    EXPECT_EQ(RecordOf(shown), fresh.record) << "step " << past.step;
+    EXPECT_TRUE(past.ensemble == fresh.ensemble) << "step " << past.step;
+    EXPECT_EQ(past.probe.CmDistance, fresh.probe.CmDistance) << "step " << past.step;
+    EXPECT_EQ(past.probe.CmSpeed, fresh.probe.CmSpeed) << "step " << past.step;
+}
+
+constexpr std::int64_t Steps = 10000;
+const std::vector<std::int64_t> Wanted{0, 1, 333, 1499, 1500, 1501, 3300, 4777, 5200, 6400, 8999, 9998, Steps};
+
+TEST(RunHistoryTest, EveryPastStepIsTheBitsOfAFreshRun)
+{
+    // A budget of some 40 keyframes for a run that makes about 110: the older ones get thinned.
+    RunHistory history({100, 40 * 13600});
+    RunSchedule(Steps, {}, &history);
+    const auto fresh = RunSchedule(Steps, Wanted, nullptr);
+
+    EXPECT_LE(history.MemoryUsed(), history.MemoryBudget());
+    EXPECT_LT(history.KeyframeCount(), 50u);
+    EXPECT_EQ(history.FirstStep(), 0);
+    EXPECT_EQ(history.LastStep(), Steps);
+    // Backwards, forwards and out of order, so that no step is reached from the one before.
+    std::vector<std::int64_t> order(Wanted.rbegin(), Wanted.rend());
+    order.insert(order.end(), {4777, 333, 9998, 1});
+    for (const std::int64_t step : order)
+        ExpectSame(history.StateAt(step), fresh.at(step));
+}
+
+TEST(RunHistoryTest, ThinnedRegionsTakeLongerButStayExact)
+{
+    RunHistory thinned({100, 12 * 13600});
+    RunSchedule(Steps, {}, &thinned);
+    EXPECT_LE(thinned.KeyframeCount(), 12u);
+    const auto fresh = RunSchedule(Steps, {1499, 4777}, nullptr);
+    ExpectSame(thinned.StateAt(1499), fresh.at(1499));
+    ExpectSame(thinned.StateAt(4777), fresh.at(4777));
+}
+
+TEST(RunHistoryTest, GoingOnFromAShownStepDropsTheLaterSteps)
+{
+    RunHistory history({100, 64u << 20});
+    RunSchedule(3000, {}, &history);
+    TaonState state = Ensemble();
+    ProbeValues probe;
+    const RunHistory::PastState shown = history.ShowStep(1200, state, probe);
+    EXPECT_EQ(history.CurrentStep(), 1200);
+    EXPECT_EQ(history.LastStep(), 3000);
+    EXPECT_EQ(state.TimeCount, 1200);
+    EXPECT_EQ(RecordOf(state), RunSchedule(1200, {1200}, nullptr).at(1200).record);
+
+    // Steps 1201 to 1300 again, with the settings in force then.
+    history.BeforeSteps(state, probe, shown.settings, state.TimeCount);
+    for (int k = 0; k < 100; ++k) {
+        RunStep(state, probe, shown.settings.options, shown.settings.listVelocities);
+        ++state.TimeCount;
+        history.AfterStep(state, probe);
+    }
+    history.AfterSteps(state, probe);
+    EXPECT_EQ(history.LastStep(), 1300);
+    ExpectSame(history.StateAt(1300), RunSchedule(1300, {1300}, nullptr).at(1300));
+    ExpectSame(history.StateAt(1700), RunSchedule(1300, {1300}, nullptr).at(1300));
+}
+
+TEST(RunHistoryTest, ALaterChangeOfTheEnsembleIsKeptAsItWas)
+{
+    RunHistory history({1000, 64u << 20});
+    TaonState state = Ensemble();
+    ProbeValues probe;
+    const StepSettings settings;
+    const auto steps = [&](int n) {
+        history.BeforeSteps(state, probe, settings, state.TimeCount);
+        for (int k = 0; k < n; ++k) {
+            RunStep(state, probe, settings.options, settings.listVelocities);
+            ++state.TimeCount;
+            history.AfterStep(state, probe);
+        }
+        history.AfterSteps(state, probe);
+    };
+    steps(10);
+    // An edit between runs, and a run that faulted in the middle of a step.
+    state.X[2] += 0.125L;
+    state.TimeCount = 0;
+    const TaonFileRecord edited = RecordOf(state);
+    steps(10);
+    state.WorkX[1] = 99;
+    history.Interrupted();
+    const EnsembleSnapshot faulted(state);
+    steps(5);
+
+    TaonState shown;
+    history.StateAt(10).ensemble.RestoreInto(shown);
+    EXPECT_EQ(RecordOf(shown), edited);
+    EXPECT_EQ(shown.TimeCount, 0);
+    EXPECT_TRUE(history.StateAt(20).ensemble == faulted);
+    EXPECT_EQ(history.LastStep(), 25);
+}
+
+TEST(RunHistoryTest, MemoryStaysWithinTheBudgetWhenEveryKeyframeIsNeeded)
+{
+    // An edit before every batch: no keyframe can be recomputed, so the oldest steps go.
+    RunHistory history({100, 5 * 13600});
+    TaonState state = Ensemble();
+    ProbeValues probe;
+    const StepSettings settings;
+    for (int batch = 0; batch < 40; ++batch) {
+        state.A[7] = 2 + batch / 64.0L;
+        history.BeforeSteps(state, probe, settings, state.TimeCount);
+        for (int k = 0; k < 20; ++k) {
+            RunStep(state, probe, settings.options, settings.listVelocities);
+            ++state.TimeCount;
+            history.AfterStep(state, probe);
+        }
+        history.AfterSteps(state, probe);
+    }
+    EXPECT_LE(history.MemoryUsed(), history.MemoryBudget());
+    EXPECT_GT(history.FirstStep(), 0);
+    EXPECT_EQ(history.LastStep(), 800);
+    TaonState last;
+    history.StateAt(800).ensemble.RestoreInto(last);
+    EXPECT_EQ(RecordOf(last), RecordOf(state));
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+// Trails, the history window and undo, through the real window.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "documents/taon_file.h"
+#include "dynamics/run_step.h"
+#include "explore/ensemble_snapshot.h"
+#include "model/number_text.h"
+#include "picture/scene_drawing.h"
+#include "picture/trail_drawing.h"
+#include "ui/explore_tools.h"
+#include "ui/history_window.h"
+#include "ui/listing_model.h"
+#include "ui/picture_widget.h"
+#include "ui/probe_panel.h"
+#include "taon_fixtures.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Six taons swirling in the picture's plane, fast enough for trails to show after a few hundred
+// steps of start-up's dt, with slot 1 for the probe.
+TaonState Swirling()
+{
+    TaonState state = EmptyEnsemble();
+    for (int slot = 1; slot <= 6; ++slot) {
+        const Extended angle = slot * 1.0471975511965976L;
+        PlaceTaon(state, slot, 1, 0.6L * std::cos(angle), 0.1L * slot, 0.6L * std::sin(angle));
+        state.V[slot] = -16 * std::sin(angle);
+        state.W[slot] = 16 * std::cos(angle);
+    }
+    return state;
+}
+
+TaonFileRecord RecordOf(const TaonState& state)
+{
+    TaonFileRecord record{};
+    StoreSnapshot(state, record);
+    return record;
+}
+
+bool IsTrailShade(QRgb pixel) { return qRed(pixel) == 0 && qBlue(pixel) == 0 && qGreen(pixel) > 0 && qGreen(pixel) < 255; }
+
+class ExploreTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        start = Swirling();
+        const std::string path = SaveTaonFile("swirling.tao", start);
+        RememberFile(path);
+        StartWindow();
+        // What start-up leaves: the copies synchronised, its own dt and distance.
+        LoadSnapshot(RecordOf(start), start);
+        start.Dt = 0.0001L;
+        start.AnnDistance = 0.01L;
+    }
+
+    ExploreTools& Tools() { return Window().Explore(); }
+
+    // The state n single steps leave, computed apart from the window.
+    TaonState Fresh(int steps, StepOptions options = {}) const
+    {
+        TaonState state = start;
+        ProbeValues probe;
+        for (int k = 0; k < steps; ++k) {
+            RunStep(state, probe, options, false);
+            ++state.TimeCount;
+        }
+        return state;
+    }
+
+    // The picture as the window drew it before trails existed: the same state and view, no trails.
+    QImage PictureWithoutTrails()
+    {
+        QImage picture(Ui().picture->Picture().size(), QImage::Format_RGB32);
+        TaonState taons = Taons();
+        ViewState view = Window().State().view;
+        DrawTaons(picture, Ui().picture->font(), taons, view, false, false);
+        return picture;
+    }
+
+    void Answer(int trailLength)
+    {
+        QTimer::singleShot(0, [trailLength] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setIntValue(trailLength);
+            dialog->accept();
+        });
+    }
+
+    TaonState start;
+};
+
+TEST_F(ExploreTest, TrailsAreOffAtStartAndThePointsAreDrawnAsBeforeOverThem)
+{
+    const QAction* showTrails = Tools().MenuActions().showTrails;
+    EXPECT_TRUE(showTrails->isCheckable());
+    EXPECT_FALSE(showTrails->isChecked());
+    RunSteps(300, 7);
+    EXPECT_EQ(Tools().Trails().FrameCount(), 0);
+    EXPECT_EQ(Ui().picture->Picture(), PictureWithoutTrails());
+
+    Tools().SetTrailsShown(true);
+    RunSteps(300, 7);
+    const QImage withTrails = Ui().picture->Picture().copy();
+    const QImage without = PictureWithoutTrails();
+    int trailPixels = 0;
+    for (int y = 0; y < without.height(); ++y)
+        for (int x = 0; x < without.width(); ++x) {
+            const QRgb plain = without.pixel(x, y);
+            if (plain != BlackColour)
+                EXPECT_EQ(withTrails.pixel(x, y), plain) << x << ", " << y;
+            else if (withTrails.pixel(x, y) != BlackColour) {
+                EXPECT_TRUE(IsTrailShade(withTrails.pixel(x, y))) << x << ", " << y;
+                ++trailPixels;
+            }
+        }
+    EXPECT_GT(trailPixels, 100);
+
+    Tools().SetTrailsShown(false);
+    EXPECT_EQ(Ui().picture->Picture(), PictureWithoutTrails());
+    EXPECT_EQ(Tools().Trails().FrameCount(), 0);
+}
+
+TEST_F(ExploreTest, ATrailKeepsOnePointPerStepWhateverTheBatches)
+{
+    Answer(50);
+    Tools().MenuActions().trailLength->trigger();
+    EXPECT_EQ(Tools().Trails().Length(), 50);
+    Tools().SetTrailsShown(true);
+    RunSteps(126, 7);
+    ASSERT_EQ(Tools().Trails().FrameCount(), 50);
+    for (const int age : {0, 1, 17, 49}) {
+        const TaonState then = Fresh(126 - age);
+        for (int slot = 1; slot <= 6; ++slot) {
+            const TrailStore::Point& p = Tools().Trails().FrameAt(age).points[slot];
+            EXPECT_EQ(p.x, double(then.X[slot]));
+            EXPECT_EQ(p.z, double(then.Z[slot]));
+        }
+    }
+    // Newest frames decide the shade: the newest is brightest.
+    EXPECT_GT(qGreen(TrailColour(0, 50)), qGreen(TrailColour(49, 50)));
+}
+
+TEST_F(ExploreTest, TurningThePictureRedrawsTheTrailsFromTheNewView)
+{
+    Tools().SetTrailsShown(true);
+    RunSteps(300, 10);
+    const auto trailPixels = [&] {
+        std::set<std::pair<int, int>> pixels;
+        const QImage& picture = Ui().picture->Picture();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (IsTrailShade(picture.pixel(x, y)))
+                    pixels.insert({x, y});
+        return pixels;
+    };
+    const auto before = trailPixels();
+    Ui().zezTeta->click();
+    Ui().zezTeta->click();
+    const auto after = trailPixels();
+    EXPECT_FALSE(after.empty());
+    EXPECT_NE(before, after);
+    EXPECT_EQ(Tools().Trails().FrameCount(), 300);
+}
+
+TEST_F(ExploreTest, TaonsSpiralAndUndoClearTheTrails)
+{
+    Tools().SetTrailsShown(true);
+    const auto runThenCheck = [&](const std::function<void()>& command, const char* what) {
+        RunSteps(20, 10);
+        ASSERT_GT(Tools().Trails().FrameCount(), 0) << what;
+        command();
+        EXPECT_EQ(Tools().Trails().FrameCount(), 0) << what;
+    };
+    runThenCheck([&] { Ui().taons->trigger(); }, "Taons");
+    runThenCheck([&] { Tools().MenuActions().undo->trigger(); }, "Undo");
+    runThenCheck([&] { Ui().spiral->trigger(); }, "Spiral");
+    // A command that leaves the taons where they are keeps the trails: an Open cancelled.
+    Ui().taons->trigger();
+    RunSteps(20, 10);
+    Ui().open->trigger();
+    EXPECT_EQ(Tools().Trails().FrameCount(), 20);
+}
+
+TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
+{
+    Window().LTimeDblClick(); // the time label follows the run
+    RunSteps(301, 7);
+    Tools().MenuActions().history->trigger();
+    HistoryWindow& history = Tools().HistoryView();
+    ASSERT_TRUE(history.isVisible());
+    EXPECT_EQ(history.Slider()->maximum(), 301);
+
+    history.StepField()->setText("123");
+    QTest::keyClick(history.StepField(), Qt::Key_Return);
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(123)));
+    EXPECT_TRUE(EnsembleSnapshot(Taons()) == EnsembleSnapshot(Fresh(123)));
+    EXPECT_EQ(Ui().timeLabel->text(), "123");
+    EXPECT_EQ(Window().Listing().CellText(3, 1).toStdString(),
+              FormatNumber(Fresh(123).X[1], Window().DecimalSeparator()));
+    EXPECT_EQ(Ui().probe->VectorCmEdit()->text().toStdString(),
+              FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
+    EXPECT_EQ(history.Slider()->value(), 123);
+
+    history.BackButton()->click();
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(122)));
+    history.ForwardButton()->click();
+    history.ForwardButton()->click();
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(124)));
+    history.FirstButton()->click();
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(start));
+    EXPECT_EQ(Ui().timeLabel->text(), "0");
+    history.Slider()->setValue(200);
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(200)));
+
+    // Go goes on from step 200; the steps after it are gone.
+    RunSteps(14, 7);
+    EXPECT_EQ(Tools().History().LastStep(), 214);
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(214)));
+    EXPECT_EQ(history.Slider()->maximum(), 214);
+}
+
+TEST_F(ExploreTest, TheHistoryBringsBackTheSettingsOfItsSteps)
+{
+    RunSteps(50, 10);
+    Ui().laws[1]->setChecked(true); // PE from step 50 on
+    Ui().cool->setChecked(true);
+    RunSteps(50, 10);
+    Tools().ShowPastStep(20);
+    EXPECT_TRUE(Ui().laws[0]->isChecked());
+    EXPECT_FALSE(Ui().cool->isChecked());
+    Tools().ShowPastStep(70);
+    EXPECT_TRUE(Ui().laws[1]->isChecked());
+    EXPECT_TRUE(Ui().cool->isChecked());
+    TaonState expected = Fresh(50);
+    ProbeValues probe;
+    for (int k = 0; k < 20; ++k)
+        RunStep(expected, probe, {Law::PE, true, false}, false);
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(expected));
+}
+
+TEST_F(ExploreTest, UndoAndRedoBringBackWholeStatesAndNeverTouchFiles)
+{
+    Window().show(); // for the shortcuts
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    const QAction* undo = Tools().MenuActions().undo;
+    const QAction* redo = Tools().MenuActions().redo;
+    EXPECT_FALSE(undo->isEnabled());
+    const TaonFileRecord started = RecordOf(Taons());
+
+    // A run from Go to Stop is one step.
+    RunSteps(40, 10);
+    const TaonFileRecord afterRun = RecordOf(Taons());
+    EXPECT_TRUE(undo->isEnabled());
+
+    // The "0" button, saved under a new name.
+    dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("nulled.tao")));
+    Ui().null00->click();
+    const std::string nulledFile = fixtures::ReadBytes(PathOf("nulled.tao"));
+    EXPECT_EQ(Taons().FileName, PathOf("nulled.tao"));
+
+    QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RecordOf(Taons()), afterRun);
+    EXPECT_EQ(Taons().FileName, PathOf("swirling.tao"));
+    EXPECT_EQ(Ui().fileName->text().toStdString(), PathOf("swirling.tao"));
+    EXPECT_EQ(Taons().TimeCount, 40);
+    QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RecordOf(Taons()), started);
+    EXPECT_EQ(Taons().TimeCount, 0);
+    EXPECT_FALSE(undo->isEnabled());
+
+    QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(RecordOf(Taons()), afterRun);
+    EXPECT_TRUE(redo->isEnabled());
+    QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Taons().FileName, PathOf("nulled.tao"));
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(fixtures::ReadBytes(PathOf("nulled.tao")), nulledFile);
+}
+
+TEST_F(ExploreTest, OpenIsOneUndoStepAndUndoWaitsForTheRunToStop)
+{
+    TaonState other = Swirling();
+    other.X[1] = 0.25L;
+    const std::string otherPath = SaveTaonFile("other.tao", other);
+    const TaonFileRecord before = RecordOf(Taons());
+    dialogs.openAnswers.push_back(QString::fromStdString(otherPath));
+    Ui().open->trigger();
+    EXPECT_EQ(Taons().X[1], 0.25L);
+
+    Ui().go->click();
+    EXPECT_FALSE(Tools().MenuActions().undo->isEnabled());
+    Tools().Undo(); // nothing while the run goes
+    EXPECT_EQ(Taons().FileName, otherPath);
+    Ui().go->click();
+
+    Tools().Undo(); // the run
+    Tools().Undo(); // the Open
+    EXPECT_EQ(RecordOf(Taons()), before);
+    EXPECT_EQ(Taons().FileName, PathOf("swirling.tao"));
+}
+
+TEST_F(ExploreTest, TheNewShortcutsCollideWithNoOther)
+{
+    std::map<QKeySequence, int> uses;
+    for (const QAction* action : Window().findChildren<QAction*>())
+        for (const QKeySequence& key : action->shortcuts())
+            ++uses[key];
+    for (const QShortcut* shortcut : Window().findChildren<QShortcut*>())
+        ++uses[shortcut->key()];
+    EXPECT_EQ(uses[QKeySequence(Qt::CTRL | Qt::Key_Z)], 1);
+    EXPECT_EQ(uses[QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)], 1);
+    for (const auto& [key, count] : uses)
+        EXPECT_EQ(count, 1) << key.toString().toStdString();
+}
+
+} // namespace
