@@ -60,10 +60,11 @@ bool WriteAll(int fd, std::string_view bytes)
 }
 
 // A device or pipe cannot be replaced by a new file without destroying it (as root, renaming over
-// /dev/null would do just that), so its bytes go straight into it.
+// /dev/null would do just that), so its bytes go straight into it, without waiting: a FIFO that no
+// one reads, or one that is full, fails at once instead of holding the program.
 void WriteInPlace(const std::string& name, const std::string& target, std::string_view bytes)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         FailWrite(name, errno);
     const bool written = WriteAll(fd, bytes);

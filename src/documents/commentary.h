@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-// The commentary of a taon file: its name with the last four characters replaced by ".txt".
+// The commentary of a taon file: its name with the last four characters replaced by ".txt" (a
+// name of fewer than four loses nothing). A UTF-8 name loses four characters, not four bytes.
 std::string CommentName(const std::string& taonFileName);
 
 // The commentary's text with every line end (CR LF, CR or LF) turned into LF; nullopt when the

@@ -1,12 +1,9 @@
 #include "documents/taon_file.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "documents/atomic_file.h"
+#include "documents/input_file.h"
 #include "model/errors.h"
 
 namespace {
@@ -78,26 +75,11 @@ void LoadSnapshot(const TaonFileRecord& record, TaonState& state)
 
 namespace {
 
-// Reads the first record from the open file and closes it; the record changes only on success.
-void ReadRecordAndClose(int fd, const std::string& name, TaonFileRecord& record)
+// Reads the first record; the record changes only on success.
+void ReadRecord(InputFile& file, const std::string& name, TaonFileRecord& record)
 {
     TaonFileRecord incoming;
-    std::size_t have = 0;
-    int readError = 0;
-    while (have < incoming.size()) {
-        const ssize_t got = ::read(fd, incoming.data() + have, incoming.size() - have);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            readError = errno;
-        if (got <= 0)
-            break;
-        have += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-
-    if (readError != 0)
-        throw FileError("Cannot read \"" + name + "\": " + SystemReason(readError));
+    const std::size_t have = file.Read(incoming.data(), incoming.size());
     if (have < incoming.size())
         throw FileError("Cannot read \"" + name + "\": Read beyond end of file (it holds " + std::to_string(have) +
                             " of " + std::to_string(TaonRecordSize) + " bytes)",
@@ -105,36 +87,23 @@ void ReadRecordAndClose(int fd, const std::string& name, TaonFileRecord& record)
     record = incoming;
 }
 
-// A folder opens for reading here but holds no record: it counts as a file that cannot be opened.
-int OpenForReading(const std::string& name)
-{
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 bool TryReadTaonFile(const std::string& name, TaonFileRecord& record)
 {
-    const int fd = OpenForReading(name);
-    if (fd < 0)
+    InputFile file(name);
+    if (!file.IsOpen())
         return false;
-    ReadRecordAndClose(fd, name, record);
+    ReadRecord(file, name, record);
     return true;
 }
 
 void ReadTaonFile(const std::string& name, TaonFileRecord& record)
 {
-    const int fd = OpenForReading(name);
-    if (fd < 0)
-        throw FileError("Cannot open \"" + name + "\": " + SystemReason(errno));
-    ReadRecordAndClose(fd, name, record);
+    InputFile file(name);
+    if (!file.IsOpen())
+        throw FileError("Cannot open \"" + name + "\": " + file.OpenFailure());
+    ReadRecord(file, name, record);
 }
 
 void WriteTaonFile(const std::string& name, const TaonFileRecord& record)

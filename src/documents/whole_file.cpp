@@ -1,32 +1,24 @@
 #include "documents/whole_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "documents/atomic_file.h"
+#include "documents/input_file.h"
 #include "model/errors.h"
 
 std::optional<std::string> TryReadWholeFile(const std::string& name)
 {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    InputFile file(name);
+    if (!file.IsOpen())
         return std::nullopt;
     std::string content;
-    char buffer[65536];
+    constexpr std::size_t Chunk = 65536;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int readError = errno;
-            ::close(fd);
-            throw FileError("Cannot read \"" + name + "\": " + SystemReason(readError));
-        }
-        if (got == 0)
-            break;
-        content.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t had = content.size();
+        content.resize(had + Chunk);
+        const std::size_t got = file.Read(content.data() + had, Chunk);
+        content.resize(had + got);
+        if (content.size() > TextFileLimit)
+            throw FileError("Cannot read \"" + name + "\": File too large (more than " +
+                            std::to_string(TextFileLimit >> 20) + " MiB)");
+        if (got < Chunk)
+            return content;
     }
-    ::close(fd);
-    return content;
 }

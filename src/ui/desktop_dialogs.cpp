@@ -17,8 +17,8 @@ QString WithDefaultExtension(const QString& name)
 
 class Desktop final : public UserDialogs {
 public:
-    // Like the program always did: the open dialog accepts a name that does not exist (Open then
-    // reports it), and saving over a file asks nothing.
+    // The open dialog accepts a name that does not exist (Open then reports it). The save dialog
+    // asks nothing before replacing a file: the commands ask that themselves (ChooseFileToSave).
     QString ChooseOpenFile(QWidget* parent) override
     {
         return Choose(parent, QStringLiteral("Open"), QFileDialog::AcceptOpen);

@@ -10,6 +10,7 @@
 #include "ui/error_report.h"
 #include "ui/file_text.h"
 #include "ui/gravon_editor.h"
+#include "ui/save_file_choice.h"
 #include "ui/user_dialogs.h"
 
 DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, ErrorReport& errors,
@@ -18,18 +19,23 @@ DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, Error
 {
 }
 
+// The file is read before anything changes: a file that cannot be read leaves the current one in
+// force, so that Save never writes over the file that failed. And the ensemble is loaded before the
+// start file is written, so that the name in force always belongs to the ensemble shown.
 void DocumentCommands::Open1Click()
 {
+    if (!OfferToSaveCommentary())
+        return;
     errors_.Guard([this] {
         const QString chosen = dialogs_.ChooseOpenFile(window_.DialogParent());
         if (chosen.isEmpty())
             return;
+        const std::string name = FileNameBytes(chosen);
+        ReadTaonFile(name, RecordBuffer());
         state_.SpiralMode = false;
         window_.EnableGoAndNull();
-        state_.FileName = FileNameBytes(chosen);
+        state_.FileName = name;
         window_.ShowFileName();
-        ReadTaonFile(state_.FileName, RecordBuffer());
-        RememberFileName(state_, startFilePath_);
         LoadSnapshot(RecordBuffer(), state_);
         state_.TimeCount = 0;
         window_.ShowTimeCount();
@@ -37,6 +43,7 @@ void DocumentCommands::Open1Click()
         window_.ShowListing();
         window_.ShowDt();
         LoadCommentary(CommentName(state_.FileName));
+        RememberFileName(state_, startFilePath_);
     });
 }
 
@@ -52,23 +59,26 @@ void DocumentCommands::Saveas1Click()
     if (state_.SpiralMode)
         return;
     errors_.Guard([this] {
-        const QString chosen = dialogs_.ChooseSaveFile(window_.DialogParent());
+        const QString chosen = ChooseFileToSave(dialogs_, window_.DialogParent());
         if (!chosen.isEmpty())
             SaveUnderChosenName(FileNameBytes(chosen));
     });
 }
 
-// The chosen name becomes the current and the remembered one; the commentary stays where it is.
+// Once written, the chosen name becomes the current and the remembered one; a failed write leaves
+// the previous name in force. The commentary stays where it is.
 void DocumentCommands::SaveUnderChosenName(const std::string& name)
 {
+    SaveStateToTaonFile(state_, name);
     state_.FileName = name;
     window_.ShowFileName();
-    SaveStateToTaonFile(state_, name);
     RememberFileName(state_, startFilePath_);
 }
 
 void DocumentCommands::Daons1Click()
 {
+    if (!OfferToSaveCommentary())
+        return;
     errors_.Guard([this] {
         state_.SpiralMode = false;
         window_.EnableGoAndNull();
@@ -109,7 +119,7 @@ void DocumentCommands::Null00Click()
         }
         window_.ShowVelocitiesNulled();
         window_.ShowListing();
-        const QString chosen = dialogs_.ChooseSaveFile(window_.DialogParent());
+        const QString chosen = ChooseFileToSave(dialogs_, window_.DialogParent());
         if (!chosen.isEmpty())
             SaveUnderChosenName(FileNameBytes(chosen));
     });
@@ -117,6 +127,8 @@ void DocumentCommands::Null00Click()
 
 void DocumentCommands::New1Click(TEditDlg& editor)
 {
+    if (!OfferToSaveCommentary())
+        return;
     if (editor.exec() != QDialog::Accepted)
         return;
     errors_.Guard([this] {
@@ -141,16 +153,28 @@ void DocumentCommands::LoadCommentary(const std::string& name)
 
 void DocumentCommands::CommentChange() { commentChanged_ = true; }
 
-void DocumentCommands::CommentExit()
+void DocumentCommands::CommentExit() { AskAndSaveCommentary(); }
+
+bool DocumentCommands::OfferToSaveCommentary()
+{
+    if (AskAndSaveCommentary() != CommentarySave::Failed)
+        return true;
+    // The text is still unsaved: the next command or close asks again.
+    commentChanged_ = true;
+    return false;
+}
+
+DocumentCommands::CommentarySave DocumentCommands::AskAndSaveCommentary()
 {
     if (!commentChanged_)
-        return;
+        return CommentarySave::NotAsked;
     commentChanged_ = false;
     const auto answer = dialogs_.AskYesNo(window_.DialogParent(), QStringLiteral("The text was changed. Save now?"));
     if (answer != UserDialogs::Answer::Yes)
-        return;
-    errors_.Guard([this] {
+        return CommentarySave::Declined;
+    const bool saved = errors_.Guard([this] {
         WriteCommentary(CommentName(state_.FileName), window_.CommentText().toUtf8().toStdString(),
                         state_.FileName);
     });
+    return saved ? CommentarySave::Saved : CommentarySave::Failed;
 }

@@ -51,6 +51,7 @@ public:
     // The "0" button: nulls every velocity, then offers to save the result.
     void Null00Click();
     // New: the editor, modally; when it closes with OK its configuration becomes current.
+    // Open, Taons and New first offer to save a changed commentary.
     void New1Click(TEditDlg& editor);
 
     // Loads the commentary file into the memo when it can be opened; else the memo keeps its text.
@@ -60,9 +61,15 @@ public:
     // The memo was left for another control: after a change, offers to save its text as the
     // commentary of FileName.
     void CommentExit();
+    // The same offer before a command that puts another document in place (Open, New, Taons, the
+    // spiral) and before the window closes, so that typed text is never lost without a question.
+    // False when the user chose to save and the save failed: the command should not go on.
+    bool OfferToSaveCommentary();
     bool CommentChanged() const { return commentChanged_; }
 
 private:
+    enum class CommentarySave { NotAsked, Declined, Saved, Failed };
+    CommentarySave AskAndSaveCommentary();
     void SaveUnderChosenName(const std::string& name);
 
     TaonState& state_;

@@ -15,6 +15,7 @@
 #include "model/number_text.h"
 #include "ui/file_text.h"
 #include "ui/numeric_key_filter.h"
+#include "ui/save_file_choice.h"
 #include "ui/table_corner_text.h"
 #include "ui/user_dialogs.h"
 
@@ -303,7 +304,7 @@ void TEditDlg::StoreGlobalFields(AnnihilationSwitch annihilation)
 void TEditDlg::OKBtnClick()
 {
     errors_.Guard([this] {
-        const QString chosen = dialogs_.ChooseSaveFile(this);
+        const QString chosen = ChooseFileToSave(dialogs_, this);
         if (chosen.isEmpty())
             return;
         const std::string name = FileNameBytes(chosen);
@@ -320,13 +321,14 @@ void TEditDlg::OKBtnClick()
 void TEditDlg::SaveasClick()
 {
     errors_.Guard([this] {
-        const QString chosen = dialogs_.ChooseSaveFile(this);
+        const QString chosen = ChooseFileToSave(dialogs_, this);
         if (chosen.isEmpty())
             return;
-        EditFileName->setText(chosen);
         // Save As can switch annihilation on, never off.
         StoreGlobalFields(AnnihilationSwitch::OnOnly);
         SaveStateToTaonFile(state_, FileNameBytes(chosen));
+        // The name shows only what was saved.
+        EditFileName->setText(chosen);
         // The global fields show what was saved: an annihilation left on shows checked.
         ShowGlobalFields();
     });

@@ -449,8 +449,12 @@ void MainWindow::ShowTimeCount() { ui_.timeLabel->setText(QString::number(state_
 
 void MainWindow::ShowCommentary(const QString& text)
 {
-    if (ui_.comment->toPlainText() != text)
-        ui_.comment->setPlainText(text);
+    if (CommentText() == text)
+        return;
+    // A loaded text is no change of the user's.
+    showingCommentary_ = true;
+    ui_.comment->setPlainText(text);
+    showingCommentary_ = false;
 }
 
 void MainWindow::SetGoEnabled(bool enabled) { ui_.go->setEnabled(enabled); }
@@ -505,6 +509,8 @@ void MainWindow::GoClick()
 
 void MainWindow::Spiral1Click()
 {
+    if (!documents_.OfferToSaveCommentary())
+        return;
     state_.taons.SpiralMode = true;
     BuildSpiral(state_.taons);
     ui_.go->setEnabled(false);
@@ -596,6 +602,11 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // A commentary the user chose to save but that could not be saved keeps the window open.
+    if (!documents_.OfferToSaveCommentary()) {
+        event->ignore();
+        return;
+    }
     // Closing during a run ends the run and, with the window, the program.
     run_.Stop();
     state_.taons.Idle = true;
@@ -629,13 +640,13 @@ StepOptions MainWindow::CurrentStepOptions() const
 
 bool MainWindow::StopCmChecked() const { return ui_.probe->StopResetChecked(); }
 
-void MainWindow::ShowRunProgress(const ProjectedSlots& projected, bool refreshScreen)
+void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen)
 {
     ui_.probe->ShowFigures(state_.probe, separator_);
     if (showTime_)
         ShowTimeCount();
     if (ui_.showList->isChecked())
-        listingModel_->TakeSnapshot(state_.taons, listVelocities_, separator_);
+        listingModel_->TakeSnapshot(listed, listVelocities_, separator_);
     if (refreshScreen) {
         ui_.picture->PaintTaons(projected);
         listingModel_->NotifyChanged();

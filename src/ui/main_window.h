@@ -98,7 +98,7 @@ public:
     void ShowFileName(const QString& text);
     void ShowDt() override;
     void ShowTimeCount() override;
-    // Showing the text the memo already holds is no change.
+    // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text) override;
     void SetGoEnabled(bool enabled);
 
@@ -147,7 +147,7 @@ private:
     // RunHost
     StepOptions CurrentStepOptions() const override;
     bool StopCmChecked() const override;
-    void ShowRunProgress(const ProjectedSlots& projected, bool refreshScreen) override;
+    void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) override;
     void ReportRunFault(const TaonError& error) override;
 
     // DocumentWindow
@@ -163,6 +163,7 @@ private:
     ViewControls controls_;
     bool listVelocities_ = false;
     bool showTime_ = false;
+    bool showingCommentary_ = false;
     char separator_ = '.';
     ErrorReport errors_;
     ListingModel* listingModel_;

@@ -6,6 +6,7 @@
 
 #include "ui/file_text.h"
 #include "ui/gravon_editor.h"
+#include "ui/memo_text.h"
 
 // The document commands of the main window: New, Open, Save, Save As, Taons, the "0" button and
 // the commentary's change and exit. Their work is done by DocumentCommands.
@@ -22,7 +23,11 @@ void MainWindow::OnTaons() { documents_.Daons1Click(); }
 
 void MainWindow::OnNull00() { documents_.Null00Click(); }
 
-void MainWindow::OnCommentChange() { documents_.CommentChange(); }
+void MainWindow::OnCommentChange()
+{
+    if (!showingCommentary_)
+        documents_.CommentChange();
+}
 
 void MainWindow::OnCommentExit() { documents_.CommentExit(); }
 
@@ -34,4 +39,4 @@ void MainWindow::EnableGoAndNull()
     ui_.null00->setEnabled(true);
 }
 
-QString MainWindow::CommentText() const { return ui_.comment->toPlainText(); }
+QString MainWindow::CommentText() const { return MemoText(*ui_.comment); }

@@ -36,12 +36,12 @@ void RunController::Stop()
 {
     timer_.stop();
     if (unshownSteps_)
-        Show(true);
+        Show(state_.taons, true);
 }
 
-void RunController::Show(bool refreshScreen)
+void RunController::Show(const TaonState& listed, bool refreshScreen)
 {
-    host_.ShowRunProgress(lastProjected_, refreshScreen);
+    host_.ShowRunProgress(lastProjected_, listed, refreshScreen);
     if (refreshScreen) {
         lastRefresh_ = std::chrono::steady_clock::now();
         unshownSteps_ = false;
@@ -121,6 +121,9 @@ void RunController::RunBatch()
     const bool stopCm = host_.StopCmChecked();
     TaonState& taons = state_.taons;
     ViewState& view = state_.view;
+    // Where a fault in the middle of a step finds the last completed step again.
+    const TaonState batchStart = taons;
+    const ProbeValues probeAtStart = state_.probe;
     BuildViewMatrix(view);
     ProbePixelKeeper keeper(taons);
     if (listener_)
@@ -157,22 +160,34 @@ void RunController::RunBatch()
         timer_.stop();
         if (listener_)
             listener_->Interrupted();
-        if (done > 0)
-            ProjectAfterFault(stopCm);
-        if (unshownSteps_)
-            Show(true);
+        ShowLastCompletedStep(batchStart, probeAtStart, done, options, listVelocities, stopCm);
         host_.ReportRunFault(error);
         return;
     }
-    Show(Clock::now() - lastRefresh_ >= RefreshInterval);
+    Show(taons, Clock::now() - lastRefresh_ >= RefreshInterval);
 }
 
-void RunController::ProjectAfterFault(bool stopCm)
+// The faulting step has committed part of its work (Blockade commits slots 1 to 40 before it
+// moves 41 to 44; the probe and annihilation come after the commit), but single steps would show
+// the drawing and the listing of the step before it: they come from a copy brought there again
+// from the batch's start (the steps are exact, so it holds the same bits). The probe figures are
+// those the faulting step itself left, as its own probe had shown them before annihilation failed.
+void RunController::ShowLastCompletedStep(TaonState completed, ProbeValues probe, std::int64_t steps,
+                                          const StepOptions& options, bool listVelocities, bool stopCm)
 {
-    // The drawing of the last step that completed; the fault being reported is the step's own.
-    lastProjected_ = ProjectPresentSlots(state_.taons, state_.view);
-    try {
-        PlaceCmMarker(state_.taons, state_.view, stopCm);
-    } catch (const TaonError&) {
+    if (steps == 0 && !unshownSteps_) {
+        // The screen already shows the step before; only the probe figures may be newer.
+        Show(completed, false);
+        return;
     }
+    for (std::int64_t step = 0; step < steps; ++step)
+        RunStep(completed, probe, options, listVelocities);
+    lastProjected_ = ProjectPresentSlots(completed, state_.view);
+    try {
+        PlaceCmMarker(completed, state_.view, stopCm);
+    } catch (const TaonError&) {
+        // That step's own drawing placed this marker without a fault; were it to fail here, the
+        // marker stays, and the run's fault is the one reported.
+    }
+    Show(completed, true);
 }

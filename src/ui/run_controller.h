@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dynamics/integrator.h"
+#include "dynamics/probe.h"
 #include "model/errors.h"
 #include "picture/projection.h"
 
@@ -21,9 +22,10 @@ public:
     virtual StepOptions CurrentStepOptions() const = 0;
     virtual bool ListVelocities() const = 0;
     virtual bool StopCmChecked() const = 0;
-    // After steps: the listing, the probe figures and the time as the last completed step left
-    // them; with refreshScreen also the picture it drew, and the screen is brought up to date.
-    virtual void ShowRunProgress(const ProjectedSlots& projected, bool refreshScreen) = 0;
+    // After steps: the listing (of the ensemble given), the probe figures and the time as the last
+    // completed step left them; with refreshScreen also the picture it drew, and the screen is
+    // brought up to date.
+    virtual void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) = 0;
     // A fault ended the run in the middle of a step.
     virtual void ReportRunFault(const TaonError& error) = 0;
 };
@@ -31,8 +33,9 @@ public:
 // A run on the event loop: a zero-interval timer runs the steps in batches of a few milliseconds,
 // so every handler of the window still runs between two fully committed steps. A batch leaves
 // exactly what the same number of single steps leaves (state, counters, pixels and marker, listing
-// and probe texts); only the painting waits: the screen is refreshed at most at the display's rate,
-// and whenever the run stops. While a modal window is open the run holds.
+// and probe texts), also when a fault ends it in the middle of a step; only the painting waits:
+// the screen is refreshed at most at the display's rate, and whenever the run stops. While a
+// modal window is open the run holds.
 class RunController : public QObject {
     Q_OBJECT
 public:
@@ -56,8 +59,9 @@ public:
 
 private:
     void OnTimer();
-    void Show(bool refreshScreen);
-    void ProjectAfterFault(bool stopCm);
+    void Show(const TaonState& listed, bool refreshScreen);
+    void ShowLastCompletedStep(TaonState completed, ProbeValues probe, std::int64_t steps, const StepOptions& options,
+                               bool listVelocities, bool stopCm);
 
     SimulatorState& state_;
     RunHost& host_;

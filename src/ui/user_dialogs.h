@@ -13,7 +13,8 @@ public:
     virtual ~UserDialogs() = default;
 
     // A taon file name chosen in an open or save dialog (default extension "tao", filter
-    // "Taons files (*.tao)"), or an empty string when the user cancels.
+    // "Taons files (*.tao)"), or an empty string when the user cancels. The save dialog does not
+    // ask before replacing a file; see ChooseFileToSave.
     virtual QString ChooseOpenFile(QWidget* parent) = 0;
     virtual QString ChooseSaveFile(QWidget* parent) = 0;
 

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 
@@ -56,7 +57,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileRemembersItAndStartsTheTimeAgain)
          {"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing", "ShowDt"})
         EXPECT_TRUE(window.Called(refreshed)) << refreshed;
     EXPECT_EQ(window.memo, QStringLiteral("first line\nsecond line"));
-    EXPECT_TRUE(commands.CommentChanged());
+    EXPECT_FALSE(commands.CommentChanged()); // loading is no change
 }
 
 TEST_F(DocumentCommandsTest, OpenOfAFileWithoutCommentaryKeepsTheMemo)
@@ -71,7 +72,9 @@ TEST_F(DocumentCommandsTest, OpenOfAFileWithoutCommentaryKeepsTheMemo)
     EXPECT_EQ(window.memo, QStringLiteral("the old commentary"));
 }
 
-TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesOnlyTheNameAndTheMode)
+// A file that cannot be read leaves the previous file in force, so that Save never writes over
+// the file that failed.
+TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesNothing)
 {
     struct Case {
         const char* name;
@@ -88,6 +91,7 @@ TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesOnlyTheNameAndTheMo
         state.SpiralMode = true;
         state.TimeCount = 12;
         state.StartName = "previous.tao";
+        state.FileName = "previous.tao";
         PutFileBytes(StartFile(), "previous.tao");
         if (std::string(c.name) != "missing.tao")
             PutFileBytes(Path(c.name), c.content);
@@ -100,17 +104,65 @@ TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesOnlyTheNameAndTheMo
 
         ASSERT_EQ(dialogs.errors.size(), 1u);
         EXPECT_TRUE(dialogs.errors[0].contains(PathText(c.name))) << dialogs.errors[0].toStdString();
-        EXPECT_FALSE(state.SpiralMode);
-        EXPECT_TRUE(window.Called("EnableGoAndNull"));
-        EXPECT_EQ(state.FileName, Path(c.name));
-        EXPECT_TRUE(window.Called("ShowFileName"));
+        EXPECT_TRUE(state.SpiralMode);
+        EXPECT_TRUE(window.calls.empty());
+        EXPECT_EQ(state.FileName, "previous.tao");
         EXPECT_EQ(state.StartName, "previous.tao");
         EXPECT_EQ(FileBytes(StartFile()), "previous.tao");
         EXPECT_EQ(state.TimeCount, 12);
         EXPECT_EQ(state.X, before.X);
         EXPECT_EQ(state.Present, before.Present);
-        EXPECT_FALSE(window.Called("DrawTaons"));
     }
+}
+
+// Open and Taons put another document in place: a changed commentary is offered for saving first,
+// beside the file that is current until then.
+TEST_F(DocumentCommandsTest, AChangedCommentaryIsOfferedBeforeOpenAndTaons)
+{
+    const std::string other = WriteOtherConfiguration("other.tao");
+    PutFileBytes(StartFile(), other);
+    const std::pair<const char*, std::function<void()>> commandsToRun[] = {
+        {"Open", [&] { commands.Open1Click(); }},
+        {"Taons", [&] { commands.Daons1Click(); }},
+    };
+    for (const auto& [what, command] : commandsToRun) {
+        SCOPED_TRACE(what);
+        QFile::remove(PathText("notes.txt"));
+        dialogs.questions.clear();
+        state.FileName = Path("notes.tao");
+        window.TypeComment(QStringLiteral("typed"));
+        dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+        dialogs.openAnswers = {QString::fromStdString(other)};
+
+        command();
+
+        EXPECT_EQ(dialogs.questions, std::vector<QString>{QStringLiteral("The text was changed. Save now?")});
+        EXPECT_EQ(FileBytes(Path("notes.txt")), "typed");
+        EXPECT_EQ(state.FileName, other);
+        EXPECT_FALSE(QFile::exists(PathText("other.txt")));
+        EXPECT_TRUE(dialogs.errors.empty());
+    }
+    // Unchanged, nothing is asked.
+    dialogs.questions.clear();
+    commands.Daons1Click();
+    EXPECT_TRUE(dialogs.questions.empty());
+}
+
+// The user chose to save and the save failed: the command does not go on, and asks again next time.
+TEST_F(DocumentCommandsTest, ACommentaryThatCannotBeSavedStopsTheCommand)
+{
+    PutFileBytes(Path("odd.txt"), "a taon file named like its commentary");
+    state.FileName = Path("odd.txt");
+    window.TypeComment(QStringLiteral("typed"));
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+    dialogs.openAnswers = {PathText("other.tao")};
+
+    commands.Open1Click();
+
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.openAnswers.size(), 1u); // the open dialog never came
+    EXPECT_EQ(state.FileName, Path("odd.txt"));
+    EXPECT_TRUE(commands.CommentChanged());
 }
 
 TEST_F(DocumentCommandsTest, CancelledOpenChangesNothing)
@@ -192,6 +244,61 @@ TEST_F(DocumentCommandsTest, SaveAsMakesTheChosenNameCurrentAndRememberedButLeav
     EXPECT_FALSE(QFile::exists(PathText("new.txt")));
     EXPECT_FALSE(QFile::exists(PathText("old.txt")));
     EXPECT_TRUE(commands.CommentChanged()); // still waiting for the memo to be left
+}
+
+// The chosen name becomes current only once the file is written: a failed Save As leaves the
+// previous name in force and shown, so that the next Save goes where the last one went.
+TEST_F(DocumentCommandsTest, FailedSaveAsOrNullSaveKeepsThePreviousName)
+{
+    const std::pair<const char*, std::function<void()>> commandsToRun[] = {
+        {"Save As", [&] { commands.Saveas1Click(); }},
+        {"0", [&] { commands.Null00Click(); }},
+    };
+    for (const auto& [what, command] : commandsToRun) {
+        SCOPED_TRACE(what);
+        state.FileName = Path("old.tao");
+        state.StartName = Path("old.tao");
+        PutFileBytes(StartFile(), "old.tao");
+        window.calls.clear();
+        dialogs.errors.clear();
+        dialogs.saveAnswers = {PathText("no folder/new.tao")};
+
+        command();
+
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_EQ(state.FileName, Path("old.tao"));
+        EXPECT_EQ(state.StartName, Path("old.tao"));
+        EXPECT_FALSE(window.Called("ShowFileName"));
+        EXPECT_EQ(FileBytes(StartFile()), "old.tao");
+    }
+}
+
+// Saving under a chosen name that is taken asks first; No brings the dialog back.
+TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAFile)
+{
+    PutFileBytes(Path("taken.tao"), "kept");
+    dialogs.saveAnswers = {PathText("taken.tao"), PathText("taken.tao")};
+    dialogs.yesNoAnswers = {UserDialogs::Answer::No, UserDialogs::Answer::No};
+    commands.Saveas1Click();
+    EXPECT_EQ(dialogs.saveDialogsShown, 3); // the third is cancelled
+    EXPECT_EQ(dialogs.questions, std::vector<QString>(2, QStringLiteral("taken.tao already exists.\nDo you want to replace it?")));
+    EXPECT_EQ(FileBytes(Path("taken.tao")), "kept");
+    EXPECT_NE(state.FileName, Path("taken.tao"));
+
+    dialogs.questions.clear();
+    dialogs.saveAnswers = {PathText("taken.tao")};
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+    commands.Saveas1Click();
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(FileBytes(Path("taken.tao")).size(), TaonRecordSize);
+    EXPECT_EQ(state.FileName, Path("taken.tao"));
+
+    // A new name asks nothing.
+    dialogs.questions.clear();
+    dialogs.saveAnswers = {PathText("fresh.tao")};
+    commands.Saveas1Click();
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_EQ(state.FileName, Path("fresh.tao"));
 }
 
 // A write that fails half way (here: the file-size limit) must leave the old file whole.

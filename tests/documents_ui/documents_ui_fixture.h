@@ -17,7 +17,8 @@
 #include "fake_dialogs.h"
 
 // Stands in for the main window: records which of its parts the commands refreshed. Its memo
-// tells the commands of every change, as the window's does.
+// tells the commands of every change the user types, as the window's does; a loaded commentary is
+// no such change.
 class FakeWindow final : public DocumentWindow {
 public:
     QString memo = QStringLiteral("No Comment");
@@ -37,8 +38,6 @@ public:
     {
         calls.push_back("ShowCommentary");
         memo = text;
-        if (commands)
-            commands->CommentChange();
     }
     // The user types into the memo.
     void TypeComment(const QString& text)

@@ -301,6 +301,7 @@ TEST_F(GravonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
         state.AnnOn = c.before;
         Check("YesAnn").setChecked(c.checked);
         dialogs.saveAnswers = {PathText("as.tao")};
+        dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace the file of the case before
 
         Button("Saveas").click();
 
@@ -319,6 +320,34 @@ TEST_F(GravonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
     dialogs.saveAnswers = {PathText("ok.tao")};
     Button("OKBtn").click();
     EXPECT_EQ(FileBytes(Path("ok.tao")).at(TaonRecordLayout::AnnOn), 0);
+}
+
+// Both saves of the editor ask before replacing a file; the name field shows only a name saved to.
+TEST_F(GravonEditorTest, SavesAskBeforeReplacingAndTheNameShowsOnlyWhatWasSaved)
+{
+    editor.show();
+    const QString shown = Edit("EditFileName").text();
+    PutFileBytes(Path("taken.tao"), "kept");
+
+    dialogs.saveAnswers = {PathText("taken.tao")};
+    dialogs.yesNoAnswers = {UserDialogs::Answer::No};
+    Button("Saveas").click();
+    EXPECT_EQ(dialogs.questions, std::vector<QString>{QStringLiteral("taken.tao already exists.\nDo you want to replace it?")});
+    EXPECT_EQ(FileBytes(Path("taken.tao")), "kept");
+    EXPECT_EQ(Edit("EditFileName").text(), shown);
+
+    dialogs.saveAnswers = {PathText("no folder/x.tao")};
+    Button("Saveas").click();
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(Edit("EditFileName").text(), shown);
+
+    dialogs.questions.clear();
+    dialogs.saveAnswers = {PathText("taken.tao")};
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+    Button("OKBtn").click();
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(FileBytes(Path("taken.tao")).size(), TaonRecordSize);
+    EXPECT_EQ(state.FileName, Path("taken.tao"));
 }
 
 TEST_F(GravonEditorTest, TypedLettersAreRefusedInEveryNumericField)

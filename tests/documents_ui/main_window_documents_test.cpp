@@ -6,14 +6,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 #include "documents/save_steps.h"
+#include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
+#include "fifo_rescuer.h"
 #include "ui/gravon_editor.h"
 #include "ui/listing_model.h"
 #include "ui/main_window.h"
@@ -100,7 +105,7 @@ TEST_F(WindowDocumentsTest, OpenFromTheMenuShowsTheFileItsListingAndItsCommentar
     EXPECT_EQ(window->Listing().CellText(3, 2), Number("0.212"));
     EXPECT_EQ(Ui().comment->toPlainText(), QStringLiteral("about the ring"));
     EXPECT_EQ(FileBytes(ConfigStartFile()), Path("ring.tao"));
-    EXPECT_TRUE(window->Documents().CommentChanged());
+    EXPECT_FALSE(window->Documents().CommentChanged()); // loading is no change
 }
 
 TEST_F(WindowDocumentsTest, ACommentaryEqualToTheMemoIsNoChange)
@@ -112,6 +117,26 @@ TEST_F(WindowDocumentsTest, ACommentaryEqualToTheMemoIsNoChange)
     Ui().open->trigger();
 
     EXPECT_FALSE(window->Documents().CommentChanged());
+}
+
+// Open and Taons never wait for a writer of a FIFO: to Open it is a file that cannot be opened, to
+// Taons a remembered file that cannot be opened.
+TEST_F(WindowDocumentsTest, OpenAndTaonsTakeAFifoForAFileThatCannotBeOpened)
+{
+    const std::string fifo = Path("fifo.tao");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const FifoRescuer rescuer(fifo);
+    dialogs.openAnswers = {PathText("fifo.tao")};
+
+    Ui().open->trigger();
+    EXPECT_EQ(dialogs.errors, std::vector<QString>{QString::fromStdString("Cannot open \"" + fifo +
+                                                                         "\": Is a FIFO, not a regular file")});
+
+    PutFileBytes(ConfigStartFile(), fifo);
+    Ui().taons->trigger();
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(CountPresent(Taons()), 4); // the easy square
+    EXPECT_FALSE(rescuer.Rescued());
 }
 
 TEST_F(WindowDocumentsTest, SaveAsSaveAndTaonsFromTheMenus)
@@ -210,20 +235,106 @@ TEST_F(WindowDocumentsTest, LeavingTheChangedMemoForAnotherControlAsksAndSavesOn
     EXPECT_EQ(dialogs.questions.size(), 1u);
 }
 
-TEST_F(WindowDocumentsTest, ClosingTheWindowWithAChangedMemoAsksNothing)
+// Every command that puts another document in place, and closing the window, first offers to save
+// a changed commentary beside the current file, wherever the focus is.
+TEST_F(WindowDocumentsTest, AChangedCommentaryIsOfferedBeforeEveryCommandThatReplacesItAndOnClose)
 {
-    Taons().FileName = Path("notes.tao");
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"New", [&] { NewWith([](TEditDlg&) {}); }},
+        {"Open", [&] { Ui().open->trigger(); }},
+        {"Taons", [&] { Ui().taons->trigger(); }},
+        {"Spiral", [&] { Ui().spiral->trigger(); }},
+        {"close", [&] { window->close(); }},
+    };
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        Start();
+        QFile::remove(PathText("notes.txt"));
+        dialogs.questions.clear();
+        Taons().FileName = Path("notes.tao");
+        Ui().comment->setPlainText(QStringLiteral("typed"));
+        dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+
+        command();
+
+        EXPECT_EQ(dialogs.questions, std::vector<QString>{QStringLiteral("The text was changed. Save now?")});
+        EXPECT_EQ(FileBytes(Path("notes.txt")), "typed");
+        EXPECT_TRUE(dialogs.errors.empty());
+    }
+}
+
+// Answered No, the window closes and nothing is written; a save that fails keeps it open.
+TEST_F(WindowDocumentsTest, ClosingWithAChangedCommentaryClosesUnlessTheChosenSaveFails)
+{
     ShowAndActivate();
+    Taons().FileName = Path("notes.tao");
+    Ui().comment->setPlainText(QStringLiteral("typed"));
+    dialogs.yesNoAnswers = {UserDialogs::Answer::No};
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(QFile::exists(PathText("notes.txt")));
+
+    ShowAndActivate();
+    PutFileBytes(Path("odd.txt"), "a taon file named like its commentary");
+    Taons().FileName = Path("odd.txt");
+    Ui().comment->setPlainText(QStringLiteral("typed again"));
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(window->Documents().CommentChanged()); // the next close asks again
+}
+
+// Loading a commentary is no change: leaving the memo afterwards asks nothing.
+TEST_F(WindowDocumentsTest, LoadingACommentaryAsksNothingAfterwards)
+{
+    SaveStateToTaonFile(StartedState(), Path("ring.tao"));
+    PutFileBytes(Path("ring.txt"), "about the ring");
+    dialogs.openAnswers = {PathText("ring.tao")};
+    ShowAndActivate();
+    Ui().open->trigger();
     Ui().pages->setCurrentIndex(1);
     Ui().comment->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(Ui().comment, "typed");
-    ASSERT_TRUE(window->Documents().CommentChanged());
-
-    window->close();
-    QApplication::processEvents();
-
+    Ui().editDt->setFocus(Qt::TabFocusReason);
+    Ui().taons->trigger();
     EXPECT_TRUE(dialogs.questions.empty());
-    EXPECT_FALSE(QFile::exists(PathText("notes.txt")));
+}
+
+// A failed Open leaves the file that was open in force and shown: Save still writes that file.
+TEST_F(WindowDocumentsTest, AFailedOpenKeepsThePreviousFileInForce)
+{
+    SaveStateToTaonFile(StartedState(), Path("good.tao"));
+    PutFileBytes(Path("short.tao"), "too short");
+    dialogs.openAnswers = {PathText("good.tao"), PathText("short.tao")};
+    Ui().open->trigger();
+    Ui().open->trigger();
+
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(Ui().fileName->text(), PathText("good.tao"));
+    Ui().save->trigger();
+    EXPECT_EQ(FileBytes(Path("short.tao")), "too short");
+    EXPECT_EQ(FileBytes(Path("good.tao")).size(), TaonRecordSize);
+}
+
+// A commentary with no-break spaces, in UTF-8 or as Latin-1 bytes, is shown, compared and saved
+// exactly: loading it again is no change, and saving keeps the no-break spaces.
+TEST_F(WindowDocumentsTest, NoBreakSpacesInTheCommentaryAreKeptExactly)
+{
+    SaveStateToTaonFile(StartedState(), Path("ring.tao"));
+    for (const std::string bytes : {"a\xc2\xa0" "b", "a\xa0" "b"}) {
+        SCOPED_TRACE(bytes);
+        PutFileBytes(Path("ring.txt"), bytes);
+        dialogs.openAnswers = {PathText("ring.tao"), PathText("ring.tao")};
+        Ui().open->trigger();
+        Ui().open->trigger();
+        EXPECT_EQ(Ui().comment->document()->toRawText(), QStringLiteral("a\u00a0b"));
+        EXPECT_FALSE(window->Documents().CommentChanged());
+
+        Ui().comment->moveCursor(QTextCursor::End);
+        Ui().comment->insertPlainText(QStringLiteral("\u00a0c"));
+        dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
+        window->Documents().CommentExit();
+        EXPECT_EQ(FileBytes(Path("ring.txt")), "a\xc2\xa0" "b\xc2\xa0" "c");
+    }
 }
 
 } // namespace

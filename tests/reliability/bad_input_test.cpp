@@ -233,14 +233,14 @@ TEST_F(TempFolder, StartFileContentsGiveTheNameUpToTheLineEnd)
     }
 }
 
-// A folder opens but cannot be read: the program's own error, which the window reports, not a
-// library exception that nothing catches.
-TEST_F(TempFolder, StartFileOrCommentaryThatIsAFolderIsAReadError)
+// A folder holds no text: it is a file that cannot be opened, never a library exception that
+// nothing catches.
+TEST_F(TempFolder, StartFileOrCommentaryThatIsAFolderCannotBeOpened)
 {
     fs::create_directory(folder / "Start.048");
     fs::create_directory(folder / "ring.txt");
-    EXPECT_THROW(ReadStartFile(folder / "Start.048"), FileError);
-    EXPECT_THROW(TryReadCommentary(folder / "ring.txt"), FileError);
+    EXPECT_EQ(ReadStartFile(folder / "Start.048"), std::nullopt);
+    EXPECT_EQ(TryReadCommentary(folder / "ring.txt"), std::nullopt);
 }
 
 } // namespace

@@ -72,6 +72,7 @@ TEST_F(WindowDiskFault, SaveAsAndTheVelocityResetKeepTheOldFileAndTheStartFile)
                                 std::function<void()>([&] { commands.Null00Click(); })}) {
         dialogs.errors.clear();
         dialogs.saveAnswers = {PathText("ring.tao")};
+        dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace it
         WithFileSizeLimit(command);
         ExpectReportedAndWhole("File too large");
         EXPECT_EQ(state.StartName, ""); // not reached
@@ -82,6 +83,7 @@ TEST_F(WindowDiskFault, EditorOkKeepsTheOldFile)
 {
     TEditDlg editor(state, dialogs, StartFile(), ',');
     dialogs.saveAnswers = {PathText("ring.tao")};
+    dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace it
     editor.show();
     WithFileSizeLimit([&] { editor.findChild<QPushButton*>(QStringLiteral("OKBtn"))->click(); });
     ExpectReportedAndWhole("File too large");

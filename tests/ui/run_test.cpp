@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "dynamics/run_step.h"
@@ -263,6 +265,140 @@ TEST_F(RunFaultTest, AFaultEndsTheRunWithTheReportAndKeepsTheRunningLookUntilThe
     Ui().go->click(); // and the next starts a run again
     EXPECT_TRUE(Window().Run().Running());
     Ui().go->click();
+}
+
+// What the window shows when a fault has ended a run.
+struct ShownAfterFault {
+    std::vector<QString> errors;
+    QImage picture;
+    SlotArray<std::int32_t> pixelX{}, pixelY{};
+    std::int32_t cmX = 0, cmY = 0;
+    std::vector<QString> listing;
+    std::vector<QString> listingBeforeTheFault; // after the last batch that ended without one
+    QString distance, speed, time;
+};
+
+// A fault that comes after the step has committed part of its work ends a run in the middle of a
+// batch: the window must show exactly what single steps would have left, the drawing, the listing
+// and the probe figures of the last step that completed.
+class BatchFaultTest : public WindowTest {
+protected:
+    std::vector<QString> ListingTexts()
+    {
+        std::vector<QString> texts;
+        for (int row = 0; row < ListingRows; ++row)
+            for (int column = 0; column < ListingColumns; ++column)
+                texts.push_back(Window().Listing().CellText(column, row));
+        return texts;
+    }
+
+    // Starts the window on the ensemble and runs batches of the given size until a fault.
+    ShownAfterFault RunUntilFault(const TaonState& ensemble, int batchSize, const std::function<void()>& arrange = {})
+    {
+        dialogs.errors.clear();
+        RememberFile(SaveTaonFile("fault.tao", ensemble));
+        StartWindow();
+        if (arrange)
+            arrange();
+        Window().LTimeDblClick();
+        RunController& run = Window().Run();
+        Ui().go->click();
+        run.Stop();
+        run.SetBatchStepLimit(batchSize);
+        run.SetBatchBudget(std::chrono::hours(1));
+        ShownAfterFault shown;
+        for (int batch = 0; batch < 1000 && dialogs.errors.empty(); ++batch) {
+            shown.listingBeforeTheFault = ListingTexts();
+            run.RunBatch();
+        }
+        shown.errors = dialogs.errors;
+        shown.picture = Ui().picture->Picture().copy();
+        shown.pixelX = Window().State().view.PixelX;
+        shown.pixelY = Window().State().view.PixelY;
+        shown.cmX = Window().State().view.CmPixelX;
+        shown.cmY = Window().State().view.CmPixelY;
+        shown.listing = ListingTexts();
+        shown.distance = Ui().probe->VectorCmEdit()->text();
+        shown.speed = Ui().probe->SpeedCmEdit()->text();
+        shown.time = Ui().timeLabel->text();
+        return shown;
+    }
+
+    void ExpectTheSame(const ShownAfterFault& batched, const ShownAfterFault& single, int completedSteps)
+    {
+        ASSERT_EQ(single.errors.size(), 1u);
+        EXPECT_EQ(batched.errors, single.errors);
+        EXPECT_EQ(single.time, QString::number(completedSteps));
+        EXPECT_EQ(batched.time, single.time);
+        EXPECT_EQ(single.listing, single.listingBeforeTheFault);
+        EXPECT_EQ(batched.listing, single.listing);
+        EXPECT_EQ(batched.distance, single.distance);
+        EXPECT_EQ(batched.speed, single.speed);
+        EXPECT_TRUE(batched.pixelX == single.pixelX && batched.pixelY == single.pixelY);
+        EXPECT_EQ(batched.cmX, single.cmX);
+        EXPECT_EQ(batched.cmY, single.cmY);
+        EXPECT_EQ(batched.picture, single.picture);
+    }
+};
+
+// With Blockade slots 1 to 40 are committed before slot 41 feels them: slot 2 comes to lie exactly
+// on slot 41 in step 4, whose second phase then divides by a distance of zero.
+TEST_F(BatchFaultTest, BlockadeSecondPhase)
+{
+    const Extended dt = 0.0001L; // what start-up puts in force
+    const Extended stride = 0.125L;
+    Extended velocity = stride / dt;
+    while (velocity * dt != stride)
+        velocity = std::nextafter(velocity, velocity * dt < stride ? INFINITY : 0.0L);
+    TaonState ensemble = EmptyEnsemble();
+    PlaceTaon(ensemble, 2, 0, -4 * stride, 0, 0); // no mass: the two feel no force until they meet
+    PlaceTaon(ensemble, 41, 0, 0, 0, 0);
+    ensemble.V[2] = velocity;
+    const auto blockade = [&] { Ui().blockade->setChecked(true); };
+
+    const ShownAfterFault single = RunUntilFault(ensemble, 1, blockade);
+    EXPECT_EQ(Taons().X[2], 0); // the faulting step had committed slot 2
+    const ShownAfterFault batched = RunUntilFault(ensemble, 1000, blockade);
+    ExpectTheSame(batched, single, 3);
+}
+
+// The probe comes after the commit: here its weighted sum overflows in step 6, when slot 1 has
+// moved far enough along the depth axis, while its picture moves across the screen.
+TEST_F(BatchFaultTest, Probe)
+{
+    TaonState ensemble = EmptyEnsemble();
+    PlaceTaon(ensemble, 1, 1e4929L, -1, 0, 0);
+    ensemble.V[1] = 500;     // 0.05 a step across the picture
+    ensemble.U[1] = 2000000; // 200 a step in depth: 1200 in step 6 overflows the weighted sum
+
+    const ShownAfterFault single = RunUntilFault(ensemble, 1);
+    EXPECT_EQ(single.errors, std::vector<QString>{"Floating point overflow"});
+    const ShownAfterFault batched = RunUntilFault(ensemble, 1000);
+    ExpectTheSame(batched, single, 5);
+    EXPECT_NE(single.pixelX[1], Window().State().view.CenterX); // the taon moved on the screen
+}
+
+// Annihilation comes after the probe, whose figures the failing step has already shown: an
+// annihilation distance that is no number fails the first comparison of two like taons.
+TEST_F(BatchFaultTest, AnnihilationAfterTheProbe)
+{
+    TaonState ensemble = EmptyEnsemble();
+    ensemble.AnnOn = 1;
+    PlaceTaon(ensemble, 1, 1, 3, 4, 0);
+    PlaceTaon(ensemble, 2, 1, -3, -4, 0);
+    RememberFile(SaveTaonFile("fault.tao", ensemble));
+    StartWindow();
+    const QImage before = Ui().picture->Picture().copy();
+    const std::vector<QString> listing = ListingTexts();
+
+    const ShownAfterFault shown = RunUntilFault(ensemble, 1000, [&] { Taons().AnnDistance = NAN; });
+
+    EXPECT_EQ(shown.errors, std::vector<QString>{"Invalid floating point operation"});
+    EXPECT_EQ(shown.time, "0");
+    EXPECT_EQ(shown.listing, listing);
+    EXPECT_EQ(shown.picture, before);
+    EXPECT_NE(Window().State().probe.CmDistance, 0);
+    EXPECT_EQ(shown.distance.toStdString(), FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
 }
 
 } // namespace

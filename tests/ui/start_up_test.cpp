@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "documents/start_file.h"
 #include "picture/view_state.h"
 #include "ui/listing_model.h"
+#include "fifo_rescuer.h"
 #include "window_fixture.h"
 
 namespace {
@@ -115,6 +118,43 @@ TEST_F(StartUpTest, AFileWithoutCommentaryKeepsTheDesignText)
     RememberFile(SaveTaonFile("plain.tao", EmptyEnsemble()));
     StartWindow();
     EXPECT_EQ(Ui().comment->toPlainText(), "No Comment");
+}
+
+// A start file that names a FIFO: the window comes up with the easy square, as for a file that
+// cannot be opened, instead of waiting for a writer that never comes.
+TEST_F(StartUpTest, ARememberedFifoIsAFileThatCannotBeOpened)
+{
+    const std::string fifo = PathOf("fifo.tao");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    RememberFile(fifo);
+    const FifoRescuer rescuer(fifo);
+    StartWindow();
+    EXPECT_FALSE(rescuer.Rescued());
+    EXPECT_EQ(Ui().fileName->text(), "The easy square");
+    EXPECT_EQ(CountPresent(Taons()), 4);
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// A FIFO or a folder in the commentary's place is no commentary: silently, as a missing one.
+TEST_F(StartUpTest, AFifoOrFolderAsCommentaryIsNoCommentary)
+{
+    const std::string path = SaveTaonFile("ring.tao", EmptyEnsemble());
+    RememberFile(path);
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        const std::string commentary = PathOf("ring.txt");
+        std::filesystem::remove(commentary);
+        if (fifo)
+            ASSERT_EQ(::mkfifo(commentary.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(commentary);
+        const FifoRescuer rescuer(commentary);
+        StartWindow();
+        EXPECT_FALSE(rescuer.Rescued());
+        EXPECT_EQ(Taons().FileName, path);
+        EXPECT_EQ(Ui().comment->toPlainText(), "No Comment");
+        EXPECT_TRUE(dialogs.errors.empty());
+    }
 }
 
 struct FailingStart {

@@ -52,6 +52,11 @@ TEST(CommentName, ReplacesTheLastFourCharactersByTxt)
         {"DuduzaZodeda", "DuduzaZo.txt"},   {"abcd", ".txt"},
         {"abc", "abc.txt"},                 {"", ".txt"},
         {"ring.TAO", "ring.txt"},           {"notes.txt", "notes.txt"},
+        // Characters of a UTF-8 name, not bytes: "ä" is two bytes, "€" three, the emoji four.
+        {"ring.t\xc3\xa4\xc3\xa4", "ring.txt"}, {"\xe2\x82\xac\xe2\x82\xac.\xe2\x82\xac\xe2\x82\xac", "\xe2\x82\xac.txt"},
+        {"r\xf0\x9f\x98\x80.tao", "r\xf0\x9f\x98\x80.txt"}, {"r.\xf0\x9f\x98\x80" "ao", "r.txt"}, {"\xc3\xa4\xc3\xa4\xc3\xa4", "\xc3\xa4\xc3\xa4\xc3\xa4.txt"},
+        // Bytes that are not UTF-8 are characters each.
+        {"ring.t\xe4\xe4", "ring.txt"},     {"ab\xc3", "ab\xc3.txt"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CommentName(c.taonFile), c.commentary) << c.taonFile;
