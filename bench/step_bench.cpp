@@ -1,5 +1,6 @@
 // Steps per second of the literal and the fast integrator step, side by side in one run, with
-// tables of their ratios at the end (the median of the repetitions when there are several). Ratios
+// tables of their ratios at the end (the median of the repetitions when there are several). The
+// reference is the literal step with the C library's exponential, logarithm, sine and cosine. Ratios
 // come from elapsed time and from the CPU time of the whole process (helper threads included, and
 // their spinning too), which a machine busy with other work disturbs less.
 #include <benchmark/benchmark.h>
@@ -14,14 +15,15 @@
 #include "dynamics/integrator.h"
 #include "model/errors.h"
 #include "model/float_faults.h"
+#include "literal_step_with_library_math.h"
 
 namespace {
 
-enum class Path { Literal, Fast, FastOneThread, FastAllCores };
+enum class Path { LiteralLibraryMath, Literal, Fast, FastOneThread, FastAllCores };
 
 const char* PathName(Path path)
 {
-    const char* names[] = {"literal", "fast", "fast-one-thread", "fast-all-cores"};
+    const char* names[] = {"literal-library-math", "literal", "fast", "fast-one-thread", "fast-all-cores"};
     return names[static_cast<int>(path)];
 }
 
@@ -66,7 +68,9 @@ void Step(benchmark::State& bench, Law law, bool equalParameters, int present, P
     try {
         for (auto _ : bench) {
             ClearFloatFaults();
-            if (path == Path::Literal)
+            if (path == Path::LiteralLibraryMath)
+                IntegrateStepLiteralWithLibraryMath(s, options);
+            else if (path == Path::Literal)
                 IntegrateStepLiteral(s, options);
             else
                 IntegrateStepFast(s, options, nullptr, threading);
@@ -108,11 +112,13 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n| law | parameters | taons | literal steps/s | fast steps/s | fast / literal | same, CPU time |\n");
-        std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+        std::printf("\n| law | parameters | taons | literal (library) steps/s | fast steps/s | fast / literal (library) "
+                    "| same, CPU time | literal / literal (library) |\n");
+        std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
         ForEachCase([&](const std::string& law, const std::string& parameters, const std::string& present) {
             const std::string stem = law + "/" + parameters + "/" + present + "/";
-            PrintRatioRow(law + " | " + parameters + " | " + present, stem + "literal", stem + "fast");
+            PrintRatioRow(law + " | " + parameters + " | " + present, stem + "literal-library-math", stem + "fast",
+                          stem + "literal");
         });
         std::printf("\n| law | parameters | taons | one thread steps/s | all cores steps/s | all cores / one thread | same, CPU time |\n");
         std::printf("|---|---|---:|---:|---:|---:|---:|\n");
@@ -133,14 +139,19 @@ private:
                     row(law, parameters, present);
     }
 
-    void PrintRatioRow(const std::string& label, const std::string& slower, const std::string& faster)
+    // With a third, that one's elapsed-time ratio to the slower one as a last column.
+    void PrintRatioRow(const std::string& label, const std::string& slower, const std::string& faster,
+                       const std::string& third = {})
     {
         const auto base = stepsPerSecond_.find(slower);
         const auto other = stepsPerSecond_.find(faster);
         if (base == stepsPerSecond_.end() || other == stepsPerSecond_.end())
             return;
-        std::printf("| %s | %.0f | %.0f | %.2f | %.2f |\n", label.c_str(), base->second, other->second,
+        std::printf("| %s | %.0f | %.0f | %.2f | %.2f |", label.c_str(), base->second, other->second,
                     other->second / base->second, stepsPerCpuSecond_[faster] / stepsPerCpuSecond_[slower]);
+        if (const auto extra = stepsPerSecond_.find(third); !third.empty() && extra != stepsPerSecond_.end())
+            std::printf(" %.2f |", extra->second / base->second);
+        std::printf("\n");
     }
 
     std::map<std::string, double> stepsPerSecond_, stepsPerCpuSecond_;
@@ -152,7 +163,7 @@ void RegisterAll()
     for (Law law : {Law::E, Law::PE, Law::SE, Law::SPE, Law::PES})
         for (bool equal : {true, false})
             for (int present : {8, 16, 32, 48})
-                for (Path path : {Path::Literal, Path::Fast})
+                for (Path path : {Path::LiteralLibraryMath, Path::Literal, Path::Fast})
                     benchmark::RegisterBenchmark(Name(law, equal, present, path).c_str(), Step, law, equal, present, path)
                         ->Unit(benchmark::kMicrosecond)
                         ->MeasureProcessCPUTime()

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "dynamics/laws.h"
+#include "model/exponential.h"
+#include "model/logarithm.h"
 #include "model/power.h"
 
 // Each law's radial factor split for the work of a pair of taons:
@@ -22,7 +24,7 @@ struct LawParts<Law::E> {
         Extended r, inverseSquare;
     };
     static OfDistance Distance(Extended r) { return {r, Power(-2, r)}; }
-    static Extended OfB(const OfDistance& d, Extended b) { return std::exp(-b / d.r); }
+    static Extended OfB(const OfDistance& d, Extended b) { return Exponential(-b / d.r); }
     static Extended Factor(const OfDistance& d, Extended a, Extended b, Extended ofB)
     {
         return -a * b * ofB * d.inverseSquare;
@@ -36,7 +38,7 @@ struct LawParts<Law::PE> {
     };
     static OfDistance Distance(Extended r)
     {
-        const Extended logR = std::log(r);
+        const Extended logR = Logarithm(r);
         return {r, logR, 1 - logR, PowerFromLog(-2, logR)};
     }
     static Extended OfB(const OfDistance& d, Extended b) { return PowerFromLog(b / d.r, d.logR); }
@@ -56,7 +58,7 @@ struct LawParts<Law::SE> {
         const Extended s = Warped(r);
         return {s, WarpedSlope(r), Power(-2, s)};
     }
-    static Extended OfB(const OfDistance& d, Extended b) { return std::exp(-b / d.s); }
+    static Extended OfB(const OfDistance& d, Extended b) { return Exponential(-b / d.s); }
     static Extended Factor(const OfDistance& d, Extended a, Extended b, Extended ofB)
     {
         return -a * b * d.slope * ofB * d.inverseSquare;
@@ -71,7 +73,7 @@ struct LawParts<Law::SPE> {
     static OfDistance Distance(Extended r)
     {
         const Extended s = Warped(r);
-        const Extended logR = std::log(r);
+        const Extended logR = Logarithm(r);
         return {s, logR, s - WarpedSlope(r) * r * logR, Power(-2, s)};
     }
     static Extended OfB(const OfDistance& d, Extended b) { return PowerFromLog(b / d.s, d.logR); }
@@ -94,9 +96,9 @@ struct LawParts<Law::PES> {
     }
     static OfDistance Distance(Extended r)
     {
-        const Extended logR = std::log(r);
-        const Extended tu = Term(LawC, std::log(LawD * r), LawD * r);
-        const Extended tw = Term(LawC2, std::log(LawD2 * r), LawP * r);
+        const Extended logR = Logarithm(r);
+        const Extended tu = Term(LawC, Logarithm(LawD * r), LawD * r);
+        const Extended tw = Term(LawC2, Logarithm(LawD2 * r), LawP * r);
         return {r, logR, 1 - logR, PowerFromLog(-2, logR), PesWeightU * tu, PesWeightW * tw};
     }
     static Extended OfB(const OfDistance& d, Extended b) { return PowerFromLog(b / d.r, d.logR); }

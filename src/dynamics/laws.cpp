@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "model/exponential.h"
 #include "model/float_faults.h"
+#include "model/logarithm.h"
 #include "model/power.h"
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 Extended PesTerm(Extended c, Extended v, Extended divisor)
 {
     const Extended tenth = Power(10, v);
-    return (c * (1 - std::log(v)) - tenth * (9 * std::log(v) + 1)) * Power((LawC - tenth) / divisor, v);
+    return (c * (1 - Logarithm(v)) - tenth * (9 * Logarithm(v) + 1)) * Power((LawC - tenth) / divisor, v);
 }
 
 } // namespace
@@ -20,23 +22,23 @@ Extended RadialFactor(Law law, Extended r, Extended a, Extended b)
 {
     switch (law) {
     case Law::E:
-        return -a * b * std::exp(-b / r) * Power(-2, r);
+        return -a * b * Exponential(-b / r) * Power(-2, r);
     case Law::PE:
-        return a * b * Power(b / r, r) * (1 - std::log(r)) * Power(-2, r);
+        return a * b * Power(b / r, r) * (1 - Logarithm(r)) * Power(-2, r);
     case Law::SE: {
         const Extended s = Warped(r);
-        return -a * b * WarpedSlope(r) * std::exp(-b / s) * Power(-2, s);
+        return -a * b * WarpedSlope(r) * Exponential(-b / s) * Power(-2, s);
     }
     case Law::SPE: {
         const Extended s = Warped(r);
-        return a * b * Power(b / s, r) * (s - WarpedSlope(r) * r * std::log(r)) * Power(-2, s);
+        return a * b * Power(b / s, r) * (s - WarpedSlope(r) * r * Logarithm(r)) * Power(-2, s);
     }
     case Law::PES: {
         const Extended u = LawD * r;
         const Extended w = LawD2 * r;
         const Extended tu = PesTerm(LawC, u, u);
         const Extended tw = PesTerm(LawC2, w, LawP * r);
-        return a * Power(-2, r) * (3 * b * Power(b / r, r) * (1 - std::log(r)) + PesWeightU * tu + PesWeightW * tw);
+        return a * Power(-2, r) * (3 * b * Power(b / r, r) * (1 - Logarithm(r)) + PesWeightU * tu + PesWeightW * tw);
     }
     }
     return 0;

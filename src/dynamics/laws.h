@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cmath>
-
+#include "model/sine_cosine.h"
 #include "model/taon_state.h"
 
 enum class Law { E, PE, SE, SPE, PES };
@@ -17,8 +16,8 @@ inline constexpr Extended PesWeightU = 3 / LawD;
 inline constexpr Extended PesWeightW = 0.4L / LawP;
 
 // The SE and SPE laws' warped distance s = r + C sin(D r) and its slope s' = 1 + C D cos(D r).
-inline Extended Warped(Extended r) { return r + LawC * std::sin(LawD * r); }
-inline Extended WarpedSlope(Extended r) { return 1 + LawC * LawD * std::cos(LawD * r); }
+inline Extended Warped(Extended r) { return r + LawC * Sine(LawD * r); }
+inline Extended WarpedSlope(Extended r) { return 1 + LawC * LawD * Cosine(LawD * r); }
 
 // Radial factor f(r) of the law for a partner with parameters a and b: positive pushes the moving
 // taon away, negative pulls it in. Raises floating-point flags on faults; the caller tests them.

@@ -36,6 +36,7 @@ void TrailStore::Record(const TaonState& state)
                                   static_cast<double>(state.PointZ[slot])};
     }
     count_ = std::min(count_ + 1, length_);
+    ++recorded_;
 }
 
 void TrailStore::Clear()

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <vector>
 
 #include "model/taon_state.h"
@@ -34,10 +35,14 @@ public:
     int FrameCount() const { return count_; }
     // Age 0 is the newest frame, FrameCount() - 1 the oldest.
     const Frame& FrameAt(int age) const;
+    // Frames are numbered 1, 2, ... as they are recorded, across Clear and SetLength, so that
+    // whoever keeps something per frame can tell the new ones; the newest frame has this number.
+    std::uint64_t NewestNumber() const { return recorded_; }
 
 private:
     int length_;
     std::vector<Frame> ring_; // grows up to length_, then is reused
     int newest_ = -1;
     int count_ = 0;
+    std::uint64_t recorded_ = 0;
 };

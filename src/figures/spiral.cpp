@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/sine_cosine.h"
+
 namespace {
 
 Point3 PointAt(const TaonState& s, int n) { return {s.PointX[n], s.PointY[n], s.PointZ[n]}; }
@@ -27,7 +29,7 @@ constexpr std::array<Reflection, 14> SpiralReflections{{
 
 void BuildSpiralFigure(TaonState& s)
 {
-    const Extended R = 0.5L / std::sin(std::numbers::pi_v<Extended> / 3);
+    const Extended R = 0.5L / Sine(std::numbers::pi_v<Extended> / 3);
     const Extended h = std::sqrt(1 - 0.5L * 0.5L);
     const Extended height = std::sqrt(h * h - 0.5L * 0.5L);
 

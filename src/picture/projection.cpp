@@ -4,14 +4,16 @@
 #include <cmath>
 #include <limits>
 
+#include "model/sine_cosine.h"
+
 namespace {
 
 // Rx(t) * Ry(p) * Rz(f), element by element.
 Matrix3 RotationMatrix(Extended t, Extended p, Extended f)
 {
-    const Extended st = std::sin(t), ct = std::cos(t);
-    const Extended sp = std::sin(p), cp = std::cos(p);
-    const Extended sf = std::sin(f), cf = std::cos(f);
+    const auto [st, ct] = SineCosine(t);
+    const auto [sp, cp] = SineCosine(p);
+    const auto [sf, cf] = SineCosine(f);
     Matrix3 m;
     m[0][0] = cp * cf;
     m[0][1] = -cp * sf;

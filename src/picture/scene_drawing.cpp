@@ -13,7 +13,7 @@
 #include "figures/spiral.h"
 #include "picture/projection.h"
 #include "picture/taon_pixels.h"
-#include "picture/trail_drawing.h"
+#include "picture/picture_underlay.h"
 
 namespace {
 
@@ -135,20 +135,20 @@ std::optional<QLine> ClipSegment(QPoint from, QPoint to, const QRect& bounds)
 void ClearPicture(QImage& picture) { picture.fill(BlackColour); }
 
 void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState& view, bool showNumbers, bool stopCm,
-               const TrailStore* trails)
+               PictureUnderlay* underlay)
 {
     const ProjectedSlots projected = ComputeTaonPixels(s, view, stopCm);
-    PaintTaons(picture, font, view, projected, showNumbers, trails);
+    PaintTaons(picture, font, view, projected, showNumbers, underlay);
 }
 
 void PaintTaons(QImage& picture, const QFont& font, const ViewState& view, const ProjectedSlots& projected,
-                bool showNumbers, const TrailStore* trails)
+                bool showNumbers, PictureUnderlay* underlay)
 {
     if (picture.isNull()) // a window with no picture area still keeps its pixels and marker
         return;
     ClearPicture(picture);
-    if (trails)
-        DrawTrails(picture, view, *trails);
+    if (underlay)
+        underlay->DrawUnder(picture, view);
     for (int i = 1; i <= MaxTaons; ++i)
         if (projected[i])
             DrawSquare(picture, view.PixelX[i], view.PixelY[i], LimeColour);

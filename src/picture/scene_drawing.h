@@ -22,20 +22,20 @@ inline constexpr QRgb RedColour = 0xffff0000;   // the other spiral edges
 // Paints the whole picture black.
 void ClearPicture(QImage& picture);
 
-class TrailStore;
+class PictureUnderlay;
 
 // The taon image: every present taon as a lime 2 x 2 square at its pixel, the white "Cm" marker,
-// and the slot numbers when showNumbers is set, over the trails when some are given. Picture
+// and the slot numbers when showNumbers is set, over the underlay when one is given. Picture
 // points are not changed.
 // Throws FloatError when slot 1 holds a taon and the masses of slots 1, 3, 5, 7 sum to 0; the
 // picture then keeps what it showed.
 void DrawTaons(QImage& picture, const QFont& font, const TaonState& state, ViewState& view, bool showNumbers,
-               bool stopCm, const TrailStore* trails = nullptr);
+               bool stopCm, PictureUnderlay* underlay = nullptr);
 
 // The painting half of DrawTaons: the taon image from the pixels and marker already in the view
 // state, for the slots that the last ComputeTaonPixels projected.
 void PaintTaons(QImage& picture, const QFont& font, const ViewState& view, const ProjectedSlots& projected,
-                bool showNumbers, const TrailStore* trails = nullptr);
+                bool showNumbers, PictureUnderlay* underlay = nullptr);
 
 // The spiral image: turns the figure's points 1 to 19 once by the spin angles and draws the wire
 // frame of its 16 tetrahedra, the spine white and the other edges red, with the point numbers when

@@ -17,6 +17,15 @@ struct PixelPoint {
     bool valid = false;
 };
 
+// The nearest integer, halves to even, of a value well within the int range: adding and taking
+// away 1.5 * 2^52 leaves it rounded by the hardware, far faster than a call to rint. (The build
+// keeps strict floating-point semantics, so the two operations are not folded away.)
+int Nearest(double value)
+{
+    constexpr double Shift = 6755399441055744.0;
+    return int((value + Shift) - Shift);
+}
+
 // The projection of the picture, in double: a trail need not be exact to the last bit, only fast.
 class TrailProjection {
 public:
@@ -38,7 +47,7 @@ public:
         constexpr double Reach = 1 << 20;
         if (!(std::fabs(column) < Reach && std::fabs(row) < Reach))
             return {};
-        return {int(std::rint(column)), int(std::rint(row)), true};
+        return {Nearest(column), Nearest(row), true};
     }
 
 private:
@@ -69,16 +78,35 @@ bool ClipToRectangle(PixelPoint& from, PixelPoint& to, int width, int height)
     return true;
 }
 
-bool Inside(PixelPoint p, int width, int height) { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }
+// The picture's pixels, written directly.
+struct Canvas {
+    explicit Canvas(QImage& picture)
+        : bits(reinterpret_cast<QRgb*>(picture.bits())),
+          stride(picture.bytesPerLine() / qsizetype(sizeof(QRgb))),
+          width(picture.width()),
+          height(picture.height())
+    {
+    }
+    bool Inside(PixelPoint p) const { return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height; }
+
+    QRgb* bits;
+    qsizetype stride;
+    int width, height;
+};
 
 // A line of single pixels from one point to the other, cut to the picture.
-void DrawLine(QImage& picture, PixelPoint from, PixelPoint to, QRgb colour)
+void DrawLine(const Canvas& canvas, PixelPoint from, PixelPoint to, QRgb colour)
 {
-    const int width = picture.width(), height = picture.height();
-    if ((!Inside(from, width, height) || !Inside(to, width, height)) && !ClipToRectangle(from, to, width, height))
+    const int width = canvas.width, height = canvas.height;
+    QRgb* const bits = canvas.bits;
+    const qsizetype stride = canvas.stride;
+    if (from.x == to.x && from.y == to.y) {
+        if (canvas.Inside(from))
+            bits[from.y * stride + from.x] = colour;
         return;
-    auto* bits = reinterpret_cast<QRgb*>(picture.bits());
-    const qsizetype stride = picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+    }
+    if ((!canvas.Inside(from) || !canvas.Inside(to)) && !ClipToRectangle(from, to, width, height))
+        return;
     const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
     const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
     int error = dx + dy;
@@ -102,37 +130,70 @@ void DrawLine(QImage& picture, PixelPoint from, PixelPoint to, QRgb colour)
 
 } // namespace
 
-QRgb TrailColour(int age, int length)
+QRgb TrailColour(std::uint64_t age, int length)
 {
-    const int span = std::max(length - 1, 1);
-    const int green = NewestGreen - (NewestGreen - OldestGreen) * std::clamp(age, 0, span) / span;
+    const std::uint64_t span = std::uint64_t(std::max(length - 1, 1));
+    const int green = NewestGreen - int((NewestGreen - OldestGreen) * std::min(age, span) / span);
     return qRgb(0, green, 0);
 }
 
-void DrawTrails(QImage& picture, const ViewState& view, const TrailStore& trails)
+void TrailDrawing::Follow(const ViewState& view)
 {
-    if (picture.isNull() || trails.FrameCount() == 0)
-        return;
+    const ViewKey key{view.ViewMatrix, view.Scale, view.ShiftX, view.ShiftY, view.CenterX, view.CenterY};
+    const std::uint64_t newest = trails_.NewestNumber();
+    const std::uint64_t oldest = newest + 1 - std::uint64_t(trails_.FrameCount());
+    if (!(key == key_) || followed_ + 1 < oldest || followed_ > newest) {
+        // Another view, or frames that went before they were seen: start again from the oldest.
+        for (auto& path : paths_)
+            path.clear();
+        broken_.fill(true);
+        key_ = key;
+        followed_ = oldest - 1;
+    }
     const TrailProjection project(view);
-    // The last pixel each slot's path reached; a path is broken where the slot was absent.
-    std::array<PixelPoint, MaxTaons + 1> last{};
-    for (int age = trails.FrameCount() - 1; age >= 0; --age) {
-        const TrailStore::Frame& frame = trails.FrameAt(age);
-        const QRgb colour = TrailColour(age, trails.Length());
+    for (std::uint64_t number = followed_ + 1; number <= newest; ++number) {
+        const TrailStore::Frame& frame = trails_.FrameAt(int(newest - number));
         for (int slot = 1; slot <= MaxTaons; ++slot) {
-            if (!frame.present[std::size_t(slot)]) {
-                last[slot].valid = false;
-                continue;
-            }
-            const PixelPoint here = project(frame.points[slot]);
+            const PixelPoint here = frame.present[std::size_t(slot)] ? project(frame.points[slot]) : PixelPoint{};
             if (!here.valid) {
-                last[slot].valid = false;
+                broken_[slot] = true;
                 continue;
             }
-            // Steps that stay on a pixel are drawn once.
-            if (!last[slot].valid || here.x != last[slot].x || here.y != last[slot].y)
-                DrawLine(picture, last[slot].valid ? last[slot] : here, here, colour);
-            last[slot] = here;
+            std::deque<Vertex>& path = paths_[slot];
+            const bool joined = !broken_[slot] && !path.empty();
+            // Steps that stay on a pixel make one vertex, of the newest of them.
+            if (joined && path.back().x == here.x && path.back().y == here.y)
+                path.back().frame = number;
+            else
+                path.push_back({here.x, here.y, number, joined});
+            broken_[slot] = false;
+        }
+    }
+    followed_ = newest;
+    for (auto& path : paths_) {
+        if (!path.empty() && path.front().frame < oldest) {
+            while (!path.empty() && path.front().frame < oldest)
+                path.pop_front();
+            if (!path.empty())
+                path.front().joined = false;
+        }
+    }
+}
+
+void TrailDrawing::DrawUnder(QImage& picture, const ViewState& view)
+{
+    Follow(view);
+    if (picture.isNull())
+        return;
+    const Canvas canvas(picture);
+    const std::uint64_t newest = trails_.NewestNumber();
+    for (const std::deque<Vertex>& path : paths_) {
+        const Vertex* before = nullptr;
+        for (const Vertex& vertex : path) {
+            const PixelPoint to{vertex.x, vertex.y, true};
+            const PixelPoint from = vertex.joined && before ? PixelPoint{before->x, before->y, true} : to;
+            DrawLine(canvas, from, to, TrailColour(newest - vertex.frame, trails_.Length()));
+            before = &vertex;
         }
     }
 }

@@ -118,7 +118,7 @@ void ExploreTools::SetTrailsShown(bool shown) { actions_.showTrails->setChecked(
 void ExploreTools::OnTrailsToggled(bool shown)
 {
     trails_.Clear();
-    window_.Widgets().picture->SetTrails(shown ? &trails_ : nullptr);
+    window_.Widgets().picture->SetUnderlay(shown ? &trailDrawing_ : nullptr);
     if (!window_.State().taons.SpiralMode)
         window_.Errors().Guard([this] { window_.DrawTaons(); });
 }

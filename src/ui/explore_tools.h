@@ -8,6 +8,7 @@
 #include "explore/step_listener.h"
 #include "explore/trail_store.h"
 #include "explore/undo_history.h"
+#include "picture/trail_drawing.h"
 
 class QAction;
 class QMenu;
@@ -71,6 +72,7 @@ private:
     MainWindow& window_;
     Actions actions_;
     TrailStore trails_;
+    TrailDrawing trailDrawing_{trails_};
     RunHistory history_;
     UndoHistory undo_;
     HistoryWindow* historyWindow_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +26,7 @@ int SliderValue(std::int64_t step) { return int(std::clamp<std::int64_t>(step, 0
 } // namespace
 
 HistoryWindow::HistoryWindow(ExploreTools& tools, QWidget* parent)
-    : QWidget(parent, Qt::Tool),
+    : QWidget(parent, Qt::Dialog),
       tools_(tools),
       slider_(new QSlider(Qt::Horizontal, this)),
       first_(new QPushButton(QStringLiteral("First Step"), this)),
@@ -37,6 +38,8 @@ HistoryWindow::HistoryWindow(ExploreTools& tools, QWidget* parent)
       follow_(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("History"));
+    // Enter in the step field shows the step; the main window's shortcut would click Go.
+    stepField_->installEventFilter(this);
     // Moved with the mouse, the slider shows the step where it is let go: recomputing a step
     // may take a moment, which a drag should not wait for at every pixel.
     slider_->setTracking(false);
@@ -68,6 +71,18 @@ HistoryWindow::HistoryWindow(ExploreTools& tools, QWidget* parent)
     connect(stepField_, &QLineEdit::returnPressed, this, &HistoryWindow::ShowTypedStep);
     follow_->setInterval(FollowIntervalMs);
     connect(follow_, &QTimer::timeout, this, &HistoryWindow::Refresh);
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == stepField_ && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HistoryWindow::Open()

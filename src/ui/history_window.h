@@ -30,6 +30,9 @@ public:
     QLabel* StepLabel() const { return stepLabel_; }
     QLabel* MemoryLabel() const { return memoryLabel_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowStep(long long step);
     void ShowTypedStep();

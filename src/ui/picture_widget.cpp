@@ -41,7 +41,7 @@ void PictureWidget::SetPictureSize(QSize size)
 
 void PictureWidget::DrawTaons()
 {
-    ::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_(), trails_);
+    ::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_(), underlay_);
     Present();
 }
 
@@ -53,7 +53,7 @@ void PictureWidget::DrawSpiral()
 
 void PictureWidget::PaintTaons(const ProjectedSlots& projected)
 {
-    ::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers, trails_);
+    ::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers, underlay_);
     Present();
 }
 

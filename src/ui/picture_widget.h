@@ -11,7 +11,7 @@
 #include "picture/view_commands.h"
 
 struct SimulatorState;
-class TrailStore;
+class PictureUnderlay;
 
 // The picture area. The images are drawn into a retained image the size of the area, and
 // painting only presents that image: no flicker, and the screen shows the latest drawing however
@@ -31,8 +31,8 @@ public:
     void DrawSpiral() override;
     // The taon image from the pixels and marker the run's last step computed.
     void PaintTaons(const ProjectedSlots& projected);
-    // The trails drawn under the taon image from now on; none when null.
-    void SetTrails(const TrailStore* trails) { trails_ = trails; }
+    // What the taon image draws under its points from now on (the trails); nothing when null.
+    void SetUnderlay(PictureUnderlay* underlay) { underlay_ = underlay; }
 
 signals:
     void mousePressed(MouseButton button, std::int32_t x, std::int32_t y);
@@ -51,5 +51,5 @@ private:
     const ViewControls& controls_;
     std::function<bool()> stopCmChecked_;
     QImage picture_;
-    const TrailStore* trails_ = nullptr;
+    PictureUnderlay* underlay_ = nullptr;
 };

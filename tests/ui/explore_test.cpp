@@ -238,6 +238,21 @@ TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
     EXPECT_EQ(history.Slider()->maximum(), 214);
 }
 
+TEST_F(ExploreTest, EnterInTheStepFieldShowsTheStepAndLeavesGoAlone)
+{
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    RunSteps(30, 10);
+    Tools().MenuActions().history->trigger();
+    HistoryWindow& history = Tools().HistoryView();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&history));
+    history.StepField()->setFocus();
+    history.StepField()->setText("12");
+    QTest::keyClick(history.StepField(), Qt::Key_Return);
+    EXPECT_TRUE(Taons().Idle);
+    EXPECT_EQ(Taons().TimeCount, 12);
+}
+
 TEST_F(ExploreTest, TheHistoryBringsBackTheSettingsOfItsSteps)
 {
     RunSteps(50, 10);

@@ -4,6 +4,7 @@
 
 #include "dynamics/laws.h"
 #include "model/errors.h"
+#include "model/exponential.h"
 #include "model/float_faults.h"
 #include "taon_fixtures.h"
 
@@ -120,8 +121,7 @@ TaonState PairAlongX(Extended distance, Extended a, Extended b)
 TEST(Force, ELawUnitPairAtUnitDistanceAttractsWithOneOverE)
 {
     const TaonState s = PairAlongX(1, 1, 1);
-    volatile Extended minusOne = -1; // the library's exp at run time, not the compiler's
-    const Extended oneOverE = std::exp(minusOne);
+    const Extended oneOverE = Exponential(-1);
     EXPECT_EQ(Force(s, Law::E, 1, Axis::X), -oneOverE);
     EXPECT_EQ(Force(s, Law::E, 1, Axis::Y), 0);
     EXPECT_EQ(Force(s, Law::E, 1, Axis::Z), 0);

@@ -3,6 +3,10 @@
 #include <cfenv>
 #include <cmath>
 
+#include "model/exponential.h"
+#include "model/logarithm.h"
+#include "model/sine_cosine.h"
+
 namespace reference {
 
 namespace {
@@ -25,31 +29,31 @@ void Check(long double value)
         throw Faulted{"Invalid floating point operation"};
 }
 
-long double Pow(long double exponent, long double base) { return expl(exponent * logl(base)); }
+long double Pow(long double exponent, long double base) { return Exponential(exponent * Logarithm(base)); }
 
 // The radial factor f of a partner (a, b) at distance r.
 long double Radial(Formula formula, long double r, long double a, long double b)
 {
     const long double C = 5, D = 0.1L, C2 = 5, D2 = 0.05L;
     if (formula == Formula::E)
-        return -a * b * expl(-b / r) * Pow(-2, r);
+        return -a * b * Exponential(-b / r) * Pow(-2, r);
     if (formula == Formula::PE)
-        return a * b * Pow(b / r, r) * (1 - logl(r)) * Pow(-2, r);
+        return a * b * Pow(b / r, r) * (1 - Logarithm(r)) * Pow(-2, r);
     if (formula == Formula::SE || formula == Formula::SPE) {
-        long double s = r + C * sinl(D * r);
-        long double sPrime = 1 + C * D * cosl(D * r);
+        long double s = r + C * Sine(D * r);
+        long double sPrime = 1 + C * D * Cosine(D * r);
         if (formula == Formula::SE)
-            return -a * b * sPrime * expl(-b / s) * Pow(-2, s);
-        return a * b * Pow(b / s, r) * (s - sPrime * r * logl(r)) * Pow(-2, s);
+            return -a * b * sPrime * Exponential(-b / s) * Pow(-2, s);
+        return a * b * Pow(b / s, r) * (s - sPrime * r * Logarithm(r)) * Pow(-2, s);
     }
     long double P = 0.1L * D2;
     long double u = D * r;
     long double w = D2 * r;
     long double u10 = Pow(10, u);
     long double w10 = Pow(10, w);
-    long double Tu = (C * (1 - logl(u)) - u10 * (9 * logl(u) + 1)) * Pow((C - u10) / u, u);
-    long double Tw = (C2 * (1 - logl(w)) - w10 * (9 * logl(w) + 1)) * Pow((C - w10) / (P * r), w);
-    return a * Pow(-2, r) * (3 * b * Pow(b / r, r) * (1 - logl(r)) + (3 / D) * Tu + (0.4L / P) * Tw);
+    long double Tu = (C * (1 - Logarithm(u)) - u10 * (9 * Logarithm(u) + 1)) * Pow((C - u10) / u, u);
+    long double Tw = (C2 * (1 - Logarithm(w)) - w10 * (9 * Logarithm(w) + 1)) * Pow((C - w10) / (P * r), w);
+    return a * Pow(-2, r) * (3 * b * Pow(b / r, r) * (1 - Logarithm(r)) + (3 / D) * Tu + (0.4L / P) * Tw);
 }
 
 // Acceleration of particle i along one axis from the committed positions of all others.

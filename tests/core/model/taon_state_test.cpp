@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "model/errors.h"
+#include "model/exponential.h"
 #include "model/float_faults.h"
+#include "model/logarithm.h"
 #include "model/power.h"
 #include "model/taon_state.h"
 #include "taon_fixtures.h"
@@ -110,8 +112,7 @@ TEST(Power, IsExpOfExponentTimesLogBase)
     // exp(-2 ln 4) carries the rounding of ln 4: within two units of the last place of 1/16.
     const Extended quarterSquared = PowerChecked(-2, 4);
     EXPECT_NEAR(quarterSquared, 0.0625L, 2 * std::numeric_limits<Extended>::epsilon() / 16);
-    volatile Extended four = 4; // the library's functions at run time, not the compiler's folding
-    EXPECT_EQ(quarterSquared, std::exp(-2 * std::log(four)));
+    EXPECT_EQ(quarterSquared, Exponential(-2 * Logarithm(4)));
     EXPECT_EQ(PowerChecked(0, 3), 1);
     EXPECT_EQ(PowerChecked(1, 1), 1);
     EXPECT_NEAR(PowerChecked(0.5L, 2), std::sqrt(2.0L), 4 * std::numeric_limits<Extended>::epsilon());
