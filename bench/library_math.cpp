@@ -7,7 +7,11 @@
 #include "model/logarithm.h"
 #include "model/sine_cosine.h"
 
+namespace taon {
+
 Extended Exponential(Extended x) { return expl(x); }
 Extended Logarithm(Extended x) { return logl(x); }
 Extended Sine(Extended x) { return sinl(x); }
 Extended Cosine(Extended x) { return cosl(x); }
+
+} // namespace taon

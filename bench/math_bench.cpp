@@ -14,6 +14,8 @@
 #include "model/logarithm.h"
 #include "model/sine_cosine.h"
 
+namespace taon {
+
 namespace {
 
 constexpr int ArgumentCount = 1024;
@@ -133,8 +135,11 @@ void RegisterAll()
 
 } // namespace
 
+} // namespace taon
+
 int main(int argc, char** argv)
 {
+    using namespace taon;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -17,6 +17,8 @@
 #include "model/float_faults.h"
 #include "literal_step_with_library_math.h"
 
+namespace taon {
+
 namespace {
 
 enum class Path { LiteralLibraryMath, Literal, Fast, FastOneThread, FastAllCores };
@@ -180,8 +182,11 @@ void RegisterAll()
 
 } // namespace
 
+} // namespace taon
+
 int main(int argc, char** argv)
 {
+    using namespace taon;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

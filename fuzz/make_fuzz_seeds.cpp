@@ -11,6 +11,8 @@
 #include "documents/taon_file.h"
 #include "figures/spiral.h"
 
+namespace taon {
+
 namespace {
 
 std::string Folder;
@@ -31,7 +33,7 @@ TaonState EasySquare()
 {
     TaonState state;
     state.Count = MaxTaons;
-    BuildSpiral(state);
+    BuildEasySquare(state);
     state.Dt = 0.0001L;
     state.AnnDistance = 0.01L;
     return state;
@@ -76,8 +78,11 @@ TaonState FullHouse()
 
 } // namespace
 
+} // namespace taon
+
 int main(int argc, char** argv)
 {
+    using namespace taon;
     if (argc != 2) {
         std::cerr << "usage: make_fuzz_seeds FOLDER\n";
         return 2;

@@ -19,6 +19,8 @@
 #include "picture/projection.h"
 #include "picture/scene_drawing.h"
 
+namespace taon {
+
 namespace {
 
 constexpr int StepsPerLaw = 3;
@@ -60,8 +62,11 @@ void DrawEverything(const TaonState& state, ViewState& view, QImage& picture, co
 
 } // namespace
 
+} // namespace taon
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    using namespace taon;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Application = new QGuiApplication(*argc, *argv);
     InputFd = ::memfd_create("taon", MFD_CLOEXEC);
@@ -73,6 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace taon;
     WriteInputFile(data, size);
     TaonFileRecord record{};
     try {

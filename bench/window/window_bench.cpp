@@ -35,6 +35,8 @@
 #include "ui/probe_panel.h"
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 namespace {
 
 class SilentDialogs : public UserDialogs {
@@ -277,7 +279,7 @@ TaonState EasySquare()
 {
     TaonState state;
     state.Count = MaxTaons;
-    BuildSpiral(state); // SpiralMode clear: the easy square
+    BuildEasySquare(state);
     state.Dt = 0.0001L;
     state.AnnDistance = 0.01L;
     return state;
@@ -285,8 +287,11 @@ TaonState EasySquare()
 
 } // namespace
 
+} // namespace taon
+
 int main(int argc, char** argv)
 {
+    using namespace taon;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -13,6 +13,8 @@
 #include "model/listing_text.h"
 #include "model/number_text.h"
 
+namespace taon {
+
 namespace {
 
 struct UsageError {
@@ -201,3 +203,5 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
         return ExitFileError;
     }
 }
+
+} // namespace taon

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace taon {
+
 // Exit statuses of the headless subcommands.
 inline constexpr int ExitOk = 0;
 inline constexpr int ExitFileError = 1;
@@ -15,3 +17,5 @@ inline constexpr int ExitFloatFault = 3;
 int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, std::ostream& out, std::ostream& err);
 
 void PrintUsage(std::ostream& out);
+
+} // namespace taon

@@ -11,6 +11,8 @@
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 namespace {
 
 int RunDesktop(int argc, char** argv)
@@ -27,8 +29,11 @@ int RunDesktop(int argc, char** argv)
 
 } // namespace
 
+} // namespace taon
+
 int main(int argc, char** argv)
 {
+    using namespace taon;
     // A file-size limit must fail the write (and be reported), not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
     if (argc <= 1)

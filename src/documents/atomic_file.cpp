@@ -9,6 +9,8 @@
 
 #include "model/errors.h"
 
+namespace taon {
+
 namespace {
 
 constexpr int DiskFullCode = 101;
@@ -113,3 +115,5 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes)
         FailWrite(name, renameError);
     }
 }
+
+} // namespace taon

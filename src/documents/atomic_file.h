@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace taon {
+
 // Writes the bytes to a temporary file beside the target, flushes it to the disk and renames it
 // over the target. On any failure the target keeps its old content, the temporary file is
 // removed, and a FileError names the file and the reason (I/O error 101 when the disk is full).
@@ -12,3 +14,5 @@ void WriteFileAtomically(const std::string& name, std::string_view bytes);
 
 // The system's reason for errno, as a sentence fragment.
 std::string SystemReason(int error);
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include "documents/whole_file.h"
 #include "model/errors.h"
 
+namespace taon {
+
 namespace {
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
@@ -90,3 +92,5 @@ void WriteCommentary(const std::string& name, const std::string& text, const std
     }
     WriteFileAtomically(name, bytes);
 }
+
+} // namespace taon

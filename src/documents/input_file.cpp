@@ -8,6 +8,8 @@
 #include "documents/atomic_file.h"
 #include "model/errors.h"
 
+namespace taon {
+
 namespace {
 
 // Why a file of this kind is refused, or nothing when it may be read.
@@ -67,3 +69,5 @@ std::size_t InputFile::Read(void* buffer, std::size_t size)
     }
     return have;
 }
+
+} // namespace taon

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+namespace taon {
+
 // A file opened for reading that never makes the program wait: it is opened without blocking,
 // and only a regular file or a device is kept open. A FIFO, a socket or a folder counts as a file
 // that cannot be opened (a FIFO would wait for a writer for ever, a folder holds no bytes). A
@@ -27,3 +29,5 @@ private:
     int fd_ = -1;
     std::string openFailure_;
 };
+
+} // namespace taon

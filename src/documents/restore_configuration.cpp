@@ -5,6 +5,8 @@
 #include "documents/taon_file.h"
 #include "figures/spiral.h"
 
+namespace taon {
+
 RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& startFilePath)
 {
     const std::optional<std::string> remembered = ReadStartFile(startFilePath);
@@ -14,7 +16,7 @@ RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& sta
         state.StartName = *remembered;
     if (!remembered || remembered->empty()) {
         BuildSpiral(state);
-        state.FileName = SpiralFileName;
+        state.FileName = DefaultDocumentName;
         return {RestoreOutcome::Kind::Spiral, std::nullopt};
     }
 
@@ -22,9 +24,11 @@ RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& sta
     state.FileName = state.StartName;
     TaonFileRecord& record = RecordBuffer();
     if (!TryReadTaonFile(state.FileName, record)) {
-        BuildSpiral(state); // the easy square, with SpiralMode clear
+        BuildEasySquare(state);
         return {RestoreOutcome::Kind::EasySquare, std::nullopt};
     }
     LoadSnapshot(record, state);
     return {RestoreOutcome::Kind::File, TryReadCommentary(CommentName(state.FileName))};
 }
+
+} // namespace taon

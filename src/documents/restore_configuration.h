@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // How the restore of the last configuration ended.
 struct RestoreOutcome {
     enum class Kind {
@@ -17,10 +19,14 @@ struct RestoreOutcome {
     std::optional<std::string> commentary;
 };
 
-inline const std::string SpiralFileName = "DuduzaZodeda";
+// The document's name while no taon file is remembered. Save and the commentary write under it, so
+// it stays what stored start and commentary files have known it as.
+inline const std::string DefaultDocumentName = "DuduzaZodeda";
 
 // Restores the configuration the start file remembers. Expects SpiralMode set and FigureKind 1.
 // A start file that cannot be opened is created empty. Throws FileError when the start file
 // cannot be created or read, or the taon file opens but cannot be read; the ensemble is then
 // unchanged, but StartName, FileName and SpiralMode may already be set.
 RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& startFilePath);
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The steps every save of the ensemble shares.
 
 // Stages the state in the record buffer and writes it to the named taon file (FileError on failure).
@@ -11,3 +13,5 @@ void SaveStateToTaonFile(const TaonState& state, const std::string& name);
 
 // Makes FileName the remembered name: StartName takes it and the start file is rewritten to hold it.
 void RememberFileName(TaonState& state, const std::string& startFilePath);
+
+} // namespace taon

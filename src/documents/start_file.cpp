@@ -3,6 +3,8 @@
 #include "documents/atomic_file.h"
 #include "documents/whole_file.h"
 
+namespace taon {
+
 std::optional<std::string> ReadStartFile(const std::string& startFilePath)
 {
     const std::optional<std::string> content = TryReadWholeFile(startFilePath);
@@ -15,3 +17,5 @@ void WriteStartFile(const std::string& startFilePath, const std::string& name)
 {
     WriteFileAtomically(startFilePath, name);
 }
+
+} // namespace taon

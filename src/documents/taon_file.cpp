@@ -6,6 +6,8 @@
 #include "documents/input_file.h"
 #include "model/errors.h"
 
+namespace taon {
+
 namespace {
 
 constexpr std::size_t ExtendedBytes = 10;
@@ -110,3 +112,5 @@ void WriteTaonFile(const std::string& name, const TaonFileRecord& record)
 {
     WriteFileAtomically(name, {reinterpret_cast<const char*>(record.data()), record.size()});
 }
+
+} // namespace taon

@@ -7,6 +7,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 inline constexpr std::size_t TaonRecordSize = 3912;
 
 // The raw image of a taon file: three globals, 3 padding bytes, eight arrays of 48 extended
@@ -50,3 +52,5 @@ void ReadTaonFile(const std::string& name, TaonFileRecord& record);
 // Replaces the file by exactly the record, atomically: on failure (FileError) an existing file
 // keeps its old bytes.
 void WriteTaonFile(const std::string& name, const TaonFileRecord& record);
+
+} // namespace taon

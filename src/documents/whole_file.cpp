@@ -3,6 +3,8 @@
 #include "documents/input_file.h"
 #include "model/errors.h"
 
+namespace taon {
+
 std::optional<std::string> TryReadWholeFile(const std::string& name)
 {
     InputFile file(name);
@@ -22,3 +24,5 @@ std::optional<std::string> TryReadWholeFile(const std::string& name)
             return content;
     }
 }
+
+} // namespace taon

@@ -16,6 +16,8 @@
 #include "dynamics/threading_choice.h"
 #include "model/float_faults.h"
 
+namespace taon {
+
 namespace {
 
 constexpr int MaxPairs = MaxTaons * (MaxTaons - 1) / 2;
@@ -406,3 +408,5 @@ void IntegrateStepFast(TaonState& state, const StepOptions& options, StepAcceler
         ClearFloatFaults();
     IntegrateStepLiteral(state, options, accelerations);
 }
+
+} // namespace taon

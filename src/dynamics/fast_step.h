@@ -3,6 +3,8 @@
 #include "dynamics/integrator.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 // Whether the fast step lets helper threads, one per further core, share the work of its pairs.
 // The calling thread never waits on a helper the system has not scheduled, so on a busy machine
 // the helpers cost little and gain little.
@@ -20,3 +22,5 @@ enum class StepThreading {
 // which leaves the same partial state and throws the same FloatError.
 void IntegrateStepFast(TaonState& state, const StepOptions& options, StepAccelerations* accelerations = nullptr,
                        StepThreading threading = StepThreading::Auto);
+
+} // namespace taon

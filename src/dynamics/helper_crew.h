@@ -11,6 +11,8 @@
 
 #include "model/float_faults.h"
 
+namespace taon {
+
 // Helper threads that join the calling thread in computing the chunks of a job, if they get a core
 // in time. The caller never waits for a helper that the system has not scheduled: it computes
 // every chunk nobody has taken, and when a helper is slow to finish a chunk it has taken, it
@@ -184,3 +186,5 @@ private:
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> helpers_;
 };
+
+} // namespace taon

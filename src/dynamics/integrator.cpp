@@ -4,6 +4,8 @@
 
 #include "model/float_faults.h"
 
+namespace taon {
+
 namespace {
 
 // v := k v + f dt; x := x + v dt, each value tested before it is stored.
@@ -124,3 +126,5 @@ void AnnihilationPass(TaonState& s)
         }
     }
 }
+
+} // namespace taon

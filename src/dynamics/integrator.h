@@ -5,6 +5,8 @@
 #include "dynamics/laws.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 struct StepOptions {
     Law law = Law::E;
     bool cool = false;     // damp every velocity by 0.99 per step
@@ -30,3 +32,5 @@ void IntegrateStepLiteral(TaonState& state, const StepOptions& options, StepAcce
 // Removes every pair of like taons (one odd and one even slot, equal A and B) that sit closer than
 // AnnDistance on every axis, when annihilation is on.
 void AnnihilationPass(TaonState& state);
+
+} // namespace taon

@@ -7,6 +7,8 @@
 #include "model/logarithm.h"
 #include "model/power.h"
 
+namespace taon {
+
 // Each law's radial factor split for the work of a pair of taons:
 //  - Distance(r): everything that depends on the distance alone, which both taons of a pair share;
 //  - OfB(d, b): the one transcendental call that depends on the partner's B, which both taons of a
@@ -107,3 +109,5 @@ struct LawParts<Law::PES> {
         return a * d.inverseSquare * (3 * b * ofB * d.oneMinusLog + d.weightedU + d.weightedW);
     }
 };
+
+} // namespace taon

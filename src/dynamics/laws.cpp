@@ -7,6 +7,8 @@
 #include "model/logarithm.h"
 #include "model/power.h"
 
+namespace taon {
+
 namespace {
 
 // [c (1 - ln v) - v^10 (9 ln v + 1)] * v^((LawC - v^10) / divisor), the shape of both PES terms.
@@ -60,3 +62,5 @@ Extended Force(const TaonState& state, Law law, int i, Axis axis)
     }
     return sum;
 }
+
+} // namespace taon

@@ -3,6 +3,8 @@
 #include "model/sine_cosine.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 enum class Law { E, PE, SE, SPE, PES };
 
 inline constexpr Extended LawC = 5;
@@ -29,3 +31,5 @@ enum class Axis { X, Y, Z };
 // order, of f(r) * c / r with c the coordinate difference, from the committed positions.
 // Throws FloatError on the first partner whose term faults.
 Extended Force(const TaonState& state, Law law, int i, Axis axis);
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 #include "model/float_faults.h"
 
+namespace taon {
+
 Extended WeightedMeanLength(const ProbeSample& sample)
 {
     ClearFloatFaults();
@@ -33,3 +35,5 @@ void ProbeStep(const TaonState& s, bool listVelocities, ProbeValues& probe)
     }
     (listVelocities ? probe.CmSpeed : probe.CmDistance) = WeightedMeanLength(sample);
 }
+
+} // namespace taon

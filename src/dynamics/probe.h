@@ -4,6 +4,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The centre of mass of slots 1, 3, 5 and 7, weighted by A.
 inline constexpr std::array<int, 4> ProbeSlots{1, 3, 5, 7};
 
@@ -24,3 +26,5 @@ Extended WeightedMeanLength(const ProbeSample& sample);
 // The run step's part: from the picture points (or, with velocities listed, the velocities)
 // recomputes the figure of the listing's mode; nothing when slot 1 holds no taon.
 void ProbeStep(const TaonState& state, bool listVelocities, ProbeValues& probe);
+
+} // namespace taon

@@ -3,6 +3,8 @@
 #include "dynamics/fast_step.h"
 #include "model/float_faults.h"
 
+namespace taon {
+
 void IntegrateStep(TaonState& state, const StepOptions& options)
 {
     ClearFloatFaults();
@@ -15,3 +17,5 @@ void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, b
     ProbeStep(state, listVelocities, probe);
     AnnihilationPass(state);
 }
+
+} // namespace taon

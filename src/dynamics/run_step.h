@@ -4,6 +4,8 @@
 #include "dynamics/probe.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 // What one step of a run does to the ensemble and the probe, the same in the window and on the
 // command line: integrate and commit, the probe, annihilation. The caller counts the steps.
 // On a FloatError the state keeps what the step had written so far.
@@ -11,3 +13,5 @@ void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, b
 
 // The integrator step that runs use: the fast step, which leaves the same bits as the literal one.
 void IntegrateStep(TaonState& state, const StepOptions& options);
+
+} // namespace taon

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace taon {
+
 int ThreadingChoice::SizeClass(int pairs) { return std::clamp(pairs / 24, 0, 47); }
 
 bool ThreadingChoice::WithHelpers(int pairs)
@@ -21,3 +23,5 @@ void ThreadingChoice::Timed(int pairs, bool withHelpers, double seconds)
     double& average = bySize_[SizeClass(pairs)].seconds[withHelpers];
     average = average == 0 ? seconds : 0.75 * average + 0.25 * seconds;
 }
+
+} // namespace taon

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace taon {
+
 // Whether helper threads pay for a pass depends on its size and on how busy the machine is at the
 // moment, so passes of both kinds are timed now and then and the faster kind goes on. Both kinds
 // give the same bits, so the choice changes nothing but the time.
@@ -24,3 +26,5 @@ private:
 
     std::array<Record, 48> bySize_{};
 };
+
+} // namespace taon

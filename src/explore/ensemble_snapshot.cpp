@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace taon {
+
 namespace {
 
 using SlotValues = ExtendedSlots TaonState::*;
@@ -63,3 +65,5 @@ bool operator==(const EnsembleSnapshot& a, const EnsembleSnapshot& b)
             return false;
     return true;
 }
+
+} // namespace taon

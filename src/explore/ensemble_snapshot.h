@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // Everything of the ensemble that a run step reads or writes, and the time count: the per-slot
 // values with their working copies and picture points, Present, dt and annihilation. Two
 // snapshots are equal when every value has the same bits.
@@ -30,3 +32,5 @@ private:
     std::int32_t count_ = 0;
     std::int32_t timeCount_ = 0;
 };
+
+} // namespace taon

@@ -5,6 +5,8 @@
 
 #include "dynamics/run_step.h"
 
+namespace taon {
+
 namespace {
 
 bool SameProbe(const ProbeValues& a, const ProbeValues& b)
@@ -185,3 +187,5 @@ void RunHistory::Clear()
     lastSeen_.reset();
     recomputed_.reset();
 }
+
+} // namespace taon

@@ -11,6 +11,8 @@
 #include "explore/step_settings.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The history of the runs: every step since the first run can be brought back exactly. Whole
 // states (keyframes) are kept every few steps and wherever something changed between two steps
 // (an edit, a file opened, dt, annihilation, a fault); the settings of the steps are kept where
@@ -103,3 +105,5 @@ private:
     std::optional<Moment> lastSeen_;         // the state at current_, as the history knows it
     std::optional<PastState> recomputed_;    // the last step recomputed: a start for the next one
 };
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include "explore/step_settings.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 // Follows a run step by step, for what keeps track of it (the trails, the history).
 class StepListener {
 public:
@@ -21,3 +23,5 @@ public:
     // A fault stopped the batch in the middle of a step.
     virtual void Interrupted() = 0;
 };
+
+} // namespace taon

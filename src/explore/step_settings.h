@@ -2,6 +2,8 @@
 
 #include "dynamics/integrator.h"
 
+namespace taon {
+
 // What a run step depends on besides the ensemble: the controls read before each batch.
 struct StepSettings {
     StepOptions options;
@@ -13,3 +15,5 @@ struct StepSettings {
                a.options.blockade == b.options.blockade && a.listVelocities == b.listVelocities;
     }
 };
+
+} // namespace taon

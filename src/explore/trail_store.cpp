@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace taon {
+
 TrailStore::TrailStore(int length) : length_(std::clamp(length, 1, MaxLength)) {}
 
 void TrailStore::SetLength(int length)
@@ -52,3 +54,5 @@ const TrailStore::Frame& TrailStore::FrameAt(int age) const
     const int index = ((newest_ - age) % length_ + length_) % length_;
     return ring_[static_cast<std::size_t>(index)];
 }
+
+} // namespace taon

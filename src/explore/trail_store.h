@@ -7,6 +7,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The paths of the taons over their last steps: one frame per step with the picture point of
 // every present slot, the newest N frames kept in a ring. Memory stays at N frames of 48 points.
 class TrailStore {
@@ -46,3 +48,5 @@ private:
     int count_ = 0;
     std::uint64_t recorded_ = 0;
 };
+
+} // namespace taon

@@ -1,5 +1,7 @@
 #include "explore/undo_history.h"
 
+namespace taon {
+
 UndoHistory::WholeState::WholeState(const TaonState& state)
     : ensemble(state), fileName(state.FileName), spiralMode(state.SpiralMode)
 {
@@ -51,3 +53,5 @@ void UndoHistory::Step(std::vector<WholeState>& from, std::vector<WholeState>& t
 void UndoHistory::Undo(TaonState& state) { Step(undo_, redo_, state); }
 
 void UndoHistory::Redo(TaonState& state) { Step(redo_, undo_, state); }
+
+} // namespace taon

@@ -7,6 +7,8 @@
 #include "explore/ensemble_snapshot.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 // Undo and redo of the commands that change the ensemble or its settings outside a run. The
 // history keeps the state after the last command; a checkpoint after each command compares the
 // state with it, and when they differ the kept state becomes one undo step. A whole state is the
@@ -49,3 +51,5 @@ private:
     WholeState current_{TaonState{}};
     bool lastWasBrowse_ = false;
 };
+
+} // namespace taon

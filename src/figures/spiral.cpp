@@ -5,6 +5,8 @@
 
 #include "model/sine_cosine.h"
 
+namespace taon {
+
 namespace {
 
 Point3 PointAt(const TaonState& s, int n) { return {s.PointX[n], s.PointY[n], s.PointZ[n]}; }
@@ -27,7 +29,7 @@ constexpr std::array<Reflection, 14> SpiralReflections{{
     {10, 16, 18, 17},
 }};
 
-void BuildSpiralFigure(TaonState& s)
+void PlaceSpiralPoints(TaonState& s)
 {
     const Extended R = 0.5L / Sine(std::numbers::pi_v<Extended> / 3);
     const Extended h = std::sqrt(1 - 0.5L * 0.5L);
@@ -49,7 +51,7 @@ void BuildSpiralFigure(TaonState& s)
     }
 }
 
-void BuildEasySquare(TaonState& s)
+void PlaceEasySquare(TaonState& s)
 {
     constexpr Extended c = 0.212L;
     constexpr std::array<Point3, 4> corners{{{c, c, -c}, {c, c, c}, {-c, c, c}, {-c, c, -c}}};
@@ -72,6 +74,13 @@ void BuildEasySquare(TaonState& s)
     }
 }
 
+void ClearPicturePoints(TaonState& s)
+{
+    s.PointX.fill(0);
+    s.PointY.fill(0);
+    s.PointZ.fill(0);
+}
+
 } // namespace
 
 Point3 DivideSegment(const Point3& p, const Point3& q, double t)
@@ -84,14 +93,15 @@ Point3 DivideSegment(const Point3& p, const Point3& q, double t)
 
 void BuildSpiral(TaonState& s)
 {
-    s.PointX.fill(0);
-    s.PointY.fill(0);
-    s.PointZ.fill(0);
-    if (!s.SpiralMode) {
-        BuildEasySquare(s);
-        return;
-    }
-    if (s.FigureKind != 1)
-        return;
-    BuildSpiralFigure(s);
+    ClearPicturePoints(s);
+    if (s.FigureKind == 1)
+        PlaceSpiralPoints(s);
 }
+
+void BuildEasySquare(TaonState& s)
+{
+    ClearPicturePoints(s);
+    PlaceEasySquare(s);
+}
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 using Point3 = std::array<Extended, 3>;
 
 // The point dividing the segment from p to q in the ratio t : 1, that is (q t + p) / (1 + t).
@@ -11,6 +13,9 @@ Point3 DivideSegment(const Point3& p, const Point3& q, double t);
 
 inline constexpr int SpiralPoints = 19;
 
-// Clears the picture points, then builds the spiral figure (SpiralMode set; points 1 to 19) or
-// the easy square (SpiralMode clear; four taons at rest in slots 1 to 4).
+// Both clear the picture points first. The spiral of 16 tetrahedra fills points 1 to 19 (when
+// FigureKind is 1); the easy square puts four taons at rest in slots 1 to 4.
 void BuildSpiral(TaonState& state);
+void BuildEasySquare(TaonState& state);
+
+} // namespace taon

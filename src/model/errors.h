@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace taon {
+
 // Every failure that reaches the user derives from this; its text is what the user sees.
 class TaonError : public std::runtime_error {
 public:
@@ -30,3 +32,5 @@ public:
 private:
     int ioCode_;
 };
+
+} // namespace taon

@@ -7,6 +7,8 @@
 #include "model/exponential_table.h"
 #include "model/extended_bits.h"
 
+namespace taon {
+
 namespace {
 
 // Beyond these the result overflows, or rounds to zero.
@@ -100,3 +102,5 @@ Extended Exponential(Extended x)
     const Split split = SplitExponential(x);
     return split.y * NormalPowerOfTwo(split.m);
 }
+
+} // namespace taon

@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 inline constexpr int ExponentialTableBits = 7;
 
 inline constexpr Extended ExponentialTableHigh[128] = {
@@ -278,3 +280,5 @@ inline constexpr Extended ExponentialCoefficient3 = 0xAAAAAAAAAAAAAAABp-66L;
 inline constexpr Extended ExponentialCoefficient4 = 0xAAAAAAAAAAAAAAABp-68L;
 inline constexpr Extended ExponentialCoefficient5 = 0x8888888888888889p-70L;
 inline constexpr Extended ExponentialCoefficient6 = 0xB60B60B60B60B60Bp-73L;
+
+} // namespace taon

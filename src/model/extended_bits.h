@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The x87 extended format: a 64-bit significand with an explicit integer bit, then the sign bit
 // and a 15-bit exponent biased by 16383.
 inline constexpr int ExtendedExponentBias = 16383;
@@ -50,3 +52,5 @@ inline Extended AtRunTime(Extended value)
     asm volatile("" : "+m"(value));
     return value;
 }
+
+} // namespace taon

@@ -2,6 +2,8 @@
 
 #include "model/errors.h"
 
+namespace taon {
+
 void ThrowFloatFault(int raisedFlags)
 {
     // Several flags can be up after one computation; the one listed first is the one that
@@ -12,3 +14,5 @@ void ThrowFloatFault(int raisedFlags)
         throw FloatError("Floating point overflow");
     throw FloatError("Invalid floating point operation");
 }
+
+} // namespace taon

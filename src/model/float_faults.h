@@ -4,6 +4,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // Floating-point faults are detected from the status flags rather than with traps: clear them
 // before a computation, test them after it. Underflow, denormals and inexact results are not faults.
 inline constexpr int FaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
@@ -19,3 +21,5 @@ inline void CheckFloatFaults(Extended& value)
     if (const int raised = std::fetestexcept(FaultFlags))
         ThrowFloatFault(raised);
 }
+
+} // namespace taon

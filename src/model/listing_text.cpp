@@ -2,6 +2,8 @@
 
 #include "model/number_text.h"
 
+namespace taon {
+
 namespace {
 
 std::string HeaderCell(const TaonState& state, bool listVelocities, int column)
@@ -36,3 +38,5 @@ std::string ListingCell(const TaonState& state, bool listVelocities, int column,
         return {};
     return FormatNumber(SlotValue(state, listVelocities, column, row), decimalSeparator);
 }
+
+} // namespace taon

@@ -7,6 +7,8 @@
 #include "model/extended_bits.h"
 #include "model/logarithm_table.h"
 
+namespace taon {
+
 namespace {
 
 constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
@@ -76,3 +78,5 @@ Extended Logarithm(Extended x)
         return OutsideNormalRange(x);
     return LogarithmOfNormal(bits.significand, bits.signAndExponent - ExtendedExponentBias);
 }
+
+} // namespace taon

@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 inline constexpr int LogarithmTableBits = 8;
 inline constexpr int LogarithmDivisorBits = 12;
 
@@ -275,3 +277,5 @@ inline constexpr LogarithmEntry LogarithmTable[257] = {
 // ln 2 on the same grid of 2^-49 as the table's high parts, and the rest.
 inline constexpr Extended LogarithmLn2High = 0xB17217F7D1CF8000p-64L;
 inline constexpr Extended LogarithmLn2Low = -0xCA86C3898CFF81A1p-117L;
+
+} // namespace taon

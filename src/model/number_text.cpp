@@ -5,6 +5,8 @@
 
 #include "model/errors.h"
 
+namespace taon {
+
 std::string FormatNumber(Extended value, char decimalSeparator)
 {
     if (std::isnan(value))
@@ -57,3 +59,5 @@ char NumericKeyFilter(char typed)
     const bool passes = (typed >= '0' && typed <= '9') || typed == 8 || typed == ',' || typed == '-' || typed == '.';
     return passes ? typed : EscapeKey;
 }
+
+} // namespace taon

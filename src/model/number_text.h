@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The program's one number format: 15 significant digits, fixed notation from 1E-4 up to below
 // 1E15 in magnitude, exponent notation otherwise ("1E-5", "2.5E15"); "NAN", "INF", "-INF".
 std::string FormatNumber(Extended value, char decimalSeparator);
@@ -17,3 +19,5 @@ Extended ParseNumber(std::string_view text, char decimalSeparator);
 // everything else becomes Escape, which the edit does not insert.
 inline constexpr char EscapeKey = 27;
 char NumericKeyFilter(char typed);
+
+} // namespace taon

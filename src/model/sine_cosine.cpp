@@ -7,6 +7,8 @@
 #include "model/extended_bits.h"
 #include "model/sine_cosine_constants.h"
 
+namespace taon {
+
 namespace {
 
 // Below it sin x rounds to x and cos x to 1.
@@ -203,3 +205,5 @@ SineAndCosine SineCosine(Extended x)
     const Square q = SquareOf(r);
     return {SineOfReduced(r, q, r.quadrant), SineOfReduced(r, q, (r.quadrant + 1) & 3)};
 }
+
+} // namespace taon

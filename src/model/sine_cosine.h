@@ -2,6 +2,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // Sine and cosine within one unit in the last place for |x| < 2^32, from exactly rounded
 // operations only, so that every x86-64 machine gives the same bits. Beyond 2^32 the argument is
 // reduced exactly modulo the extended value nearest 2 pi: a fixed value in [-1, 1], not the
@@ -14,3 +16,5 @@ struct SineAndCosine {
     Extended sine, cosine;
 };
 SineAndCosine SineCosine(Extended x);
+
+} // namespace taon

@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // Four 32-bit pieces, whose products with integers below 2^32 are exact, and the rest.
 inline constexpr Extended HalfPiPiece1 = 0xC90FDAA200000000p-63L;
 inline constexpr Extended HalfPiPiece2 = 0x85A308D300000000p-97L;
@@ -38,3 +40,5 @@ inline constexpr Extended CosineCoefficients[9] = {
     -0xB413C31DCBECBBDEp-116L,
     0xF2A15D201011283Dp-125L,
 };
+
+} // namespace taon

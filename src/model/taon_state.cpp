@@ -1,5 +1,7 @@
 #include "model/taon_state.h"
 
+namespace taon {
+
 void SyncCopies(TaonState& state, SyncScope scope)
 {
     for (int i = 1; i <= MaxTaons; ++i) {
@@ -24,3 +26,5 @@ int CountPresent(const TaonState& state)
         present += state.Present[i] ? 1 : 0;
     return present;
 }
+
+} // namespace taon

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace taon {
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the model needs the 80-bit x87 extended type as long double");
 
@@ -50,3 +52,5 @@ enum class SyncScope { AllSlots, PresentSlots };
 void SyncCopies(TaonState& state, SyncScope scope);
 
 int CountPresent(const TaonState& state);
+
+} // namespace taon

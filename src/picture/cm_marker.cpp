@@ -4,6 +4,8 @@
 #include "model/float_faults.h"
 #include "picture/projection.h"
 
+namespace taon {
+
 namespace {
 
 // The products are formed in extended from the integer pixels.
@@ -34,3 +36,5 @@ void PlaceCmMarker(const TaonState& s, ViewState& view, bool stopCm)
         view.CmPixelY = 0;
     }
 }
+
+} // namespace taon

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace taon {
+
 // Draws the two images of the picture. View commands draw in the middle of their work, so they
 // take the drawing through this interface; the window draws into its image, tests record calls.
 class ImagePainter {
@@ -17,3 +19,5 @@ inline void RedrawImage(bool spiralMode, ImagePainter& painter)
     else
         painter.DrawTaons();
 }
+
+} // namespace taon

@@ -6,6 +6,8 @@
 
 #include "model/sine_cosine.h"
 
+namespace taon {
+
 namespace {
 
 // Rx(t) * Ry(p) * Rz(f), element by element.
@@ -117,3 +119,5 @@ void SetPictureCentre(ViewState& view, int windowOuterWidth, int pictureAreaHeig
     view.CenterX = static_cast<std::int32_t>(RoundHalfEven(Extended(windowOuterWidth) / 2));
     view.CenterY = static_cast<std::int32_t>(RoundHalfEven(Extended(pictureAreaHeight) / 2));
 }
+
+} // namespace taon

@@ -7,6 +7,8 @@
 #include "model/taon_state.h"
 #include "picture/view_state.h"
 
+namespace taon {
+
 // Sets ViewMatrix from the spin angles (the spiral image turns its points by it).
 void BuildSpinMatrix(ViewState& view);
 // Sets ViewMatrix from the view angles (the orientation of the taon image).
@@ -46,3 +48,5 @@ ProjectedSlots SpinAndProject(TaonState& state, ViewState& view, int n);
 // The pixel onto which the origin falls when the shift is zero: the middle of the window's outer
 // width and of the picture area's height.
 void SetPictureCentre(ViewState& view, int windowOuterWidth, int pictureAreaHeight);
+
+} // namespace taon

@@ -15,6 +15,8 @@
 #include "picture/taon_pixels.h"
 #include "picture/picture_underlay.h"
 
+namespace taon {
+
 namespace {
 
 // Pixel positions may lie anywhere in the 32-bit range; 64-bit sums keep x + 1 and x + 2 defined.
@@ -193,3 +195,5 @@ void DrawSpiral(QImage& picture, const QFont& font, TaonState& s, ViewState& vie
                 writer.Write(view.PixelX[n], view.PixelY[n], QString::number(n), LimeColour);
     }
 }
+
+} // namespace taon

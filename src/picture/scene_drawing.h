@@ -8,6 +8,8 @@
 #include "picture/projection.h"
 #include "picture/view_state.h"
 
+namespace taon {
+
 // The picture's four colours.
 inline constexpr QRgb BlackColour = 0xff000000; // the background
 inline constexpr QRgb LimeColour = 0xff00ff00;  // taon points and all numbers
@@ -41,3 +43,5 @@ void PaintTaons(QImage& picture, const QFont& font, const ViewState& view, const
 // frame of its 16 tetrahedra, the spine white and the other edges red, with the point numbers when
 // showNumbers is set. Only figure kind 1 is drawn; any other leaves the picture black.
 void DrawSpiral(QImage& picture, const QFont& font, TaonState& state, ViewState& view, bool showNumbers);
+
+} // namespace taon

@@ -2,6 +2,8 @@
 
 #include "picture/cm_marker.h"
 
+namespace taon {
+
 ProjectedSlots ComputeTaonPixels(const TaonState& state, ViewState& view, bool stopCm)
 {
     BuildViewMatrix(view);
@@ -9,3 +11,5 @@ ProjectedSlots ComputeTaonPixels(const TaonState& state, ViewState& view, bool s
     PlaceCmMarker(state, view, stopCm);
     return projected;
 }
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace taon {
+
 namespace {
 
 // The newest trail point is this bright, the oldest this dim (the points themselves are 255).
@@ -197,3 +199,5 @@ void TrailDrawing::DrawUnder(QImage& picture, const ViewState& view)
         }
     }
 }
+
+} // namespace taon

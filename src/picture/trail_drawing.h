@@ -10,6 +10,8 @@
 #include "picture/picture_underlay.h"
 #include "picture/view_state.h"
 
+namespace taon {
+
 // The trails under the taon image: each slot's path through the kept frames, seen through the
 // current view, as lines from frame to frame in a dimmer green than the points that fades with
 // age, each path drawn oldest first. The pixels of the frames are kept from one drawing to the
@@ -46,3 +48,5 @@ private:
 
 // The shade of a trail point of the given age (0 the newest) among length frames.
 QRgb TrailColour(std::uint64_t age, int length);
+
+} // namespace taon

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace taon {
+
 namespace {
 
 void ClearSpin(ViewState& view)
@@ -19,12 +21,12 @@ struct TurnAxis {
 
 // By TurnButton, in its order.
 constexpr std::array<TurnAxis, 6> TurnAxes{{
-    {&ViewState::SpinTeta, &ViewState::ViewTeta, -1}, // ZezTeta
-    {&ViewState::SpinTeta, &ViewState::ViewTeta, +1}, // ZezTeta1
-    {&ViewState::SpinPsi, &ViewState::ViewPsi, -1},   // ZezPsi
-    {&ViewState::SpinPsi, &ViewState::ViewPsi, +1},   // ZezPsi1
-    {&ViewState::SpinPhi, &ViewState::ViewPhi, +1},   // ZezPhi
-    {&ViewState::SpinPhi, &ViewState::ViewPhi, -1},   // ZezPhi1
+    {&ViewState::SpinTeta, &ViewState::ViewTeta, -1}, // TetaMinus
+    {&ViewState::SpinTeta, &ViewState::ViewTeta, +1}, // TetaPlus
+    {&ViewState::SpinPsi, &ViewState::ViewPsi, -1},   // PsiMinus
+    {&ViewState::SpinPsi, &ViewState::ViewPsi, +1},   // PsiPlus
+    {&ViewState::SpinPhi, &ViewState::ViewPhi, +1},   // PhiPlus
+    {&ViewState::SpinPhi, &ViewState::ViewPhi, -1},   // PhiMinus
 }};
 
 } // namespace
@@ -46,13 +48,13 @@ void TurnClick(TurnButton button, ViewState& view, bool spiralMode, ImagePainter
     spin = 0;
 }
 
-void ZezStopClick(ViewState& view, bool spiralMode, ImagePainter& painter)
+void StopSpinClick(ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     ClearSpin(view);
     RedrawImage(spiralMode, painter);
 }
 
-void ZezBackClick(ViewState& view, bool spiralMode, ImagePainter& painter)
+void ZoomOutClick(ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     // Dividing near the bottom keeps a positive Scale positive.
     if (view.Scale < 9 * view.ZoomStep)
@@ -62,7 +64,7 @@ void ZezBackClick(ViewState& view, bool spiralMode, ImagePainter& painter)
     RedrawImage(spiralMode, painter);
 }
 
-void ZezForvardClick(ViewState& view, bool spiralMode, ImagePainter& painter)
+void ZoomInClick(ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     view.Scale = view.Scale + 3 * view.ZoomStep;
     RedrawImage(spiralMode, painter);
@@ -110,13 +112,13 @@ void ShowNumbersOfPointsClick(ViewControls& controls, bool spiralMode, ImagePain
     RedrawImage(spiralMode, painter);
 }
 
-void TimerTimer(const ViewControls& controls, bool spiralMode, ImagePainter& painter)
+void SpinTimerTick(const ViewControls& controls, bool spiralMode, ImagePainter& painter)
 {
     if (controls.SpinOn)
         RedrawImage(spiralMode, painter);
 }
 
-void FormMouseDown(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y)
+void PictureMousePress(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y)
 {
     if (button == MouseButton::Right) {
         controls.RightPressX = x;
@@ -127,7 +129,7 @@ void FormMouseDown(ViewControls& controls, MouseButton button, std::int32_t x, s
     }
 }
 
-void FormMouseUp(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y, ViewState& view,
+void PictureMouseRelease(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y, ViewState& view,
                  bool spiralMode, ImagePainter& painter)
 {
     const bool right = button == MouseButton::Right;
@@ -160,3 +162,5 @@ void FormMouseUp(ViewControls& controls, MouseButton button, std::int32_t x, std
     if (!controls.SpinOn)
         ClearSpin(view);
 }
+
+} // namespace taon

@@ -5,6 +5,8 @@
 #include "picture/image_painter.h"
 #include "picture/view_state.h"
 
+namespace taon {
+
 // The window's view flags and the last mouse presses in the picture.
 struct ViewControls {
     bool SpinOn = false;      // the timer redraws the current image ("ShowSpin")
@@ -20,16 +22,16 @@ inline constexpr Extended HomeScale = 120;
 // the view. Either way its spin angle is 0 afterwards.
 // The commands below draw through the painter in the middle of their work; a drawing that throws
 // ends the command there, with the view state as far as it had got (a spin angle may stay set).
-enum class TurnButton { ZezTeta, ZezTeta1, ZezPsi, ZezPsi1, ZezPhi, ZezPhi1 };
+enum class TurnButton { TetaMinus, TetaPlus, PsiMinus, PsiPlus, PhiPlus, PhiMinus };
 void TurnClick(TurnButton button, ViewState& view, bool spiralMode, ImagePainter& painter);
 
 // Clears all spin angles, which stops a turning spiral, and redraws.
-void ZezStopClick(ViewState& view, bool spiralMode, ImagePainter& painter);
+void StopSpinClick(ViewState& view, bool spiralMode, ImagePainter& painter);
 
 // Zoom out: by 3 zoom steps, or by dividing by the step once Scale is below 9 steps. Redraws.
-void ZezBackClick(ViewState& view, bool spiralMode, ImagePainter& painter);
+void ZoomOutClick(ViewState& view, bool spiralMode, ImagePainter& painter);
 // Zoom in by 3 zoom steps. Redraws.
-void ZezForvardClick(ViewState& view, bool spiralMode, ImagePainter& painter);
+void ZoomInClick(ViewState& view, bool spiralMode, ImagePainter& painter);
 
 // Moves the picture by ShiftStep pixels. Redraws.
 enum class ShiftDirection { Left, Right, Up, Down };
@@ -48,13 +50,15 @@ void ShowSpinClick(ViewControls& controls);
 void ShowNumbersOfPointsClick(ViewControls& controls, bool spiralMode, ImagePainter& painter);
 
 // The 300 ms tick: redraws while SpinOn is set, which keeps a spinning spiral turning.
-void TimerTimer(const ViewControls& controls, bool spiralMode, ImagePainter& painter);
+void SpinTimerTick(const ViewControls& controls, bool spiralMode, ImagePainter& painter);
 
 // Only these three buttons take part; the window ignores any other.
 enum class MouseButton { Left, Middle, Right };
-void FormMouseDown(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y);
+void PictureMousePress(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y);
 // A left or middle drag turns about z (right is negative) and x (down is positive); a right drag
 // turns about y and zooms (up enlarges). The spiral keeps the spin after the release while SpinOn
 // is set; the taon image adds the turn to its view angles.
-void FormMouseUp(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y, ViewState& view,
+void PictureMouseRelease(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y, ViewState& view,
                  bool spiralMode, ImagePainter& painter);
+
+} // namespace taon

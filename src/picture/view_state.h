@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 using Matrix3 = std::array<std::array<Extended, 3>, 3>;
 
 inline constexpr Matrix3 IdentityMatrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
@@ -30,3 +32,5 @@ struct ViewState {
 
     Extended ShiftStep = 0, ZoomStep = 0, TurnStep = 0;
 };
+
+} // namespace taon

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace taon {
+
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About"));
@@ -37,3 +39,5 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     ok->setGeometry(134, 180, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace taon {
+
 CircleShape::CircleShape(QColor brush, QWidget* parent) : QWidget(parent), brush_(brush) {}
 
 void CircleShape::SetBrush(QColor brush)
@@ -23,3 +25,5 @@ void CircleShape::paintEvent(QPaintEvent*)
     const int side = std::min(width(), height()) - 1;
     painter.drawEllipse(QRect((width() - side) / 2, (height() - side) / 2, side, side));
 }
+
+} // namespace taon

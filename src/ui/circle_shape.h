@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace taon {
+
 // A filled circle with a black outline, one of the two lamps of the run state.
 class CircleShape : public QWidget {
 public:
@@ -17,3 +19,5 @@ protected:
 private:
     QColor brush_;
 };
+
+} // namespace taon

@@ -3,6 +3,8 @@
 
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 namespace {
 
 const QString TaonFilter = QStringLiteral("Taons files (*.tao)");
@@ -66,3 +68,5 @@ UserDialogs& DesktopDialogs()
     static Desktop dialogs;
     return dialogs;
 }
+
+} // namespace taon

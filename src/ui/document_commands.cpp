@@ -9,9 +9,11 @@
 #include "figures/spiral.h"
 #include "ui/error_report.h"
 #include "ui/file_text.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 #include "ui/save_file_choice.h"
 #include "ui/user_dialogs.h"
+
+namespace taon {
 
 DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, ErrorReport& errors,
                                    DocumentWindow& window, std::string startFilePath)
@@ -22,7 +24,7 @@ DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, Error
 // The file is read before anything changes: a file that cannot be read leaves the current one in
 // force, so that Save never writes over the file that failed. And the ensemble is loaded before the
 // start file is written, so that the name in force always belongs to the ensemble shown.
-void DocumentCommands::Open1Click()
+void DocumentCommands::Open()
 {
     if (!OfferToSaveCommentary())
         return;
@@ -47,14 +49,14 @@ void DocumentCommands::Open1Click()
     });
 }
 
-void DocumentCommands::Save1Click()
+void DocumentCommands::Save()
 {
     if (state_.SpiralMode)
         return;
     errors_.Guard([this] { SaveStateToTaonFile(state_, state_.FileName); });
 }
 
-void DocumentCommands::Saveas1Click()
+void DocumentCommands::SaveAs()
 {
     if (state_.SpiralMode)
         return;
@@ -75,7 +77,7 @@ void DocumentCommands::SaveUnderChosenName(const std::string& name)
     RememberFileName(state_, startFilePath_);
 }
 
-void DocumentCommands::Daons1Click()
+void DocumentCommands::ShowTaons()
 {
     if (!OfferToSaveCommentary())
         return;
@@ -89,7 +91,7 @@ void DocumentCommands::Daons1Click()
         }
         state_.StartName = *remembered;
         if (state_.StartName.empty()) {
-            BuildSpiral(state_);
+            BuildEasySquare(state_);
             state_.FileName = "This is a stabil structur of taons";
             window_.ShowListing();
             window_.ShowFileName();
@@ -99,7 +101,7 @@ void DocumentCommands::Daons1Click()
         state_.FileName = state_.StartName;
         window_.ShowFileName();
         if (!TryReadTaonFile(state_.FileName, RecordBuffer())) {
-            BuildSpiral(state_);
+            BuildEasySquare(state_);
             return;
         }
         LoadSnapshot(RecordBuffer(), state_);
@@ -108,7 +110,7 @@ void DocumentCommands::Daons1Click()
     });
 }
 
-void DocumentCommands::Null00Click()
+void DocumentCommands::NullVelocities()
 {
     if (state_.SpiralMode || !state_.Idle)
         return;
@@ -125,7 +127,7 @@ void DocumentCommands::Null00Click()
     });
 }
 
-void DocumentCommands::New1Click(TEditDlg& editor)
+void DocumentCommands::New(TaonEditor& editor)
 {
     if (!OfferToSaveCommentary())
         return;
@@ -178,3 +180,5 @@ DocumentCommands::CommentarySave DocumentCommands::AskAndSaveCommentary()
     });
     return saved ? CommentarySave::Saved : CommentarySave::Failed;
 }
+
+} // namespace taon

@@ -6,9 +6,12 @@
 
 #include "model/taon_state.h"
 
-class ErrorReport;
 class QWidget;
-class TEditDlg;
+
+namespace taon {
+
+class ErrorReport;
+class TaonEditor;
 class UserDialogs;
 
 // What the file commands need from the main window.
@@ -36,23 +39,23 @@ public:
 };
 
 // The main window's document commands: open, save, the remembered file, the velocity reset, New
-// with the gravon editor, and the commentary. Each command reports its own failure through the
+// with the taon editor, and the commentary. Each command reports its own failure through the
 // window's error report; the failure ends it at the failing step and what it did before stays done.
 class DocumentCommands {
 public:
     DocumentCommands(TaonState& state, UserDialogs& dialogs, ErrorReport& errors, DocumentWindow& window,
                      std::string startFilePath);
 
-    void Open1Click();
-    void Save1Click();
-    void Saveas1Click();
+    void Open();
+    void Save();
+    void SaveAs();
     // Taons: brings back the file the start file names, or the easy square.
-    void Daons1Click();
+    void ShowTaons();
     // The "0" button: nulls every velocity, then offers to save the result.
-    void Null00Click();
+    void NullVelocities();
     // New: the editor, modally; when it closes with OK its configuration becomes current.
     // Open, Taons and New first offer to save a changed commentary.
-    void New1Click(TEditDlg& editor);
+    void New(TaonEditor& editor);
 
     // Loads the commentary file into the memo when it can be opened; else the memo keeps its text.
     void LoadCommentary(const std::string& name);
@@ -79,3 +82,5 @@ private:
     const std::string startFilePath_;
     bool commentChanged_ = false;
 };
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 ErrorReport::ErrorReport(UserDialogs& dialogs, QWidget* parent) : dialogs_(dialogs), parent_(parent) {}
 
 std::optional<QString> ErrorReport::Run(const std::function<void()>& handler)
@@ -54,3 +56,5 @@ void ErrorReport::Show(const QString& text)
     }
     showing_ = false;
 }
+
+} // namespace taon

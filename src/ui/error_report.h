@@ -7,6 +7,9 @@
 #include <optional>
 
 class QWidget;
+
+namespace taon {
+
 class UserDialogs;
 
 // The one general error report of the window. Every handler runs through Guard, so an error it
@@ -39,3 +42,5 @@ private:
     bool showing_ = false;
     std::optional<QString> kept_;
 };
+
+} // namespace taon

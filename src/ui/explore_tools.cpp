@@ -11,11 +11,13 @@
 #include <array>
 
 #include "ui/file_text.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
+
+namespace taon {
 
 namespace {
 
@@ -58,11 +60,11 @@ void ExploreTools::FollowCommands()
     for (QAction* replacing : {ui.newFile, ui.open, ui.taons, ui.spiral})
         connect(replacing, &QAction::triggered, this, [this] { AfterCommand(true); });
     connect(ui.saveAs, &QAction::triggered, this, [this] { AfterCommand(false); });
-    connect(ui.null00, &QToolButton::clicked, this, [this] { AfterCommand(false); });
+    connect(ui.nullVelocities, &QToolButton::clicked, this, [this] { AfterCommand(false); });
     connect(ui.go, &QPushButton::clicked, this, &ExploreTools::AfterGo);
     // The editor's commands that keep it open (Submit, Save As) are steps of their own; OK and
     // Cancel close it, and New, which opened it, makes the step.
-    if (auto* editor = window_.findChild<TEditDlg*>())
+    if (auto* editor = window_.findChild<TaonEditor*>())
         for (QPushButton* button : editor->findChildren<QPushButton*>())
             connect(button, &QPushButton::clicked, this, [this, editor] {
                 if (editor->isVisible())
@@ -193,7 +195,7 @@ void ExploreTools::ShowWholeState()
 {
     const TaonState& taons = window_.State().taons;
     window_.SetGoEnabled(!taons.SpiralMode);
-    window_.Widgets().null00->setEnabled(!taons.SpiralMode);
+    window_.Widgets().nullVelocities->setEnabled(!taons.SpiralMode);
     window_.ShowFileName(TextFromFile(taons.FileName));
     window_.ShowDt();
     window_.ShowTimeCount();
@@ -224,3 +226,5 @@ void ExploreTools::AfterStep(const TaonState& state, const ProbeValues& probe)
 void ExploreTools::AfterSteps(const TaonState& state, const ProbeValues& probe) { history_.AfterSteps(state, probe); }
 
 void ExploreTools::Interrupted() { history_.Interrupted(); }
+
+} // namespace taon

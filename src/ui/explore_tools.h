@@ -12,6 +12,9 @@
 
 class QAction;
 class QMenu;
+
+namespace taon {
+
 class HistoryWindow;
 class MainWindow;
 
@@ -77,3 +80,5 @@ private:
     UndoHistory undo_;
     HistoryWindow* historyWindow_ = nullptr;
 };
+
+} // namespace taon

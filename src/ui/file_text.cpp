@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+namespace taon {
+
 QString TextFromFile(const std::string& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -13,3 +15,5 @@ QString TextFromFile(const std::string& bytes)
 }
 
 std::string FileNameBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+} // namespace taon

@@ -6,6 +6,8 @@
 
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 QString FindHelpFile(const QString& name)
 {
     for (const QString& folder : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
@@ -26,3 +28,5 @@ void OpenHelpFile(const QString& name, UserDialogs& dialogs, QWidget* parent, co
     if (!open(QUrl::fromLocalFile(path)))
         dialogs.Inform(parent, QStringLiteral("No viewer could open the help file \"%1\".").arg(path));
 }
+
+} // namespace taon

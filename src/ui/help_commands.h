@@ -6,6 +6,9 @@
 #include <functional>
 
 class QWidget;
+
+namespace taon {
+
 class UserDialogs;
 
 inline const QString RussianHelpFile = QStringLiteral("Qorvubru.hlp");
@@ -18,3 +21,5 @@ QString FindHelpFile(const QString& name);
 // Opens the help file with the desktop's viewer for its kind, or says that it was not found.
 using UrlOpener = std::function<bool(const QUrl&)>;
 void OpenHelpFile(const QString& name, UserDialogs& dialogs, QWidget* parent, const UrlOpener& open);
+
+} // namespace taon

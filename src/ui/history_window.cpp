@@ -14,6 +14,8 @@
 
 #include "ui/explore_tools.h"
 
+namespace taon {
+
 namespace {
 
 // While a run goes, the window follows it this often.
@@ -135,3 +137,5 @@ void HistoryWindow::Refresh()
                               .arg(MebiBytes(history.MemoryUsed()))
                               .arg(MebiBytes(history.MemoryBudget())));
 }
+
+} // namespace taon

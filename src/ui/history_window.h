@@ -7,6 +7,9 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QTimer;
+
+namespace taon {
+
 class ExploreTools;
 
 // "History": a small window over the steps of the runs. The slider, the step buttons and the
@@ -48,3 +51,5 @@ private:
     QTimer* follow_;
     bool refreshing_ = false;
 };
+
+} // namespace taon

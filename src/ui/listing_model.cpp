@@ -2,6 +2,8 @@
 
 #include "model/listing_text.h"
 
+namespace taon {
+
 ListingModel::ListingModel(QObject* parent) : QAbstractTableModel(parent) { snapshot_.Count = MaxTaons; }
 
 void ListingModel::Show(const TaonState& state, bool listVelocities, char decimalSeparator)
@@ -73,3 +75,5 @@ QVariant ListingModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     return orientation == Qt::Horizontal ? CellText(section + 1, 0) : CellText(0, section + 1);
 }
+
+} // namespace taon

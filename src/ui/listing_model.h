@@ -5,6 +5,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The listing of the ensemble as the table shows it. Show takes a snapshot of the values the table
 // lists; the texts are formatted only when the view asks for them, so a refresh per run step costs
 // little. Grid coordinates (column, row) count the header row and the slot-number column as 0:
@@ -39,3 +41,5 @@ private:
     bool unnotified_ = false;
     QString notifiedHeader_; // the header texts the view was last told of
 };
+
+} // namespace taon

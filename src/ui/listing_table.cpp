@@ -10,6 +10,8 @@
 #include "ui/listing_model.h"
 #include "ui/table_corner_text.h"
 
+namespace taon {
+
 namespace {
 
 constexpr int RowHeight = 18;
@@ -81,3 +83,5 @@ bool ListingTable::eventFilter(QObject* watched, QEvent* event)
     }
     return QTableView::eventFilter(watched, event);
 }
+
+} // namespace taon

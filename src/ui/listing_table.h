@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+namespace taon {
+
 class ListingModel;
 
 // The listing table: the model's header sections form the fixed header row and slot-number
@@ -25,3 +27,5 @@ protected:
 private:
     ListingModel* model_;
 };
+
+} // namespace taon

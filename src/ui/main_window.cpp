@@ -29,7 +29,7 @@
 #include "ui/circle_shape.h"
 #include "ui/explore_tools.h"
 #include "ui/file_text.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
 #include "ui/listing_table.h"
@@ -40,11 +40,13 @@
 #include "ui/start_up.h"
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 namespace {
 
 constexpr QSize DefaultSize(604, 431);
-constexpr int PanHeight = 182;
-constexpr int Panel1Width = 243;
+constexpr int BottomPanelHeight = 182;
+constexpr int ControlPanelWidth = 243;
 constexpr int SpinIntervalMs = 300;
 constexpr int TrackBarStart = 5;
 
@@ -128,7 +130,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildMenus();
     ConnectViewCommands();
     aboutBox_ = new AboutBox(this);
-    editDlg_ = new TEditDlg(state_.taons, dialogs_, FileNameBytes(StartFilePath()), separator_, this);
+    editor_ = new TaonEditor(state_.taons, dialogs_, FileNameBytes(StartFilePath()), separator_, this);
     SetIdleLook();
     ui_.go->setEnabled(false);
 
@@ -166,11 +168,11 @@ void MainWindow::BuildPicture(QWidget* client)
 
 void MainWindow::BuildBottomPanel(QWidget* client)
 {
-    ui_.pan = new QFrame(client);
-    ui_.pan->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    ui_.pan->setAutoFillBackground(true);
+    ui_.bottomPanel = new QFrame(client);
+    ui_.bottomPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ui_.bottomPanel->setAutoFillBackground(true);
 
-    ui_.fileName = new QLineEdit(QStringLiteral("File Name"), ui_.pan);
+    ui_.fileName = new QLineEdit(QStringLiteral("File Name"), ui_.bottomPanel);
     ui_.fileName->setGeometry(0, 153, 353, 21);
     ui_.fileName->setFont(Bold(ui_.fileName->font()));
     QPalette namePalette = ui_.fileName->palette();
@@ -178,12 +180,12 @@ void MainWindow::BuildBottomPanel(QWidget* client)
     namePalette.setColor(QPalette::Text, Qt::blue);
     ui_.fileName->setPalette(namePalette);
 
-    ui_.pages = new QTabWidget(ui_.pan);
+    ui_.pages = new QTabWidget(ui_.bottomPanel);
     ui_.pages->setGeometry(2, 0, 349, 152);
     auto* listingPage = new QWidget;
     ui_.listing = new ListingTable(listingModel_, listingPage);
     ui_.listing->setGeometry(-1, -2, 342, 125);
-    connect(ui_.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { DaonsTableDblClick(); }); });
+    connect(ui_.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { ListingDblClick(); }); });
     ui_.pages->addTab(listingPage, QStringLiteral("Listing"));
     auto* commentPage = new QWidget;
     ui_.comment = new MemoEdit(QStringLiteral("No Comment"), commentPage);
@@ -192,15 +194,15 @@ void MainWindow::BuildBottomPanel(QWidget* client)
     ui_.pages->addTab(commentPage, QStringLiteral("Commentary"));
     ui_.pages->setCurrentIndex(0);
 
-    ui_.panel1 = new QFrame(ui_.pan);
-    ui_.panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    ui_.controlPanel = new QFrame(ui_.bottomPanel);
+    ui_.controlPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     BuildRunControls();
     BuildViewButtons();
 }
 
 void MainWindow::BuildRunControls()
 {
-    QFrame* panel = ui_.panel1;
+    QFrame* panel = ui_.controlPanel;
     auto* formula = new QGroupBox(QStringLiteral("Formula"), panel);
     formula->setGeometry(8, 0, 105, 105);
     const std::array<const char*, 5> lawCaptions{"E-Gravons", "PE-Gravons", "SE-Gravons", "SPE-Gravons",
@@ -239,15 +241,15 @@ void MainWindow::BuildRunControls()
     ui_.editDt->setGeometry(144, 64, 49, 21);
     InstallNumericKeyFilter(ui_.editDt);
 
-    ui_.null00 = new QToolButton(panel);
-    ui_.null00->setText(QStringLiteral("0"));
-    ui_.null00->setToolTip(QStringLiteral("Make null of velocity"));
+    ui_.nullVelocities = new QToolButton(panel);
+    ui_.nullVelocities->setText(QStringLiteral("0"));
+    ui_.nullVelocities->setToolTip(QStringLiteral("Make null of velocity"));
     QFont arial(QStringLiteral("Arial"));
     arial.setBold(true);
     arial.setPixelSize(16);
-    ui_.null00->setFont(arial);
-    ui_.null00->setGeometry(200, 62, 25, 25);
-    connect(ui_.null00, &QToolButton::clicked, this, &MainWindow::OnNull00);
+    ui_.nullVelocities->setFont(arial);
+    ui_.nullVelocities->setGeometry(200, 62, 25, 25);
+    connect(ui_.nullVelocities, &QToolButton::clicked, this, &MainWindow::OnNullVelocities);
 
     ui_.trackBar = new QSlider(Qt::Horizontal, panel);
     ui_.trackBar->setRange(0, 10);
@@ -295,20 +297,20 @@ void MainWindow::BuildViewButtons()
     };
     // Arrows in place of the glyphs of the symbol font the layout was drawn with.
     const std::array<ButtonPlace, 9> places{{
-        {ui_.zezBack, u"\u2B08", 12, 107, 37},
-        {ui_.zezTeta, u"\u21E7", 60, 107, 23},
-        {ui_.zezPsi, u"\u2B01", 84, 107, 23},
-        {ui_.zezPhi, u"\u21E6", 36, 131, 23},
-        {ui_.zezStop, u"", 60, 131, 23},
-        {ui_.zezPhi1, u"\u21E8", 84, 131, 23},
-        {ui_.zezForvard, u"\u2B0B", 12, 155, 37},
-        {ui_.zezTeta1, u"\u21E9", 60, 155, 23},
-        {ui_.zezPsi1, u"\u2B03", 84, 155, 23},
+        {ui_.zoomOut, u"\u2B08", 12, 107, 37},
+        {ui_.turns[std::size_t(TurnButton::TetaMinus)], u"\u21E7", 60, 107, 23},
+        {ui_.turns[std::size_t(TurnButton::PsiMinus)], u"\u2B01", 84, 107, 23},
+        {ui_.turns[std::size_t(TurnButton::PhiPlus)], u"\u21E6", 36, 131, 23},
+        {ui_.stopSpin, u"", 60, 131, 23},
+        {ui_.turns[std::size_t(TurnButton::PhiMinus)], u"\u21E8", 84, 131, 23},
+        {ui_.zoomIn, u"\u2B0B", 12, 155, 37},
+        {ui_.turns[std::size_t(TurnButton::TetaPlus)], u"\u21E9", 60, 155, 23},
+        {ui_.turns[std::size_t(TurnButton::PsiPlus)], u"\u2B03", 84, 155, 23},
     }};
     QFont glyphFont = font();
     glyphFont.setPixelSize(14);
     for (const ButtonPlace& place : places) {
-        place.button = new QToolButton(ui_.panel1);
+        place.button = new QToolButton(ui_.controlPanel);
         place.button->setText(QString::fromUtf16(place.glyph));
         place.button->setFont(glyphFont);
         place.button->setGeometry(place.left, place.top, place.width, 22);
@@ -341,7 +343,7 @@ void MainWindow::BuildMenus()
     ui_.showSpin->setCheckable(true);
     ui_.showNumbers->setCheckable(true);
     connect(ui_.taons, &QAction::triggered, this, &MainWindow::OnTaons);
-    connect(ui_.spiral, &QAction::triggered, this, [this] { Guarded([this] { Spiral1Click(); }); });
+    connect(ui_.spiral, &QAction::triggered, this, [this] { Guarded([this] { ShowSpiral(); }); });
 
     // The "Manager" menu is never shown; its commands answer only their shortcuts.
     const auto managerAction = [this](const QString& caption, Qt::Key key) {
@@ -377,22 +379,17 @@ void MainWindow::ConnectViewCommands()
     const auto command = [this](auto&& act) {
         return [this, act] { Guarded([this, &act] { act(state_.taons.SpiralMode, *ui_.picture); }); };
     };
-    const auto turn = [&](QToolButton* button, TurnButton which) {
-        connect(button, &QToolButton::clicked, this,
+    for (std::size_t k = 0; k < ui_.turns.size(); ++k) {
+        const auto which = static_cast<TurnButton>(k);
+        connect(ui_.turns[k], &QToolButton::clicked, this,
                 command([&view, which](bool spiral, ImagePainter& p) { TurnClick(which, view, spiral, p); }));
-    };
-    turn(ui_.zezTeta, TurnButton::ZezTeta);
-    turn(ui_.zezTeta1, TurnButton::ZezTeta1);
-    turn(ui_.zezPsi, TurnButton::ZezPsi);
-    turn(ui_.zezPsi1, TurnButton::ZezPsi1);
-    turn(ui_.zezPhi, TurnButton::ZezPhi);
-    turn(ui_.zezPhi1, TurnButton::ZezPhi1);
-    connect(ui_.zezStop, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZezStopClick(view, spiral, p); }));
-    connect(ui_.zezBack, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZezBackClick(view, spiral, p); }));
-    connect(ui_.zezForvard, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZezForvardClick(view, spiral, p); }));
+    }
+    connect(ui_.stopSpin, &QToolButton::clicked, this,
+            command([&view](bool spiral, ImagePainter& p) { StopSpinClick(view, spiral, p); }));
+    connect(ui_.zoomOut, &QToolButton::clicked, this,
+            command([&view](bool spiral, ImagePainter& p) { ZoomOutClick(view, spiral, p); }));
+    connect(ui_.zoomIn, &QToolButton::clicked, this,
+            command([&view](bool spiral, ImagePainter& p) { ZoomInClick(view, spiral, p); }));
 
     const auto shift = [&](QAction* action, ShiftDirection direction) {
         connect(action, &QAction::triggered, this,
@@ -418,7 +415,7 @@ void MainWindow::ConnectViewCommands()
     });
     // A spin whose drawing fails stops at its one report instead of failing again every tick.
     connect(ui_.spinTimer, &QTimer::timeout, this, [this] {
-        if (errors_.GuardAndKeep([this] { TimerTimer(controls_, state_.taons.SpiralMode, *ui_.picture); }))
+        if (errors_.GuardAndKeep([this] { SpinTimerTick(controls_, state_.taons.SpiralMode, *ui_.picture); }))
             return;
         controls_.SpinOn = false;
         ui_.showSpin->setChecked(false);
@@ -426,10 +423,12 @@ void MainWindow::ConnectViewCommands()
     });
 
     connect(ui_.picture, &PictureWidget::mousePressed, this,
-            [this](MouseButton button, std::int32_t x, std::int32_t y) { FormMouseDown(controls_, button, x, y); });
+            [this](MouseButton button, std::int32_t x, std::int32_t y) { PictureMousePress(controls_, button, x, y); });
     connect(ui_.picture, &PictureWidget::mouseReleased, this,
             [this, &view](MouseButton button, std::int32_t x, std::int32_t y) {
-                Guarded([&] { FormMouseUp(controls_, button, x, y, view, state_.taons.SpiralMode, *ui_.picture); });
+                Guarded([&] {
+                    PictureMouseRelease(controls_, button, x, y, view, state_.taons.SpiralMode, *ui_.picture);
+                });
             });
 }
 
@@ -439,7 +438,7 @@ void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
 
 void MainWindow::DrawSpiral() { ui_.picture->DrawSpiral(); }
 
-void MainWindow::RedrawImage() { ::RedrawImage(state_.taons.SpiralMode, *ui_.picture); }
+void MainWindow::RedrawImage() { taon::RedrawImage(state_.taons.SpiralMode, *ui_.picture); }
 
 void MainWindow::ShowFileName(const QString& text) { ui_.fileName->setText(text); }
 
@@ -469,14 +468,14 @@ void MainWindow::SetIdleLook()
     ui_.images->setEnabled(true);
     ui_.taons->setEnabled(true);
     ui_.spiral->setEnabled(true);
-    ui_.null00->setEnabled(true);
+    ui_.nullVelocities->setEnabled(true);
 }
 
 // The "0" button after it nulled the velocities; the next Go sets its caption back.
 void MainWindow::ShowVelocitiesNulled()
 {
-    ui_.null00->setText(QStringLiteral("Yes Null"));
-    SetTextColour(ui_.null00, Maroon);
+    ui_.nullVelocities->setText(QStringLiteral("Yes Null"));
+    SetTextColour(ui_.nullVelocities, Maroon);
 }
 
 void MainWindow::SetRunningLook()
@@ -489,9 +488,9 @@ void MainWindow::SetRunningLook()
     ui_.images->setEnabled(false);
     ui_.taons->setEnabled(false);
     ui_.spiral->setEnabled(false);
-    ui_.null00->setEnabled(false);
-    ui_.null00->setText(QStringLiteral("0"));
-    SetTextColour(ui_.null00, Maroon);
+    ui_.nullVelocities->setEnabled(false);
+    ui_.nullVelocities->setText(QStringLiteral("0"));
+    SetTextColour(ui_.nullVelocities, Maroon);
 }
 
 void MainWindow::GoClick()
@@ -507,18 +506,18 @@ void MainWindow::GoClick()
     }
 }
 
-void MainWindow::Spiral1Click()
+void MainWindow::ShowSpiral()
 {
     if (!documents_.OfferToSaveCommentary())
         return;
     state_.taons.SpiralMode = true;
     BuildSpiral(state_.taons);
     ui_.go->setEnabled(false);
-    ui_.null00->setEnabled(false);
+    ui_.nullVelocities->setEnabled(false);
     DrawSpiral();
 }
 
-void MainWindow::DaonsTableDblClick()
+void MainWindow::ListingDblClick()
 {
     listVelocities_ = !listVelocities_;
     ShowListing();
@@ -526,14 +525,14 @@ void MainWindow::DaonsTableDblClick()
 
 void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
 
-void MainWindow::EditDTExit() { state_.taons.Dt = ParseNumber(ui_.editDt->text().toStdString(), separator_); }
+void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(ui_.editDt->text().toStdString(), separator_); }
 
 void MainWindow::CalculateCmClick()
 {
     Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listVelocities_, separator_); });
 }
 
-int MainWindow::PictureHeight() const { return centralWidget()->height() - PanHeight; }
+int MainWindow::PictureHeight() const { return centralWidget()->height() - BottomPanelHeight; }
 
 void MainWindow::PlaceControls()
 {
@@ -542,11 +541,11 @@ void MainWindow::PlaceControls()
     SetPictureCentre(state_.view, width(), pictureHeight);
     ui_.picture->setGeometry(0, 0, client.width(), std::max(pictureHeight, 0));
     ui_.picture->SetPictureSize(QSize(width(), pictureHeight));
-    ui_.pan->setGeometry(0, pictureHeight, client.width(), PanHeight);
-    ui_.panel1->setGeometry(client.width() - Panel1Width, 0, Panel1Width, PanHeight);
+    ui_.bottomPanel->setGeometry(0, pictureHeight, client.width(), BottomPanelHeight);
+    ui_.controlPanel->setGeometry(client.width() - ControlPanelWidth, 0, ControlPanelWidth, BottomPanelHeight);
 
     // The left part of the bottom panel follows the window's width.
-    const int w = ui_.panel1->x() - 5;
+    const int w = ui_.controlPanel->x() - 5;
     ui_.fileName->resize(w + 3, ui_.fileName->height());
     ui_.comment->resize(w + 3, ui_.pages->height() - 29);
     ui_.pages->resize(w, ui_.pages->height());
@@ -618,7 +617,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride && IsManagerShortcut(static_cast<QKeyEvent*>(event)))
         return true; // left unaccepted, so the shortcut wins over the edit's own use of the key
     if (watched == ui_.editDt && IsExit(event))
-        Guarded([this] { EditDTExit(); });
+        Guarded([this] { TakeDtFromField(); });
     else if (watched == ui_.comment && IsExit(event))
         OnCommentExit();
     else if (watched == ui_.timeLabel && event->type() == QEvent::MouseButtonDblClick)
@@ -654,3 +653,5 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
 }
 
 void MainWindow::ReportRunFault(const TaonError& error) { errors_.Report(error); }
+
+} // namespace taon

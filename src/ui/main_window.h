@@ -24,13 +24,16 @@ class QSlider;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+
+namespace taon {
+
 class AboutBox;
 class CircleShape;
 class ExploreTools;
 class ListingModel;
 class ListingTable;
 class PictureWidget;
-class TEditDlg;
+class TaonEditor;
 class ProbePanel;
 class UserDialogs;
 
@@ -40,8 +43,8 @@ struct MainWindowWidgets {
     QCheckBox* blockade = nullptr;
     ProbePanel* probe = nullptr;
 
-    QFrame* pan = nullptr;    // the bottom panel
-    QFrame* panel1 = nullptr; // its right part with the run and view controls
+    QFrame* bottomPanel = nullptr;
+    QFrame* controlPanel = nullptr; // the bottom panel's right part with the run and view controls
     QLineEdit* fileName = nullptr;
     QTabWidget* pages = nullptr;
     ListingTable* listing = nullptr;
@@ -51,13 +54,13 @@ struct MainWindowWidgets {
     QCheckBox* showList = nullptr;
     QCheckBox* cool = nullptr;
     QLineEdit* editDt = nullptr;
-    QToolButton* null00 = nullptr;
+    QToolButton* nullVelocities = nullptr;
     QSlider* trackBar = nullptr;
     CircleShape* shapeLime = nullptr;
     CircleShape* shapeRed = nullptr;
     QPushButton* go = nullptr;
-    QToolButton *zezBack = nullptr, *zezTeta = nullptr, *zezPsi = nullptr, *zezPhi = nullptr, *zezStop = nullptr,
-                *zezPhi1 = nullptr, *zezForvard = nullptr, *zezTeta1 = nullptr, *zezPsi1 = nullptr;
+    std::array<QToolButton*, 6> turns{}; // by TurnButton
+    QToolButton *zoomOut = nullptr, *zoomIn = nullptr, *stopSpin = nullptr;
     QTimer* spinTimer = nullptr;
 
     QMenu* images = nullptr; // "Show Images"
@@ -104,10 +107,10 @@ public:
 
     // The handlers, callable as the controls call them.
     void GoClick();
-    void Spiral1Click();
-    void DaonsTableDblClick();
+    void ShowSpiral();
+    void ListingDblClick();
     void LTimeDblClick();
-    void EditDTExit();
+    void TakeDtFromField();
     void CalculateCmClick();
     void PlaceControls(); // FormResize without the drawing
     void FormResize();
@@ -127,7 +130,7 @@ private slots:
     void OnSave();
     void OnSaveAs();
     void OnTaons();
-    void OnNull00();
+    void OnNullVelocities();
     void OnCommentChange();
     void OnCommentExit();
 
@@ -169,8 +172,10 @@ private:
     ListingModel* listingModel_;
     MainWindowWidgets ui_;
     AboutBox* aboutBox_ = nullptr;
-    TEditDlg* editDlg_ = nullptr;
+    TaonEditor* editor_ = nullptr;
     DocumentCommands documents_;
     RunController run_;
     ExploreTools* explore_ = nullptr;
 };
+
+} // namespace taon

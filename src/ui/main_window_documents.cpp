@@ -5,23 +5,25 @@
 #include <QToolButton>
 
 #include "ui/file_text.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 #include "ui/memo_text.h"
+
+namespace taon {
 
 // The document commands of the main window: New, Open, Save, Save As, Taons, the "0" button and
 // the commentary's change and exit. Their work is done by DocumentCommands.
 
-void MainWindow::OnNew() { documents_.New1Click(*editDlg_); }
+void MainWindow::OnNew() { documents_.New(*editor_); }
 
-void MainWindow::OnOpen() { documents_.Open1Click(); }
+void MainWindow::OnOpen() { documents_.Open(); }
 
-void MainWindow::OnSave() { documents_.Save1Click(); }
+void MainWindow::OnSave() { documents_.Save(); }
 
-void MainWindow::OnSaveAs() { documents_.Saveas1Click(); }
+void MainWindow::OnSaveAs() { documents_.SaveAs(); }
 
-void MainWindow::OnTaons() { documents_.Daons1Click(); }
+void MainWindow::OnTaons() { documents_.ShowTaons(); }
 
-void MainWindow::OnNull00() { documents_.Null00Click(); }
+void MainWindow::OnNullVelocities() { documents_.NullVelocities(); }
 
 void MainWindow::OnCommentChange()
 {
@@ -36,7 +38,9 @@ void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.taons.FileNam
 void MainWindow::EnableGoAndNull()
 {
     ui_.go->setEnabled(true);
-    ui_.null00->setEnabled(true);
+    ui_.nullVelocities->setEnabled(true);
 }
 
 QString MainWindow::CommentText() const { return MemoText(*ui_.comment); }
+
+} // namespace taon

@@ -2,6 +2,8 @@
 
 #include <QMimeData>
 
+namespace taon {
+
 namespace {
 
 bool HoldsData(const QMimeData* source) { return source != nullptr && !source->formats().isEmpty(); }
@@ -18,3 +20,5 @@ void MemoEdit::insertFromMimeData(const QMimeData* source)
     if (HoldsData(source))
         QPlainTextEdit::insertFromMimeData(source);
 }
+
+} // namespace taon

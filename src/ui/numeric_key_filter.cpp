@@ -5,6 +5,8 @@
 
 #include "model/number_text.h"
 
+namespace taon {
+
 bool NumericKeyFilterObject::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -19,3 +21,5 @@ bool NumericKeyFilterObject::eventFilter(QObject* watched, QEvent* event)
 }
 
 void InstallNumericKeyFilter(QLineEdit* edit) { edit->installEventFilter(new NumericKeyFilterObject(edit)); }
+
+} // namespace taon

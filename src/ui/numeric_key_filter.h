@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace taon {
+
 // Keeps typed characters that cannot belong to a number out of an edit (the rule of
 // NumericKeyFilter). Control keys, shortcuts and pasted text pass.
 class NumericKeyFilterObject : public QObject {
@@ -16,3 +18,5 @@ protected:
 
 // Attaches the filter to the edit; it lives as long as the edit.
 void InstallNumericKeyFilter(QLineEdit* edit);
+
+} // namespace taon

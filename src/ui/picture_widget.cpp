@@ -6,6 +6,8 @@
 #include "picture/scene_drawing.h"
 #include "ui/simulator_state.h"
 
+namespace taon {
+
 namespace {
 
 std::optional<MouseButton> ViewButton(Qt::MouseButton button)
@@ -41,19 +43,19 @@ void PictureWidget::SetPictureSize(QSize size)
 
 void PictureWidget::DrawTaons()
 {
-    ::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_(), underlay_);
+    taon::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_(), underlay_);
     Present();
 }
 
 void PictureWidget::DrawSpiral()
 {
-    ::DrawSpiral(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers);
+    taon::DrawSpiral(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers);
     Present();
 }
 
 void PictureWidget::PaintTaons(const ProjectedSlots& projected)
 {
-    ::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers, underlay_);
+    taon::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers, underlay_);
     Present();
 }
 
@@ -86,3 +88,5 @@ void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
     if (const auto button = ViewButton(event->button()))
         emit mouseReleased(*button, event->position().toPoint().x(), event->position().toPoint().y());
 }
+
+} // namespace taon

@@ -10,6 +10,8 @@
 #include "picture/projection.h"
 #include "picture/view_commands.h"
 
+namespace taon {
+
 struct SimulatorState;
 class PictureUnderlay;
 
@@ -53,3 +55,5 @@ private:
     QImage picture_;
     PictureUnderlay* underlay_ = nullptr;
 };
+
+} // namespace taon

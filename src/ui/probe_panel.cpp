@@ -8,6 +8,8 @@
 #include "ui/listing_model.h"
 #include "ui/wrapping_button.h"
 
+namespace taon {
+
 namespace {
 
 // The strip starts 16 pixels below the top of the picture; the places are those of the window.
@@ -95,3 +97,5 @@ void ProbePanel::Reset()
 }
 
 bool ProbePanel::StopResetChecked() const { return stopCm_->isChecked(); }
+
+} // namespace taon

@@ -9,6 +9,9 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+
+namespace taon {
+
 class ListingModel;
 
 // The centre-of-mass probe's strip at the top of the picture: the heading, the numbers of the four
@@ -45,3 +48,5 @@ private:
     QCheckBox* stopCm_;
     QPushButton* reset_;
 };
+
+} // namespace taon

@@ -11,6 +11,8 @@
 #include "picture/projection.h"
 #include "ui/simulator_state.h"
 
+namespace taon {
+
 namespace {
 // While a modal window holds the run, look again this often instead of spinning.
 constexpr int HeldPollMilliseconds = 30;
@@ -191,3 +193,5 @@ void RunController::ShowLastCompletedStep(TaonState completed, ProbeValues probe
     }
     Show(completed, true);
 }
+
+} // namespace taon

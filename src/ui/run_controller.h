@@ -11,6 +11,8 @@
 #include "model/errors.h"
 #include "picture/projection.h"
 
+namespace taon {
+
 struct SimulatorState;
 class StepListener;
 
@@ -74,3 +76,5 @@ private:
     bool unshownSteps_ = false;
     StepListener* listener_ = nullptr;
 };
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 #include "ui/user_dialogs.h"
 
+namespace taon {
+
 QString ReplaceQuestion(const QString& name)
 {
     return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(name).fileName());
@@ -18,3 +20,5 @@ QString ChooseFileToSave(UserDialogs& dialogs, QWidget* parent)
             return chosen;
     }
 }
+
+} // namespace taon

@@ -3,6 +3,9 @@
 #include <QString>
 
 class QWidget;
+
+namespace taon {
+
 class UserDialogs;
 
 // The save dialog of every command that saves under a chosen name. A name of an existing file is
@@ -12,3 +15,5 @@ QString ChooseFileToSave(UserDialogs& dialogs, QWidget* parent);
 
 // The question asked before the file of that name is replaced.
 QString ReplaceQuestion(const QString& name);
+
+} // namespace taon

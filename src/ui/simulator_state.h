@@ -4,6 +4,8 @@
 #include "model/taon_state.h"
 #include "picture/view_state.h"
 
+namespace taon {
+
 // Everything the window works on, owned by the main window and handed by reference to the plain
 // functions of the core. Tests build a fresh one per case.
 struct SimulatorState {
@@ -11,3 +13,5 @@ struct SimulatorState {
     ViewState view;
     ProbeValues probe;
 };
+
+} // namespace taon

@@ -10,6 +10,8 @@
 #include "ui/file_text.h"
 #include "ui/main_window.h"
 
+namespace taon {
+
 namespace {
 
 // What every failed restore leaves: the spiral, as at a first start.
@@ -18,7 +20,7 @@ void FallBackToSpiral(MainWindow& window)
     TaonState& taons = window.State().taons;
     taons.SpiralMode = true;
     BuildSpiral(taons);
-    taons.FileName = SpiralFileName;
+    taons.FileName = DefaultDocumentName;
     window.SetGoEnabled(false);
     window.ShowFileName(QStringLiteral("File Name"));
 }
@@ -74,3 +76,5 @@ void StartUp(MainWindow& window, const QString& startFilePath)
     taons.Dt = 0.0001L;
     taons.AnnDistance = 0.01L;
 }
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include <QStylePainter>
 #include <QTableView>
 
+namespace taon {
+
 namespace {
 
 // Paints the corner button as a header section carrying the button's text.
@@ -59,3 +61,5 @@ QString CornerText(const QTableView& table)
     const QAbstractButton* corner = CornerButton(table);
     return corner ? corner->text() : QString();
 }
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace taon {
+
 // Every file dialog and message box of the program goes through this interface, so that tests
 // can answer them without a person at the keyboard.
 class UserDialogs {
@@ -26,3 +28,5 @@ public:
 
 // The real dialogs and message boxes.
 UserDialogs& DesktopDialogs();
+
+} // namespace taon

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace taon {
+
 // A push button whose caption wraps onto further lines when it is wider than the button.
 class WrappingButton : public QPushButton {
 public:
@@ -10,3 +12,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace taon

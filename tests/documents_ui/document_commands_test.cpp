@@ -7,6 +7,8 @@
 #include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
 
+namespace taon {
+
 namespace {
 
 class DocumentCommandsTest : public DocumentsFixture {
@@ -39,7 +41,7 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileRemembersItAndStartsTheTimeAgain)
     state.WorkX[7] = 99;
     dialogs.openAnswers = {QString::fromStdString(file)};
 
-    commands.Open1Click();
+    commands.Open();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_FALSE(state.SpiralMode);
@@ -66,7 +68,7 @@ TEST_F(DocumentCommandsTest, OpenOfAFileWithoutCommentaryKeepsTheMemo)
     window.memo = QStringLiteral("the old commentary");
     dialogs.openAnswers = {QString::fromStdString(file)};
 
-    commands.Open1Click();
+    commands.Open();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(window.memo, QStringLiteral("the old commentary"));
@@ -100,7 +102,7 @@ TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesNothing)
         dialogs.openAnswers = {PathText(c.name)};
         const TaonState before = state;
 
-        commands.Open1Click();
+        commands.Open();
 
         ASSERT_EQ(dialogs.errors.size(), 1u);
         EXPECT_TRUE(dialogs.errors[0].contains(PathText(c.name))) << dialogs.errors[0].toStdString();
@@ -122,8 +124,8 @@ TEST_F(DocumentCommandsTest, AChangedCommentaryIsOfferedBeforeOpenAndTaons)
     const std::string other = WriteOtherConfiguration("other.tao");
     PutFileBytes(StartFile(), other);
     const std::pair<const char*, std::function<void()>> commandsToRun[] = {
-        {"Open", [&] { commands.Open1Click(); }},
-        {"Taons", [&] { commands.Daons1Click(); }},
+        {"Open", [&] { commands.Open(); }},
+        {"Taons", [&] { commands.ShowTaons(); }},
     };
     for (const auto& [what, command] : commandsToRun) {
         SCOPED_TRACE(what);
@@ -144,7 +146,7 @@ TEST_F(DocumentCommandsTest, AChangedCommentaryIsOfferedBeforeOpenAndTaons)
     }
     // Unchanged, nothing is asked.
     dialogs.questions.clear();
-    commands.Daons1Click();
+    commands.ShowTaons();
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
@@ -157,7 +159,7 @@ TEST_F(DocumentCommandsTest, ACommentaryThatCannotBeSavedStopsTheCommand)
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
     dialogs.openAnswers = {PathText("other.tao")};
 
-    commands.Open1Click();
+    commands.Open();
 
     EXPECT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.openAnswers.size(), 1u); // the open dialog never came
@@ -168,7 +170,7 @@ TEST_F(DocumentCommandsTest, ACommentaryThatCannotBeSavedStopsTheCommand)
 TEST_F(DocumentCommandsTest, CancelledOpenChangesNothing)
 {
     state.SpiralMode = true;
-    commands.Open1Click();
+    commands.Open();
     EXPECT_TRUE(state.SpiralMode);
     EXPECT_TRUE(window.calls.empty());
     EXPECT_TRUE(dialogs.errors.empty());
@@ -180,7 +182,7 @@ TEST_F(DocumentCommandsTest, SaveWritesTheStateToTheCurrentFileAndOpenBringsItBa
     state.AnnOn = 2; // any non-zero byte counts as set and is kept
     PutFileBytes(StartFile(), "untouched");
 
-    commands.Save1Click();
+    commands.Save();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(FileBytes(Path("round.tao")).size(), TaonRecordSize);
@@ -191,7 +193,7 @@ TEST_F(DocumentCommandsTest, SaveWritesTheStateToTheCurrentFileAndOpenBringsItBa
     state = StartedState();
     state.X.fill(0);
     dialogs.openAnswers = {PathText("round.tao")};
-    commands.Open1Click();
+    commands.Open();
     EXPECT_EQ(state.A, saved.A);
     EXPECT_EQ(state.X, saved.X);
     EXPECT_EQ(state.W, saved.W);
@@ -206,8 +208,8 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsDoNothingWhileTheSpiralIsShown)
     state.FileName = Path("spiral.tao");
     dialogs.saveAnswers = {PathText("other.tao")};
 
-    commands.Save1Click();
-    commands.Saveas1Click();
+    commands.Save();
+    commands.SaveAs();
 
     EXPECT_EQ(dialogs.saveDialogsShown, 0);
     EXPECT_FALSE(QFile::exists(PathText("spiral.tao")));
@@ -218,7 +220,7 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsDoNothingWhileTheSpiralIsShown)
 TEST_F(DocumentCommandsTest, SaveWithoutANameReportsAndWritesNothing)
 {
     state.FileName.clear();
-    commands.Save1Click();
+    commands.Save();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
@@ -229,7 +231,7 @@ TEST_F(DocumentCommandsTest, SaveAsMakesTheChosenNameCurrentAndRememberedButLeav
     window.TypeComment(QStringLiteral("changed commentary"));
     dialogs.saveAnswers = {PathText("new.tao")};
 
-    commands.Saveas1Click();
+    commands.SaveAs();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(state.FileName, Path("new.tao"));
@@ -251,8 +253,8 @@ TEST_F(DocumentCommandsTest, SaveAsMakesTheChosenNameCurrentAndRememberedButLeav
 TEST_F(DocumentCommandsTest, FailedSaveAsOrNullSaveKeepsThePreviousName)
 {
     const std::pair<const char*, std::function<void()>> commandsToRun[] = {
-        {"Save As", [&] { commands.Saveas1Click(); }},
-        {"0", [&] { commands.Null00Click(); }},
+        {"Save As", [&] { commands.SaveAs(); }},
+        {"0", [&] { commands.NullVelocities(); }},
     };
     for (const auto& [what, command] : commandsToRun) {
         SCOPED_TRACE(what);
@@ -279,7 +281,7 @@ TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAFile)
     PutFileBytes(Path("taken.tao"), "kept");
     dialogs.saveAnswers = {PathText("taken.tao"), PathText("taken.tao")};
     dialogs.yesNoAnswers = {UserDialogs::Answer::No, UserDialogs::Answer::No};
-    commands.Saveas1Click();
+    commands.SaveAs();
     EXPECT_EQ(dialogs.saveDialogsShown, 3); // the third is cancelled
     EXPECT_EQ(dialogs.questions, std::vector<QString>(2, QStringLiteral("taken.tao already exists.\nDo you want to replace it?")));
     EXPECT_EQ(FileBytes(Path("taken.tao")), "kept");
@@ -288,7 +290,7 @@ TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAFile)
     dialogs.questions.clear();
     dialogs.saveAnswers = {PathText("taken.tao")};
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
-    commands.Saveas1Click();
+    commands.SaveAs();
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(FileBytes(Path("taken.tao")).size(), TaonRecordSize);
     EXPECT_EQ(state.FileName, Path("taken.tao"));
@@ -296,7 +298,7 @@ TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAFile)
     // A new name asks nothing.
     dialogs.questions.clear();
     dialogs.saveAnswers = {PathText("fresh.tao")};
-    commands.Saveas1Click();
+    commands.SaveAs();
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_EQ(state.FileName, Path("fresh.tao"));
 }
@@ -314,7 +316,7 @@ TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileByteForByte)
     small.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &small);
 
-    commands.Save1Click();
+    commands.Save();
 
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
@@ -329,7 +331,7 @@ TEST_F(DocumentCommandsTest, NullButtonZeroesEveryVelocityAndKeepsThemWhenTheSav
     PutFileBytes(StartFile(), "remembered.tao");
     state.WorkV[5] = 3;
 
-    commands.Null00Click();
+    commands.NullVelocities();
 
     for (int slot = 1; slot <= MaxTaons; ++slot) {
         SCOPED_TRACE(slot);
@@ -351,7 +353,7 @@ TEST_F(DocumentCommandsTest, NullButtonZeroesEveryVelocityAndKeepsThemWhenTheSav
 TEST_F(DocumentCommandsTest, NullButtonSavesTheNulledStateUnderTheChosenName)
 {
     dialogs.saveAnswers = {PathText("rest.tao")};
-    commands.Null00Click();
+    commands.NullVelocities();
 
     EXPECT_EQ(state.FileName, Path("rest.tao"));
     EXPECT_EQ(FileBytes(StartFile()), Path("rest.tao"));
@@ -368,7 +370,7 @@ TEST_F(DocumentCommandsTest, NullButtonDoesNothingWithTheSpiralOrDuringARun)
     for (const bool spiral : {true, false}) {
         state.SpiralMode = spiral;
         state.Idle = spiral;
-        commands.Null00Click();
+        commands.NullVelocities();
         EXPECT_EQ(state.V[2], 0.5L);
         EXPECT_EQ(dialogs.saveDialogsShown, 0);
         EXPECT_TRUE(window.calls.empty());
@@ -388,7 +390,7 @@ protected:
 TEST_F(TaonsCommandTest, WithoutAStartFileItOnlySaysSo)
 {
     const TaonState before = state;
-    commands.Daons1Click();
+    commands.ShowTaons();
 
     EXPECT_EQ(dialogs.informations, std::vector<QString>{QStringLiteral("The start File not found.")});
     EXPECT_FALSE(state.SpiralMode);
@@ -400,7 +402,7 @@ TEST_F(TaonsCommandTest, WithoutAStartFileItOnlySaysSo)
 TEST_F(TaonsCommandTest, AnEmptyStartFileBuildsTheEasySquare)
 {
     PutFileBytes(StartFile(), "");
-    commands.Daons1Click();
+    commands.ShowTaons();
 
     EXPECT_TRUE(dialogs.informations.empty());
     EXPECT_EQ(state.FileName, "This is a stabil structur of taons");
@@ -411,7 +413,7 @@ TEST_F(TaonsCommandTest, AnEmptyStartFileBuildsTheEasySquare)
 TEST_F(TaonsCommandTest, AMissingRememberedFileBuildsTheEasySquareWithoutDrawing)
 {
     PutFileBytes(StartFile(), Path("gone.tao") + "\r\nignored");
-    commands.Daons1Click();
+    commands.ShowTaons();
 
     EXPECT_TRUE(dialogs.informations.empty());
     EXPECT_TRUE(dialogs.errors.empty());
@@ -427,7 +429,7 @@ TEST_F(TaonsCommandTest, TheRememberedFileIsLoadedButTimeAndCommentaryStay)
     PutFileBytes(Path("kept.txt"), "commentary");
     PutFileBytes(StartFile(), file);
 
-    commands.Daons1Click();
+    commands.ShowTaons();
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_FALSE(state.SpiralMode);
@@ -495,3 +497,5 @@ TEST_F(DocumentCommandsTest, CommentaryThatIsNotUtf8LoadsAsLatin1)
 }
 
 } // namespace
+
+} // namespace taon

@@ -16,6 +16,8 @@
 #include "ui/error_report.h"
 #include "fake_dialogs.h"
 
+namespace taon {
+
 // Stands in for the main window: records which of its parts the commands refreshed. Its memo
 // tells the commands of every change the user types, as the window's does; a loaded commentary is
 // no such change.
@@ -103,3 +105,5 @@ protected:
     QString PathText(const std::string& name) const { return QString::fromStdString(Path(name)); }
     std::string StartFile() const { return Path("Start.048"); }
 };
+
+} // namespace taon

@@ -19,9 +19,11 @@
 #include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
 #include "fifo_rescuer.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 #include "ui/listing_model.h"
 #include "ui/main_window.h"
+
+namespace taon {
 
 namespace {
 
@@ -67,10 +69,10 @@ protected:
     }
 
     // Opens the editor with New; the actions run inside it and end it with a button.
-    void NewWith(const std::function<void(TEditDlg&)>& actions)
+    void NewWith(const std::function<void(TaonEditor&)>& actions)
     {
         QTimer::singleShot(0, window.get(), [&] {
-            auto* editor = qobject_cast<TEditDlg*>(QApplication::activeModalWidget());
+            auto* editor = qobject_cast<TaonEditor*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
             actions(*editor);
             if (editor->isVisible())
@@ -165,11 +167,11 @@ TEST_F(WindowDocumentsTest, TheNullButtonMarksItselfAndListsZeroVelocities)
     dialogs.openAnswers = {PathText("moving.tao")};
     Ui().open->trigger();
     Ui().pages->setCurrentIndex(0);
-    window->DaonsTableDblClick(); // list the velocities
+    window->ListingDblClick(); // list the velocities
 
-    Ui().null00->click();
+    Ui().nullVelocities->click();
 
-    EXPECT_EQ(Ui().null00->text(), QStringLiteral("Yes Null"));
+    EXPECT_EQ(Ui().nullVelocities->text(), QStringLiteral("Yes Null"));
     EXPECT_EQ(window->Listing().CellText(3, 2), QStringLiteral("0"));
     EXPECT_EQ(dialogs.saveDialogsShown, 1);
 }
@@ -180,11 +182,11 @@ TEST_F(WindowDocumentsTest, NewBuildsAConfigurationThatARestartBringsBack)
 {
     EXPECT_TRUE(Taons().SpiralMode);
     dialogs.saveAnswers = {PathText("built.tao")};
-    NewWith([&](TEditDlg& editor) {
+    NewWith([&](TaonEditor& editor) {
         Find<QLineEdit>(editor, "EditA").setText(QStringLiteral("3"));
         Find<QLineEdit>(editor, "EditX").setText(Number("0.5"));
         Find<QLineEdit>(editor, "EditV").setText(Number("-0.125"));
-        Find<QCheckBox>(editor, "ZezTrue").setChecked(true);
+        Find<QCheckBox>(editor, "PresentBox").setChecked(true);
         Find<QPushButton>(editor, "Submit").click();
         Find<QLineEdit>(editor, "EditDT").setText(Number("0.002"));
         Find<QPushButton>(editor, "OKBtn").click();
@@ -240,7 +242,7 @@ TEST_F(WindowDocumentsTest, LeavingTheChangedMemoForAnotherControlAsksAndSavesOn
 TEST_F(WindowDocumentsTest, AChangedCommentaryIsOfferedBeforeEveryCommandThatReplacesItAndOnClose)
 {
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"New", [&] { NewWith([](TEditDlg&) {}); }},
+        {"New", [&] { NewWith([](TaonEditor&) {}); }},
         {"Open", [&] { Ui().open->trigger(); }},
         {"Taons", [&] { Ui().taons->trigger(); }},
         {"Spiral", [&] { Ui().spiral->trigger(); }},
@@ -338,3 +340,5 @@ TEST_F(WindowDocumentsTest, NoBreakSpacesInTheCommentaryAreKeptExactly)
 }
 
 } // namespace
+
+} // namespace taon

@@ -14,6 +14,8 @@
 #include "model/float_faults.h"
 #include "step_comparison.h"
 
+namespace taon {
+
 namespace {
 
 const char* LawName(Law law)
@@ -280,3 +282,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, FastStepFaults, testing::Combine(testing::Values
                          });
 
 } // namespace
+
+} // namespace taon

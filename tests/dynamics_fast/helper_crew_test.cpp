@@ -8,6 +8,8 @@
 
 #include "dynamics/helper_crew.h"
 
+namespace taon {
+
 namespace {
 
 // Records which part computed each chunk. The caller can be made to wait until a helper has
@@ -82,3 +84,5 @@ TEST(HelperCrew, ReportsAFaultOfAHelpersChunk)
 }
 
 } // namespace
+
+} // namespace taon

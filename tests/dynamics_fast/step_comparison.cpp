@@ -8,6 +8,8 @@
 #include "model/errors.h"
 #include "model/float_faults.h"
 
+namespace taon {
+
 namespace {
 
 // Uniform in [low, high) with all 64 significand bits random.
@@ -138,3 +140,5 @@ void FastStep(TaonState& state, const StepOptions& options, StepAccelerations* a
 {
     IntegrateStepFast(state, options, accelerations, threading);
 }
+
+} // namespace taon

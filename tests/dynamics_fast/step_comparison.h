@@ -10,6 +10,8 @@
 #include "dynamics/integrator.h"
 #include "model/taon_state.h"
 
+namespace taon {
+
 // How the taons' parameters relate: the fast step shares work between taons with the same B.
 enum class Parameters {
     Equal,    // every taon has the same A and B
@@ -38,3 +40,5 @@ std::string StepOutcome(void (*step)(TaonState&, const StepOptions&, StepAcceler
 void LiteralStep(TaonState& state, const StepOptions& options, StepAccelerations* accelerations, StepThreading);
 void FastStep(TaonState& state, const StepOptions& options, StepAccelerations* accelerations,
               StepThreading threading);
+
+} // namespace taon

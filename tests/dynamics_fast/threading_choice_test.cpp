@@ -2,6 +2,8 @@
 
 #include "dynamics/threading_choice.h"
 
+namespace taon {
+
 namespace {
 
 // Runs passes of one size whose time depends on the kind chosen; returns how many took helpers.
@@ -44,3 +46,5 @@ TEST(ThreadingChoice, KeepsSizesApart)
 }
 
 } // namespace
+
+} // namespace taon

@@ -13,13 +13,15 @@
 #include "figures/spiral.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 // The easy square with company: a taon in slot 7 for the probe, two in the slots Blockade holds.
 TaonState Ensemble()
 {
     TaonState state = fixtures::StartedState();
-    BuildSpiral(state);
+    BuildEasySquare(state);
     fixtures::Place(state, {7, 2, 1.5L, 0.9L, -0.3L, 0.2L, 0, 0.4L, 0});
     fixtures::Place(state, {42, 3, 1.5L, -0.8L, 0.5L, 0.1L, 0.1L, 0, 0});
     fixtures::Place(state, {46, 3, 1.5L, 0.1L, -0.9L, -0.6L, 0, 0, 0.2L});
@@ -231,3 +233,5 @@ TEST(RunHistoryTest, MemoryStaysWithinTheBudgetWhenEveryKeyframeIsNeeded)
 }
 
 } // namespace
+
+} // namespace taon

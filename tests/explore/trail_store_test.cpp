@@ -3,6 +3,8 @@
 #include "explore/trail_store.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 // A state whose present taons sit at x = step, slot by slot.
@@ -66,3 +68,5 @@ TEST(TrailStoreTest, LengthIsBounded)
 }
 
 } // namespace
+
+} // namespace taon

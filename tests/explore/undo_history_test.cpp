@@ -5,6 +5,8 @@
 #include "figures/spiral.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 TaonFileRecord RecordOf(const TaonState& state)
@@ -17,7 +19,7 @@ TaonFileRecord RecordOf(const TaonState& state)
 TEST(UndoHistoryTest, UndoAndRedoBringBackWholeStates)
 {
     TaonState state = fixtures::StartedState();
-    BuildSpiral(state);
+    BuildEasySquare(state);
     state.FileName = "square.tao";
     UndoHistory undo;
     undo.Reset(state);
@@ -98,3 +100,5 @@ TEST(UndoHistoryTest, ABrowseThroughTheHistoryIsOneStep)
 }
 
 } // namespace
+
+} // namespace taon

@@ -19,6 +19,8 @@
 #include "model/sine_cosine.h"
 #include "mpfr_reference.h"
 
+namespace taon {
+
 namespace {
 
 using Limits = std::numeric_limits<Extended>;
@@ -324,3 +326,5 @@ TEST(ExactMath, PowerOfHugeAndTinyExponents)
 }
 
 } // namespace
+
+} // namespace taon

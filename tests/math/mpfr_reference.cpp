@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace taon {
+
 namespace {
 
 constexpr mpfr_prec_t Precision = 256;
@@ -57,3 +59,5 @@ bool MpfrReference::Overflows(Function f, Extended x)
     mpfr_set_ld(other_, std::numeric_limits<Extended>::max(), MPFR_RNDN);
     return mpfr_cmpabs(truth_, other_) > 0;
 }
+
+} // namespace taon

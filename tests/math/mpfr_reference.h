@@ -4,6 +4,8 @@
 
 #include "model/taon_state.h"
 
+namespace taon {
+
 // The true value of a function at an extended argument, from MPFR with far more bits than the
 // extended format has, and the distance of a computed value from it in units in the last place.
 class MpfrReference {
@@ -28,3 +30,5 @@ private:
     double ErrorAgainstTruth(Extended computed);
     mpfr_t argument_, truth_, difference_, other_;
 };
+
+} // namespace taon

@@ -3,6 +3,8 @@
 #include "model/errors.h"
 #include "picture/cm_marker.h"
 
+namespace taon {
+
 namespace {
 
 class CmMarker : public testing::Test {
@@ -103,3 +105,5 @@ TEST_F(CmMarker, AMeanBeyondThePixelRangeLeavesTheMarker)
 }
 
 } // namespace
+
+} // namespace taon

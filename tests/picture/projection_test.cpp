@@ -7,6 +7,8 @@
 #include "figures/spiral.h"
 #include "picture/projection.h"
 
+namespace taon {
+
 namespace {
 
 constexpr Extended Pi = std::numbers::pi_v<Extended>;
@@ -242,3 +244,5 @@ TEST_F(SpiralPicture, CountsOutsideTheSlotsAreHarmless)
 }
 
 } // namespace
+
+} // namespace taon

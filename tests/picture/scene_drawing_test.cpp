@@ -15,6 +15,8 @@
 #include "picture/projection.h"
 #include "picture/scene_drawing.h"
 
+namespace taon {
+
 namespace {
 
 constexpr QRgb Black = 0xff000000, Lime = 0xff00ff00, White = 0xffffffff, Red = 0xffff0000;
@@ -345,3 +347,5 @@ TEST_F(SpiralScene, HugeZoomClipsTheLinesThatCrossThePicture)
 }
 
 } // namespace
+
+} // namespace taon

@@ -8,6 +8,8 @@
 #include "picture/projection.h"
 #include "picture/trail_drawing.h"
 
+namespace taon {
+
 namespace {
 
 // Taons on spirals of different speeds; slot 3 leaves and comes back, slot 9 flies far away.
@@ -91,3 +93,5 @@ TEST(TrailDrawingTest, OlderPointsAreDimmer)
 }
 
 } // namespace
+
+} // namespace taon

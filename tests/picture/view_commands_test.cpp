@@ -6,6 +6,8 @@
 
 #include "picture/view_commands.h"
 
+namespace taon {
+
 namespace {
 
 // Records each drawing together with the spin angles it saw, which shows the order of state changes.
@@ -55,12 +57,12 @@ struct TurnCase {
 
 TEST_F(ViewCommands, TurnButtonsTurnTheTaonViewAndClearTheirSpin)
 {
-    for (const TurnCase c : {TurnCase{TurnButton::ZezTeta1, &ViewState::ViewTeta, 0.01L},
-                             TurnCase{TurnButton::ZezTeta, &ViewState::ViewTeta, -0.01L},
-                             TurnCase{TurnButton::ZezPsi1, &ViewState::ViewPsi, 0.01L},
-                             TurnCase{TurnButton::ZezPsi, &ViewState::ViewPsi, -0.01L},
-                             TurnCase{TurnButton::ZezPhi, &ViewState::ViewPhi, 0.01L},
-                             TurnCase{TurnButton::ZezPhi1, &ViewState::ViewPhi, -0.01L}}) {
+    for (const TurnCase c : {TurnCase{TurnButton::TetaPlus, &ViewState::ViewTeta, 0.01L},
+                             TurnCase{TurnButton::TetaMinus, &ViewState::ViewTeta, -0.01L},
+                             TurnCase{TurnButton::PsiPlus, &ViewState::ViewPsi, 0.01L},
+                             TurnCase{TurnButton::PsiMinus, &ViewState::ViewPsi, -0.01L},
+                             TurnCase{TurnButton::PhiPlus, &ViewState::ViewPhi, 0.01L},
+                             TurnCase{TurnButton::PhiMinus, &ViewState::ViewPhi, -0.01L}}) {
         view = ViewState{};
         view.TurnStep = 0.01L;
         view.SpinPsi = 0.25L; // another axis's spin is left alone
@@ -82,7 +84,7 @@ TEST_F(ViewCommands, TurnButtonsTurnTheTaonViewAndClearTheirSpin)
 TEST_F(ViewCommands, TurnButtonSpinsTheSpiralOnceWhileDrawing)
 {
     view.SpinTeta = 0.3L;
-    TurnClick(TurnButton::ZezPhi1, view, true, painter);
+    TurnClick(TurnButton::PhiMinus, view, true, painter);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].image, "spiral");
     EXPECT_EQ(painter.drawings[0].spinPhi, -0.01L);
@@ -94,7 +96,7 @@ TEST_F(ViewCommands, TurnButtonSpinsTheSpiralOnceWhileDrawing)
 TEST_F(ViewCommands, StopClearsAllSpinsBeforeRedrawing)
 {
     view.SpinTeta = view.SpinPsi = view.SpinPhi = 0.2L;
-    ZezStopClick(view, true, painter);
+    StopSpinClick(view, true, painter);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].spinTeta, 0);
     EXPECT_EQ(painter.drawings[0].spinPsi, 0);
@@ -111,7 +113,7 @@ TEST_F(ViewCommands, ZoomBackSubtractsOrDividesNearTheBottom)
                              ZoomCase{0.5L, 4, 8}, ZoomCase{1, 5, 5}}) {
         view.ZoomStep = c.zoomStep;
         view.Scale = c.scale;
-        ZezBackClick(view, false, painter);
+        ZoomOutClick(view, false, painter);
         EXPECT_EQ(view.Scale, c.expected) << "step " << double(c.zoomStep) << " scale " << double(c.scale);
     }
     EXPECT_EQ(painter.drawings.size(), 5u);
@@ -119,7 +121,7 @@ TEST_F(ViewCommands, ZoomBackSubtractsOrDividesNearTheBottom)
 
 TEST_F(ViewCommands, ZoomForwardAtStartGives129)
 {
-    ZezForvardClick(view, true, painter);
+    ZoomInClick(view, true, painter);
     EXPECT_EQ(view.Scale, 129);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].image, "spiral");
@@ -171,12 +173,12 @@ TEST_F(ViewCommands, TrackBarSetsBothStepsFromItsTable)
 
 TEST_F(ViewCommands, ToggledFlagsAndTheTimer)
 {
-    TimerTimer(controls, true, painter);
+    SpinTimerTick(controls, true, painter);
     EXPECT_TRUE(painter.drawings.empty());
     ShowSpinClick(controls);
     EXPECT_TRUE(controls.SpinOn);
     EXPECT_TRUE(painter.drawings.empty());
-    TimerTimer(controls, true, painter);
+    SpinTimerTick(controls, true, painter);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].image, "spiral");
     ShowSpinClick(controls);
@@ -190,8 +192,8 @@ TEST_F(ViewCommands, ToggledFlagsAndTheTimer)
 
 TEST_F(ViewCommands, LeftDragTurnsTheTaonViewAndLeavesNoSpin)
 {
-    FormMouseDown(controls, MouseButton::Left, 100, 50);
-    FormMouseUp(controls, MouseButton::Left, 110, 55, view, false, painter);
+    PictureMousePress(controls, MouseButton::Left, 100, 50);
+    PictureMouseRelease(controls, MouseButton::Left, 110, 55, view, false, painter);
     EXPECT_EQ(view.ViewPhi, -10 * 0.01L);
     EXPECT_EQ(view.ViewTeta, 5 * 0.01L);
     EXPECT_EQ(view.SpinPhi, 0);
@@ -204,16 +206,16 @@ TEST_F(ViewCommands, LeftDragTurnsTheTaonViewAndLeavesNoSpin)
 
 TEST_F(ViewCommands, MiddleButtonSharesTheLeftPressAndRightHasItsOwn)
 {
-    FormMouseDown(controls, MouseButton::Middle, 7, 8);
+    PictureMousePress(controls, MouseButton::Middle, 7, 8);
     EXPECT_EQ(controls.LeftPressX, 7);
     EXPECT_EQ(controls.LeftPressY, 8);
-    FormMouseDown(controls, MouseButton::Right, 30, 40);
+    PictureMousePress(controls, MouseButton::Right, 30, 40);
     EXPECT_EQ(controls.RightPressX, 30);
     EXPECT_EQ(controls.RightPressY, 40);
     EXPECT_EQ(controls.LeftPressX, 7);
 
     // Right drag: 20 right turns about y, 2 up zooms in by 2 steps.
-    FormMouseUp(controls, MouseButton::Right, 50, 38, view, false, painter);
+    PictureMouseRelease(controls, MouseButton::Right, 50, 38, view, false, painter);
     EXPECT_EQ(view.ViewPsi, -20 * 0.01L);
     EXPECT_EQ(view.Scale, 126);
     EXPECT_EQ(view.SpinPsi, 0);
@@ -222,21 +224,21 @@ TEST_F(ViewCommands, MiddleButtonSharesTheLeftPressAndRightHasItsOwn)
 TEST_F(ViewCommands, SpiralDragKeepsSpinningOnlyWithShowSpin)
 {
     controls.SpinOn = true;
-    FormMouseDown(controls, MouseButton::Left, 10, 10);
-    FormMouseUp(controls, MouseButton::Left, 30, 10, view, true, painter);
+    PictureMousePress(controls, MouseButton::Left, 10, 10);
+    PictureMouseRelease(controls, MouseButton::Left, 30, 10, view, true, painter);
     EXPECT_EQ(view.SpinPhi, -20 * 0.01L);
     EXPECT_EQ(view.SpinTeta, 0);
     EXPECT_EQ(view.ViewPhi, 0);
-    TimerTimer(controls, true, painter);
+    SpinTimerTick(controls, true, painter);
     ASSERT_EQ(painter.drawings.size(), 2u);
     EXPECT_EQ(painter.drawings[1].spinPhi, -20 * 0.01L); // the timer turns it again
 
-    ZezStopClick(view, true, painter);
+    StopSpinClick(view, true, painter);
     EXPECT_EQ(view.SpinPhi, 0);
 
     controls.SpinOn = false;
     painter.drawings.clear();
-    FormMouseUp(controls, MouseButton::Left, 30, 10, view, true, painter);
+    PictureMouseRelease(controls, MouseButton::Left, 30, 10, view, true, painter);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].spinPhi, -20 * 0.01L); // turned once at the release
     EXPECT_EQ(view.SpinPhi, 0);
@@ -244,9 +246,11 @@ TEST_F(ViewCommands, SpiralDragKeepsSpinningOnlyWithShowSpin)
 
 TEST_F(ViewCommands, ExtremePressPositionsDoNotOverflow)
 {
-    FormMouseDown(controls, MouseButton::Left, std::numeric_limits<std::int32_t>::min(), 0);
-    FormMouseUp(controls, MouseButton::Left, std::numeric_limits<std::int32_t>::max(), 0, view, false, painter);
+    PictureMousePress(controls, MouseButton::Left, std::numeric_limits<std::int32_t>::min(), 0);
+    PictureMouseRelease(controls, MouseButton::Left, std::numeric_limits<std::int32_t>::max(), 0, view, false, painter);
     EXPECT_EQ(view.ViewPhi, -4294967295.0L * 0.01L);
 }
 
 } // namespace
+
+} // namespace taon

@@ -17,6 +17,8 @@
 #include "model/number_text.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -244,3 +246,5 @@ TEST_F(TempFolder, StartFileOrCommentaryThatIsAFolderCannotBeOpened)
 }
 
 } // namespace
+
+} // namespace taon

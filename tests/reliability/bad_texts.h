@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace taon {
+
 // What a user may type or paste into a numeric edit that is no number. "%" stands for the
 // decimal separator the edit does not use.
 inline const char* const BadTexts[] = {"", "-", "1-2", "1%5", "7x", "1e99999", "--2", " "};
@@ -20,3 +22,5 @@ inline QString ConversionMessage(const std::string& text)
 {
     return QString::fromStdString("'" + text + "' is not a valid floating point value");
 }
+
+} // namespace taon

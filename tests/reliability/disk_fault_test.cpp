@@ -24,6 +24,8 @@
 #include "model/errors.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -238,3 +240,5 @@ public:
 const auto* const Cleanup = testing::AddGlobalTestEnvironment(new RemoveCommandLineInput);
 
 } // namespace
+
+} // namespace taon

@@ -13,7 +13,9 @@
 
 #include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
+
+namespace taon {
 
 namespace {
 
@@ -62,14 +64,14 @@ protected:
 
 TEST_F(WindowDiskFault, SaveKeepsTheOldFile)
 {
-    WithFileSizeLimit([&] { commands.Save1Click(); });
+    WithFileSizeLimit([&] { commands.Save(); });
     ExpectReportedAndWhole("File too large");
 }
 
 TEST_F(WindowDiskFault, SaveAsAndTheVelocityResetKeepTheOldFileAndTheStartFile)
 {
-    for (const auto& command : {std::function<void()>([&] { commands.Saveas1Click(); }),
-                                std::function<void()>([&] { commands.Null00Click(); })}) {
+    for (const auto& command : {std::function<void()>([&] { commands.SaveAs(); }),
+                                std::function<void()>([&] { commands.NullVelocities(); })}) {
         dialogs.errors.clear();
         dialogs.saveAnswers = {PathText("ring.tao")};
         dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace it
@@ -81,7 +83,7 @@ TEST_F(WindowDiskFault, SaveAsAndTheVelocityResetKeepTheOldFileAndTheStartFile)
 
 TEST_F(WindowDiskFault, EditorOkKeepsTheOldFile)
 {
-    TEditDlg editor(state, dialogs, StartFile(), ',');
+    TaonEditor editor(state, dialogs, StartFile(), ',');
     dialogs.saveAnswers = {PathText("ring.tao")};
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace it
     editor.show();
@@ -103,9 +105,9 @@ TEST_F(WindowDiskFault, CommentaryKeepsTheOldFile)
 TEST_F(WindowDiskFault, SavingIntoAFolderThatIsGoneCreatesNothing)
 {
     state.FileName = Path("gone/ring.tao");
-    commands.Save1Click();
+    commands.Save();
     dialogs.saveAnswers = {PathText("gone/other.tao")};
-    commands.Saveas1Click();
+    commands.SaveAs();
     ASSERT_EQ(dialogs.errors.size(), 2u);
     for (const QString& error : dialogs.errors)
         EXPECT_TRUE(error.contains(QStringLiteral("No such file or directory"))) << error.toStdString();
@@ -119,7 +121,7 @@ TEST_F(WindowDiskFault, SaveAsWhoseStartFileFailsKeepsTheWrittenFile)
 {
     DocumentCommands lost(state, dialogs, errors, window, Path("gone/Start.048"));
     dialogs.saveAnswers = {PathText("new.tao")};
-    lost.Saveas1Click();
+    lost.SaveAs();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("Start.048")));
     EXPECT_EQ(FileBytes(Path("new.tao")).size(), TaonRecordSize);
@@ -127,3 +129,5 @@ TEST_F(WindowDiskFault, SaveAsWhoseStartFileFailsKeepsTheWrittenFile)
 }
 
 } // namespace
+
+} // namespace taon

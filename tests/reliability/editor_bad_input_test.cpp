@@ -1,4 +1,4 @@
-// Bad input in the gravon editor's ten numeric fields: the conversion error at the first bad
+// Bad input in the taon editor's ten numeric fields: the conversion error at the first bad
 // field, the fields before it stored, nothing after it, and OK still closes the dialog.
 #include <gtest/gtest.h>
 
@@ -10,14 +10,16 @@
 
 #include "bad_texts.h"
 #include "documents_ui_fixture.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
+
+namespace taon {
 
 namespace {
 
 class EditorInput : public DocumentsFixture {
 protected:
     static constexpr char Separator = ',';
-    TEditDlg editor{state, dialogs, StartFile(), Separator};
+    TaonEditor editor{state, dialogs, StartFile(), Separator};
 
     QLineEdit& Edit(const std::string& name) { return *editor.findChild<QLineEdit*>(QString::fromStdString(name)); }
     QPushButton& Button(const char* name) { return *editor.findChild<QPushButton*>(QString::fromLatin1(name)); }
@@ -42,7 +44,7 @@ TEST_F(EditorInput, SubmitStoresTheFieldsBeforeABadOneAndNothingFromIt)
             for (const char* field : SlotFields)
                 Edit(field).setText(QStringLiteral("7,5"));
             Edit(SlotFields[bad]).setText(QString::fromStdString(text));
-            editor.findChild<QCheckBox*>(QStringLiteral("ZezTrue"))->setChecked(true);
+            editor.findChild<QCheckBox*>(QStringLiteral("PresentBox"))->setChecked(true);
             Button("Submit").click();
 
             EXPECT_EQ(dialogs.errors, std::vector<QString>{ConversionMessage(text)});
@@ -83,3 +85,5 @@ TEST_F(EditorInput, OkWithABadGlobalFieldSavesNothingAndStillCloses)
 }
 
 } // namespace
+
+} // namespace taon

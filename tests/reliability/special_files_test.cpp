@@ -24,6 +24,8 @@
 #include "model/errors.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -181,3 +183,5 @@ TEST_F(SpecialFiles, DevicesThatAnswerAtOnceAreRead)
 }
 
 } // namespace
+
+} // namespace taon

@@ -16,6 +16,8 @@
 #include "taon_fixtures.h"
 #include "ui/main_window.h"
 
+namespace taon {
+
 namespace {
 
 // Leaves an edit as the user does, by moving the focus on.
@@ -121,3 +123,5 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
 INSTANTIATE_TEST_SUITE_P(Cases, BadStart, testing::ValuesIn(StartCases));
 
 } // namespace
+
+} // namespace taon

@@ -23,6 +23,8 @@
 #include "taon_fixtures.h"
 #include "ui/main_window.h"
 
+namespace taon {
+
 namespace {
 
 struct Memory {
@@ -46,8 +48,10 @@ std::vector<std::function<void()>> Commands(MainWindow& window)
 {
     const MainWindowWidgets& ui = window.Widgets();
     std::vector<std::function<void()>> commands;
-    for (QToolButton* button : {ui.zezTeta, ui.zezPsi, ui.zezPhi, ui.zezTeta1, ui.zezPsi1, ui.zezPhi1, ui.zezForvard,
-                                ui.zezBack, ui.zezStop})
+    for (const TurnButton turn : {TurnButton::TetaMinus, TurnButton::PsiMinus, TurnButton::PhiPlus,
+                                  TurnButton::TetaPlus, TurnButton::PsiPlus, TurnButton::PhiMinus})
+        commands.push_back([button = ui.turns[std::size_t(turn)]] { button->click(); });
+    for (QToolButton* button : {ui.zoomIn, ui.zoomOut, ui.stopSpin})
         commands.push_back([button] { button->click(); });
     for (QAction* action : {ui.left, ui.right, ui.up, ui.down, ui.moveToCenter, ui.showNumbers})
         commands.push_back([action] { action->trigger(); });
@@ -57,8 +61,11 @@ std::vector<std::function<void()>> Commands(MainWindow& window)
 
 } // namespace
 
+} // namespace taon
+
 int main(int argc, char** argv)
 {
+    using namespace taon;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;

@@ -17,6 +17,8 @@
 #include "ui/run_controller.h"
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 using DtFieldTest = WindowTest;
@@ -161,3 +163,5 @@ TEST_F(KeysTest, F1DoesNothingAndTheManagerMenuIsHidden)
 }
 
 } // namespace
+
+} // namespace taon

@@ -4,6 +4,8 @@
 
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 // A configuration whose taon picture cannot be drawn: slot 1 holds a taon and the masses of the
@@ -68,3 +70,5 @@ TEST_F(UndrawableTest, TheSpinStopsAtItsFirstFailedRedraw)
 }
 
 } // namespace
+
+} // namespace taon

@@ -32,6 +32,8 @@
 #include "taon_fixtures.h"
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 // Six taons swirling in the picture's plane, fast enough for trails to show after a few hundred
@@ -173,8 +175,8 @@ TEST_F(ExploreTest, TurningThePictureRedrawsTheTrailsFromTheNewView)
         return pixels;
     };
     const auto before = trailPixels();
-    Ui().zezTeta->click();
-    Ui().zezTeta->click();
+    Ui().turns[std::size_t(TurnButton::TetaMinus)]->click();
+    Ui().turns[std::size_t(TurnButton::TetaMinus)]->click();
     const auto after = trailPixels();
     EXPECT_FALSE(after.empty());
     EXPECT_NE(before, after);
@@ -288,7 +290,7 @@ TEST_F(ExploreTest, UndoAndRedoBringBackWholeStatesAndNeverTouchFiles)
 
     // The "0" button, saved under a new name.
     dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("nulled.tao")));
-    Ui().null00->click();
+    Ui().nullVelocities->click();
     const std::string nulledFile = fixtures::ReadBytes(PathOf("nulled.tao"));
     EXPECT_EQ(Taons().FileName, PathOf("nulled.tao"));
 
@@ -348,3 +350,5 @@ TEST_F(ExploreTest, TheNewShortcutsCollideWithNoOther)
 }
 
 } // namespace
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include "ui/table_corner_text.h"
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 class ListingTest : public WindowTest {
@@ -79,3 +81,5 @@ TEST_F(ListingTest, ADoubleClickSwitchesBetweenPositionsAndVelocities)
 }
 
 } // namespace
+
+} // namespace taon

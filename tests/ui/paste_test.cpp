@@ -10,6 +10,8 @@
 
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 // Pastes into every text control of the window and of the gravon editor, each shown where the user
@@ -105,3 +107,5 @@ TEST_F(PasteTest, TheCommentaryStillPastesText)
 }
 
 } // namespace
+
+} // namespace taon

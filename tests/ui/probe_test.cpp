@@ -8,6 +8,8 @@
 #include "ui/probe_panel.h"
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 class ProbeTest : public WindowTest {
@@ -35,7 +37,7 @@ TEST_F(ProbeTest, CalculationReadsTheListingForTheModeShown)
     EXPECT_EQ(Distance(), "5");
     EXPECT_EQ(Speed(), "0");
 
-    Window().DaonsTableDblClick(); // velocities
+    Window().ListingDblClick(); // velocities
     Ui().probe->CalculateButton()->click();
     EXPECT_EQ(Speed(), "1");
     EXPECT_EQ(Distance(), "5");
@@ -90,3 +92,5 @@ TEST_F(ProbeTest, StopResetPutsTheMarkerAtTheCorner)
 }
 
 } // namespace
+
+} // namespace taon

@@ -24,6 +24,8 @@
 #include "ui/probe_panel.h"
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 // The easy square, ready to run.
@@ -42,7 +44,7 @@ protected:
         EXPECT_EQ(Ui().shapeLime->Brush(), running ? QColor(0, 128, 0) : QColor(0, 255, 0));
         EXPECT_EQ(Ui().shapeRed->Brush(), running ? QColor(255, 0, 0) : QColor(128, 0, 0));
         EXPECT_EQ(Ui().images->isEnabled(), !running);
-        EXPECT_EQ(Ui().null00->isEnabled(), !running);
+        EXPECT_EQ(Ui().nullVelocities->isEnabled(), !running);
         return running;
     }
 
@@ -142,7 +144,7 @@ TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
     RunSteps(100, 100);
     TaonState plain;
     plain.Count = MaxTaons;
-    BuildSpiral(plain); // the easy square
+    BuildEasySquare(plain);
     plain.Dt = 0.0001L;
     plain.AnnDistance = 0.01L;
     ProbeValues probe;
@@ -402,3 +404,5 @@ TEST_F(BatchFaultTest, AnnihilationAfterTheProbe)
 }
 
 } // namespace
+
+} // namespace taon

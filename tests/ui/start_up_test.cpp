@@ -21,6 +21,8 @@
 #include "fifo_rescuer.h"
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 using StartUpTest = WindowTest;
@@ -41,7 +43,7 @@ void ExpectDefaults(MainWindow& window)
     const MainWindowWidgets& ui = window.Widgets();
     EXPECT_EQ(ui.timeLabel->text(), "0");
     EXPECT_EQ(ui.go->text(), "Go");
-    EXPECT_TRUE(ui.null00->isEnabled());
+    EXPECT_TRUE(ui.nullVelocities->isEnabled());
     EXPECT_EQ(ui.pages->currentIndex(), 0);
     EXPECT_FALSE(ui.blockade->isChecked());
     EXPECT_FALSE(ui.cool->isChecked());
@@ -201,3 +203,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailingStart>& info) { return info.param.what; });
 
 } // namespace
+
+} // namespace taon

@@ -13,6 +13,8 @@
 #include "ui/picture_widget.h"
 #include "window_fixture.h"
 
+namespace taon {
+
 namespace {
 
 // The easy square in a shown window.
@@ -36,10 +38,10 @@ protected:
 
 TEST_F(ViewTest, ZoomButtons)
 {
-    Ui().zezBack->click();
+    Ui().zoomOut->click();
     EXPECT_EQ(View().Scale, 111);
-    Ui().zezForvard->click();
-    Ui().zezForvard->click();
+    Ui().zoomIn->click();
+    Ui().zoomIn->click();
     EXPECT_EQ(View().Scale, 129);
 }
 
@@ -101,7 +103,7 @@ TEST_F(ViewTest, TheSpiralCommandShowsTheSpiralAndDisablesGoAndNull)
     Ui().spiral->trigger();
     EXPECT_TRUE(Window().State().taons.SpiralMode);
     EXPECT_FALSE(Ui().go->isEnabled());
-    EXPECT_FALSE(Ui().null00->isEnabled());
+    EXPECT_FALSE(Ui().nullVelocities->isEnabled());
     EXPECT_EQ(Ui().fileName->text(), "The easy square");
 }
 
@@ -114,7 +116,7 @@ TEST_F(ViewTest, ASpinningSpiralKeepsTurningWithTheTimerUntilStopped)
     const auto points = [this] { return Window().State().taons.PointX; };
     const ExtendedSlots turned = points();
     EXPECT_TRUE(WaitUntil([&] { return points() != turned; }, 2000)); // the timer turned it again
-    Ui().zezStop->click();
+    Ui().stopSpin->click();
     const ExtendedSlots stopped = points();
     QTest::qWait(700);
     EXPECT_EQ(points(), stopped);
@@ -170,3 +172,5 @@ TEST_F(PictureTest, ATaonIsATwoByTwoSquareAndTheMarkerSitsAtTheWeightedMean)
 }
 
 } // namespace
+
+} // namespace taon

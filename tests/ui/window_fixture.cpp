@@ -9,6 +9,8 @@
 #include "documents/taon_file.h"
 #include "ui/run_controller.h"
 
+namespace taon {
+
 void WindowTest::RememberFile(const std::string& name)
 {
     QDir().mkpath(ConfigFolder());
@@ -73,3 +75,5 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
     }
     return true;
 }
+
+} // namespace taon

@@ -13,6 +13,8 @@
 #include "ui/main_window.h"
 #include "fake_dialogs.h"
 
+namespace taon {
+
 // A window started in a configuration folder of its own.
 class WindowTest : public testing::Test {
 public:
@@ -44,3 +46,5 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
 // A state with Count set, as files are written from.
 TaonState EmptyEnsemble();
 void PlaceTaon(TaonState& state, int slot, Extended a, Extended x, Extended y, Extended z);
+
+} // namespace taon

@@ -10,6 +10,8 @@
 #include "dynamics/run_step.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 using fixtures::ReadBytes;
@@ -326,3 +328,5 @@ TEST(List, ShowsAnnihilationOffAndFailsOnAShortFile)
 }
 
 } // namespace
+
+} // namespace taon

@@ -11,6 +11,8 @@
 #include "dynamics/reference_ensemble.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 using reference::Ensemble;
@@ -287,3 +289,5 @@ TEST(RunAgreesWithReference, ReferenceFaultsWhereExpected)
 }
 
 } // namespace
+
+} // namespace taon

@@ -5,6 +5,8 @@
 #include "model/errors.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 using fixtures::ReadBytes;
@@ -93,3 +95,5 @@ TEST(Commentary, IsNeverWrittenOverItsTaonFile)
 }
 
 } // namespace
+
+} // namespace taon

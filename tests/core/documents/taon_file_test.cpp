@@ -11,6 +11,8 @@
 #include "model/errors.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 using fixtures::ReadBytes;
@@ -328,3 +330,5 @@ TEST(RecordBuffer, PaddingFollowsTheLastFileRead)
 }
 
 } // namespace
+
+} // namespace taon

@@ -9,6 +9,8 @@
 #include "model/float_faults.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 using fixtures::Place;
@@ -380,3 +382,5 @@ TEST(RunStep, AProbeFaultComesAfterTheCommitAndBeforeAnnihilation)
 }
 
 } // namespace
+
+} // namespace taon

@@ -8,6 +8,8 @@
 #include "model/float_faults.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 constexpr Law AllLaws[] = {Law::E, Law::PE, Law::SE, Law::SPE, Law::PES};
@@ -207,3 +209,5 @@ TEST(Force, HugeParametersOverflow)
 }
 
 } // namespace
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include "model/errors.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 using fixtures::Place;
@@ -118,3 +120,5 @@ TEST(WeightedMeanLength, TheCommandsArithmeticOnTheListingsNumbers)
 }
 
 } // namespace
+
+} // namespace taon

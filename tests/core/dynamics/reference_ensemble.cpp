@@ -7,6 +7,8 @@
 #include "model/logarithm.h"
 #include "model/sine_cosine.h"
 
+namespace taon {
+
 namespace reference {
 
 namespace {
@@ -200,3 +202,5 @@ Fault Run(Ensemble& ensemble, const Settings& settings, int steps)
 }
 
 } // namespace reference
+
+} // namespace taon

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace taon {
+
 // A second, independent rendering of the physics of one run step, kept deliberately plain: one
 // struct per particle, per-pair loops, no shared code with the core beyond the number type. The
 // tests hold the core against it.
@@ -39,3 +41,5 @@ struct Fault {
 Fault Run(Ensemble& ensemble, const Settings& settings, int steps);
 
 } // namespace reference
+
+} // namespace taon

@@ -6,6 +6,8 @@
 #include "figures/spiral.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 // P1 to P19 of the construction, worked out to 24 digits apart from this code.
@@ -136,11 +138,11 @@ TEST(BuildSpiral, AnotherFigureKindLeavesThePictureEmpty)
     EXPECT_EQ(s.X[5], 10);
 }
 
-TEST(BuildSpiral, EasySquareOverAFullEnsemble)
+TEST(BuildEasySquare, OverAFullEnsemble)
 {
     TaonState s = Populated(false);
     const TaonState before = s;
-    BuildSpiral(s);
+    BuildEasySquare(s);
     const Extended c = 0.212L;
     const Point3 corners[4] = {{c, c, -c}, {c, c, c}, {-c, c, c}, {-c, c, -c}};
     for (int n = 1; n <= 4; ++n) {
@@ -175,3 +177,5 @@ TEST(DivideSegment, DividesInTheRatioTToOne)
 }
 
 } // namespace
+
+} // namespace taon

@@ -3,6 +3,8 @@
 #include "model/listing_text.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 TEST(ListingCell, HeaderRowFollowsAnnOnAndTheColumnMode)
@@ -36,3 +38,5 @@ TEST(ListingCell, PresentSlotShowsItsValuesAbsentSlotOnlyItsNumber)
 }
 
 } // namespace
+
+} // namespace taon

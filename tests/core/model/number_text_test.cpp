@@ -6,6 +6,8 @@
 #include "model/errors.h"
 #include "model/number_text.h"
 
+namespace taon {
+
 namespace {
 
 struct FormatCase {
@@ -102,3 +104,5 @@ TEST(NumericKeyFilter, PassesDigitsSeparatorsMinusAndBackspaceOnly)
 }
 
 } // namespace
+
+} // namespace taon

@@ -11,6 +11,8 @@
 #include "model/taon_state.h"
 #include "taon_fixtures.h"
 
+namespace taon {
+
 namespace {
 
 TEST(TaonState, StartsAllZeroFalseAndEmpty)
@@ -168,3 +170,5 @@ TEST(FloatFaults, AnUnnormalPatternIsAnInvalidOperation)
 }
 
 } // namespace
+
+} // namespace taon

@@ -1,4 +1,4 @@
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,6 +18,8 @@
 #include "ui/save_file_choice.h"
 #include "ui/table_corner_text.h"
 #include "ui/user_dialogs.h"
+
+namespace taon {
 
 namespace {
 
@@ -65,7 +67,7 @@ QGroupBox* Group(QWidget* parent, const char* title, int left, int top, int widt
 
 } // namespace
 
-TEditDlg::TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
+TaonEditor::TaonEditor(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
                    QWidget* parent)
     : QDialog(parent), state_(state), dialogs_(dialogs), errors_(dialogs, this),
       startFilePath_(std::move(startFilePath)), decimalSeparator_(decimalSeparator)
@@ -83,18 +85,18 @@ TEditDlg::TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFile
                     {EditU, &TaonState::U},
                     {EditW, &TaonState::W}}};
 
-    connect(DaonsTable, &QTableWidget::currentCellChanged, this, &TEditDlg::DaonsTableClick);
-    connect(DaonsTable, &QTableWidget::cellClicked, this, &TEditDlg::DaonsTableClick);
-    connect(DaonsTable, &QTableWidget::cellDoubleClicked, this, &TEditDlg::DaonsTableDblClick);
-    connect(DaonsTable->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DaonsTableDblClick);
-    connect(DaonsTable->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, &TEditDlg::DaonsTableDblClick);
-    connect(Submit, &QPushButton::clicked, this, &TEditDlg::SubmitClick);
-    connect(Saveas, &QPushButton::clicked, this, &TEditDlg::SaveasClick);
-    connect(OKBtn, &QPushButton::clicked, this, &TEditDlg::OKBtnClick);
+    connect(SlotTable, &QTableWidget::currentCellChanged, this, &TaonEditor::SlotTableClick);
+    connect(SlotTable, &QTableWidget::cellClicked, this, &TaonEditor::SlotTableClick);
+    connect(SlotTable, &QTableWidget::cellDoubleClicked, this, &TaonEditor::SlotTableDblClick);
+    connect(SlotTable->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &TaonEditor::SlotTableDblClick);
+    connect(SlotTable->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, &TaonEditor::SlotTableDblClick);
+    connect(Submit, &QPushButton::clicked, this, &TaonEditor::SubmitClick);
+    connect(Saveas, &QPushButton::clicked, this, &TaonEditor::SaveasClick);
+    connect(OKBtn, &QPushButton::clicked, this, &TaonEditor::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TEditDlg::BuildLayout()
+void TaonEditor::BuildLayout()
 {
     setFixedSize(ClientWidth, ClientHeight);
 
@@ -120,8 +122,8 @@ void TEditDlg::BuildLayout()
     InfoLabel(this, QStringLiteral("Parameter D = 2.25"), 8, top + 32);
 
     // Middle column: the slot shown in the fields.
-    auto* gravonLabel = new QLabel(QStringLiteral("Gravon"), this);
-    gravonLabel->setGeometry(226, 10, 50, 17);
+    auto* taonLabel = new QLabel(QStringLiteral("Gravon"), this);
+    taonLabel->setGeometry(226, 10, 50, 17);
     NumberOfTaon = new QLabel(QStringLiteral("1"), this);
     NumberOfTaon->setObjectName(QStringLiteral("NumberOfTaon"));
     QFont bold = NumberOfTaon->font();
@@ -139,9 +141,9 @@ void TEditDlg::BuildLayout()
     EditV = NumberEdit(velocity, "EditV", "V =", 22);
     EditU = NumberEdit(velocity, "EditU", "U =", 47);
     EditW = NumberEdit(velocity, "EditW", "W =", 72);
-    ZezTrue = new QCheckBox(QStringLiteral("There is Gravon"), this);
-    ZezTrue->setObjectName(QStringLiteral("ZezTrue"));
-    ZezTrue->setGeometry(228, 324, 160, 19);
+    PresentBox = new QCheckBox(QStringLiteral("There is Gravon"), this);
+    PresentBox->setObjectName(QStringLiteral("PresentBox"));
+    PresentBox->setGeometry(228, 324, 160, 19);
     Submit = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Yes"), this);
     Submit->setObjectName(QStringLiteral("Submit"));
     Submit->setGeometry(218, 352, 82, 27);
@@ -150,36 +152,36 @@ void TEditDlg::BuildLayout()
     Saveas->setGeometry(306, 352, 82, 27);
 
     // Right: the table of all slots, the slot number in the row header.
-    DaonsTable = new QTableWidget(MaxTaons, TableColumns, this);
-    DaonsTable->setObjectName(QStringLiteral("DaonsTable"));
-    DaonsTable->setGeometry(396, 8, 383, 392);
-    DaonsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DaonsTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    DaonsTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DaonsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    for (QHeaderView* header : {DaonsTable->horizontalHeader(), DaonsTable->verticalHeader()}) {
+    SlotTable = new QTableWidget(MaxTaons, TableColumns, this);
+    SlotTable->setObjectName(QStringLiteral("SlotTable"));
+    SlotTable->setGeometry(396, 8, 383, 392);
+    SlotTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SlotTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    SlotTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SlotTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    for (QHeaderView* header : {SlotTable->horizontalHeader(), SlotTable->verticalHeader()}) {
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setSectionsClickable(false);
         header->setHighlightSections(false);
         header->setMinimumSectionSize(RowHeight);
     }
-    DaonsTable->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
-    DaonsTable->horizontalHeader()->setFixedHeight(RowHeight);
-    DaonsTable->verticalHeader()->setDefaultSectionSize(RowHeight);
-    DaonsTable->verticalHeader()->setFixedWidth(ColumnWidth);
-    DaonsTable->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SlotTable->horizontalHeader()->setDefaultSectionSize(ColumnWidth);
+    SlotTable->horizontalHeader()->setFixedHeight(RowHeight);
+    SlotTable->verticalHeader()->setDefaultSectionSize(RowHeight);
+    SlotTable->verticalHeader()->setFixedWidth(ColumnWidth);
+    SlotTable->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int row = 0; row < MaxTaons; ++row) {
         auto* number = new QTableWidgetItem(QString::number(row + 1));
-        DaonsTable->setVerticalHeaderItem(row, number);
+        SlotTable->setVerticalHeaderItem(row, number);
         for (int column = 0; column < TableColumns; ++column) {
             auto* cell = new QTableWidgetItem();
             cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            DaonsTable->setItem(row, column, cell);
+            SlotTable->setItem(row, column, cell);
         }
     }
     for (int column = 0; column < TableColumns; ++column)
-        DaonsTable->setHorizontalHeaderItem(column, new QTableWidgetItem());
-    DaonsTable->setCurrentCell(0, 0);
+        SlotTable->setHorizontalHeaderItem(column, new QTableWidgetItem());
+    SlotTable->setCurrentCell(0, 0);
 
     // Bottom: the file name and the closing buttons.
     auto* fileNameLabel = new QLabel(QStringLiteral("FileName"), this);
@@ -204,14 +206,14 @@ void TEditDlg::BuildLayout()
     Submit->setDefault(true);
 }
 
-void TEditDlg::showEvent(QShowEvent* event)
+void TaonEditor::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
         FillFromState();
     QDialog::showEvent(event);
 }
 
-void TEditDlg::FillFromState()
+void TaonEditor::FillFromState()
 {
     EditFileName->setText(TextFromFile(state_.FileName));
     ShowCurrentTaon();
@@ -219,79 +221,79 @@ void TEditDlg::FillFromState()
     ShowEditorTable();
 }
 
-void TEditDlg::ShowGlobalFields()
+void TaonEditor::ShowGlobalFields()
 {
     EditDT->setText(NumberText(state_.Dt));
     EditAnn->setText(NumberText(state_.AnnDistance));
     YesAnn->setChecked(state_.AnnOn != 0);
 }
 
-int TEditDlg::CurrentSlot() const { return DaonsTable->currentRow() + 1; }
+int TaonEditor::CurrentSlot() const { return SlotTable->currentRow() + 1; }
 
-QString TEditDlg::NumberText(Extended value) const
+QString TaonEditor::NumberText(Extended value) const
 {
     return QString::fromStdString(FormatNumber(value, decimalSeparator_));
 }
 
-Extended TEditDlg::FieldValue(const QLineEdit& edit) const
+Extended TaonEditor::FieldValue(const QLineEdit& edit) const
 {
     return ParseNumber(edit.text().toStdString(), decimalSeparator_);
 }
 
-void TEditDlg::ShowEditorTable()
+void TaonEditor::ShowEditorTable()
 {
     const QStringList titles = EditorVelocities
                                    ? QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("V(x)"),
                                                  QStringLiteral("U(y)"), QStringLiteral("W(z)")}
                                    : QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("X"),
                                                  QStringLiteral("Y"), QStringLiteral("Z")};
-    SetCornerText(*DaonsTable, EditorVelocities ? QStringLiteral("Velo") : QStringLiteral("Gravons"));
+    SetCornerText(*SlotTable, EditorVelocities ? QStringLiteral("Velo") : QStringLiteral("Gravons"));
     for (int column = 0; column < TableColumns; ++column)
-        DaonsTable->horizontalHeaderItem(column)->setText(titles[column]);
+        SlotTable->horizontalHeaderItem(column)->setText(titles[column]);
     for (int slot = 1; slot <= state_.Count; ++slot) {
-        DaonsTable->verticalHeaderItem(slot - 1)->setText(QString::number(slot));
+        SlotTable->verticalHeaderItem(slot - 1)->setText(QString::number(slot));
         // The slot rows read like the main listing's: empty cells for an absent slot.
         for (int column = 0; column < TableColumns; ++column)
-            DaonsTable->item(slot - 1, column)
+            SlotTable->item(slot - 1, column)
                 ->setText(QString::fromStdString(
                     ListingCell(state_, EditorVelocities, column + 1, slot, decimalSeparator_)));
     }
 }
 
-void TEditDlg::ShowCurrentTaon()
+void TaonEditor::ShowCurrentTaon()
 {
     const int slot = CurrentSlot();
     NumberOfTaon->setText(QString::number(slot));
     for (const SlotField& field : slotFields_)
         field.edit->setText(NumberText((state_.*field.value)[slot]));
-    ZezTrue->setChecked(state_.Present[slot] != 0);
+    PresentBox->setChecked(state_.Present[slot] != 0);
 }
 
-void TEditDlg::DaonsTableClick()
+void TaonEditor::SlotTableClick()
 {
     ShowCurrentTaon();
     ShowEditorTable();
 }
 
-void TEditDlg::DaonsTableDblClick()
+void TaonEditor::SlotTableDblClick()
 {
     EditorVelocities = !EditorVelocities;
     ShowEditorTable();
 }
 
-void TEditDlg::SubmitClick()
+void TaonEditor::SubmitClick()
 {
     errors_.Guard([this] {
         const int slot = NumberOfTaon->text().toInt();
         // Each field is stored as soon as it converts; a bad one stops the rest.
         for (const SlotField& field : slotFields_)
             (state_.*field.value)[slot] = FieldValue(*field.edit);
-        state_.Present[slot] = ZezTrue->isChecked() ? 1 : 0;
+        state_.Present[slot] = PresentBox->isChecked() ? 1 : 0;
         ShowEditorTable();
     });
 }
 
-void TEditDlg::StoreGlobalFields(AnnihilationSwitch annihilation)
+void TaonEditor::StoreGlobalFields(AnnihilationSwitch annihilation)
 {
     state_.Dt = FieldValue(*EditDT);
     state_.AnnDistance = FieldValue(*EditAnn);
@@ -301,7 +303,7 @@ void TEditDlg::StoreGlobalFields(AnnihilationSwitch annihilation)
         state_.AnnOn = 0;
 }
 
-void TEditDlg::OKBtnClick()
+void TaonEditor::OKBtnClick()
 {
     errors_.Guard([this] {
         const QString chosen = ChooseFileToSave(dialogs_, this);
@@ -318,7 +320,7 @@ void TEditDlg::OKBtnClick()
     accept();
 }
 
-void TEditDlg::SaveasClick()
+void TaonEditor::SaveasClick()
 {
     errors_.Guard([this] {
         const QString chosen = ChooseFileToSave(dialogs_, this);
@@ -333,3 +335,5 @@ void TEditDlg::SaveasClick()
         ShowGlobalFields();
     });
 }
+
+} // namespace taon

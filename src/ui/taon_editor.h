@@ -13,17 +13,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace taon {
+
 class UserDialogs;
 
-// The gravon editor: edits the ensemble in place, one slot at a time, plus the global parameters.
+// The taon editor: edits the ensemble in place, one slot at a time, plus the global parameters.
 // It keeps no copy of the ensemble, so Cancel undoes nothing that was submitted. Created once and
 // kept, so its table mode, current row and field texts carry over from one opening to the next.
 // Closes with Accepted after OK, whatever OK's save did.
-class TEditDlg final : public QDialog {
+class TaonEditor final : public QDialog {
     Q_OBJECT
 
 public:
-    TEditDlg(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
+    TaonEditor(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
              QWidget* parent = nullptr);
 
     // The table of all slots: positions, or velocities when EditorVelocities is set.
@@ -51,8 +54,8 @@ private:
     QString NumberText(Extended value) const;
     void StoreGlobalFields(AnnihilationSwitch annihilation);
 
-    void DaonsTableClick();
-    void DaonsTableDblClick();
+    void SlotTableClick();
+    void SlotTableDblClick();
     void SubmitClick();
     void OKBtnClick();
     void SaveasClick();
@@ -73,15 +76,17 @@ private:
     QLineEdit* EditV = nullptr;
     QLineEdit* EditU = nullptr;
     QLineEdit* EditW = nullptr;
-    QCheckBox* ZezTrue = nullptr;
+    QCheckBox* PresentBox = nullptr;
     QLineEdit* EditDT = nullptr;
     QLineEdit* EditAnn = nullptr;
     QCheckBox* YesAnn = nullptr;
     QLineEdit* EditFileName = nullptr;
-    QTableWidget* DaonsTable = nullptr;
+    QTableWidget* SlotTable = nullptr;
     QPushButton* Submit = nullptr;
     QPushButton* Saveas = nullptr;
     QPushButton* OKBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
     std::array<SlotField, 8> slotFields_{};
 };
+
+} // namespace taon

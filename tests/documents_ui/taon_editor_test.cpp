@@ -14,20 +14,22 @@
 #include "dynamics/run_step.h"
 #include "model/listing_text.h"
 #include "documents_ui_fixture.h"
-#include "ui/gravon_editor.h"
+#include "ui/taon_editor.h"
 #include "ui/table_corner_text.h"
+
+namespace taon {
 
 namespace {
 
-class GravonEditorTest : public DocumentsFixture {
+class TaonEditorTest : public DocumentsFixture {
 protected:
-    TEditDlg editor{state, dialogs, StartFile(), ','};
+    TaonEditor editor{state, dialogs, StartFile(), ','};
     DocumentCommands commands{state, dialogs, errors, window, StartFile()};
 
     QLineEdit& Edit(const char* name) { return *editor.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QCheckBox& Check(const char* name) { return *editor.findChild<QCheckBox*>(QString::fromLatin1(name)); }
     QPushButton& Button(const char* name) { return *editor.findChild<QPushButton*>(QString::fromLatin1(name)); }
-    QTableWidget& Table() { return *editor.findChild<QTableWidget*>(QStringLiteral("DaonsTable")); }
+    QTableWidget& Table() { return *editor.findChild<QTableWidget*>(QStringLiteral("SlotTable")); }
     QString Number() { return editor.findChild<QLabel*>(QStringLiteral("NumberOfTaon"))->text(); }
     QString Cell(int slot, int column) { return Table().item(slot - 1, column - 1)->text(); }
     QString Title(int column) { return Table().horizontalHeaderItem(column - 1)->text(); }
@@ -46,11 +48,11 @@ protected:
             if (editor.isVisible())
                 editor.reject();
         });
-        commands.New1Click(editor);
+        commands.New(editor);
     }
 };
 
-TEST_F(GravonEditorTest, OpeningFillsEveryFieldFromTheState)
+TEST_F(TaonEditorTest, OpeningFillsEveryFieldFromTheState)
 {
     state.FileName = "/data/ring.tao";
     state.Dt = 0.001L;
@@ -66,7 +68,7 @@ TEST_F(GravonEditorTest, OpeningFillsEveryFieldFromTheState)
     EXPECT_TRUE(Check("YesAnn").isChecked());
     EXPECT_EQ(Number(), QStringLiteral("1"));
     EXPECT_EQ(Edit("EditA").text(), QStringLiteral("0"));
-    EXPECT_FALSE(Check("ZezTrue").isChecked());
+    EXPECT_FALSE(Check("PresentBox").isChecked());
     EXPECT_EQ(CornerText(Table()), QStringLiteral("Gravons"));
     EXPECT_EQ((QStringList{Title(1), Title(2), Title(3), Title(4), Title(5)}),
               (QStringList{"A", "B", "X", "Y", "Z"}));
@@ -75,7 +77,7 @@ TEST_F(GravonEditorTest, OpeningFillsEveryFieldFromTheState)
               (QStringList{"5", "1,5", "0,212", "-3", "1E-5"}));
 }
 
-TEST_F(GravonEditorTest, SelectingARowShowsItsSlotAlsoWhenAbsent)
+TEST_F(TaonEditorTest, SelectingARowShowsItsSlotAlsoWhenAbsent)
 {
     editor.show();
     SelectSlot(2);
@@ -83,7 +85,7 @@ TEST_F(GravonEditorTest, SelectingARowShowsItsSlotAlsoWhenAbsent)
     EXPECT_EQ(Edit("EditB").text(), QStringLiteral("1,5"));
     EXPECT_EQ(Edit("EditZ").text(), QStringLiteral("1E-5"));
     EXPECT_EQ(Edit("EditU").text(), QStringLiteral("-0,25"));
-    EXPECT_TRUE(Check("ZezTrue").isChecked());
+    EXPECT_TRUE(Check("PresentBox").isChecked());
 
     // An absent slot's row is empty, yet its values are in the fields.
     Table().setCurrentCell(4, 2);
@@ -91,10 +93,10 @@ TEST_F(GravonEditorTest, SelectingARowShowsItsSlotAlsoWhenAbsent)
     EXPECT_EQ(Cell(5, 3), QString());
     EXPECT_EQ(Edit("EditX").text(), QStringLiteral("7"));
     EXPECT_EQ(Edit("EditV").text(), QStringLiteral("9"));
-    EXPECT_FALSE(Check("ZezTrue").isChecked());
+    EXPECT_FALSE(Check("PresentBox").isChecked());
 }
 
-TEST_F(GravonEditorTest, TypingSurvivesARepaint)
+TEST_F(TaonEditorTest, TypingSurvivesARepaint)
 {
     editor.show();
     Edit("EditA").setText(QStringLiteral("6,5"));
@@ -104,7 +106,7 @@ TEST_F(GravonEditorTest, TypingSurvivesARepaint)
     EXPECT_EQ(Edit("EditDT").text(), QStringLiteral("0,2"));
 }
 
-TEST_F(GravonEditorTest, DoubleClickSwitchesBetweenPositionsAndVelocities)
+TEST_F(TaonEditorTest, DoubleClickSwitchesBetweenPositionsAndVelocities)
 {
     editor.show();
     const QRect cell = Table().visualItemRect(Table().item(1, 0));
@@ -120,13 +122,13 @@ TEST_F(GravonEditorTest, DoubleClickSwitchesBetweenPositionsAndVelocities)
     EXPECT_EQ(Cell(2, 3), QStringLiteral("0,212"));
 }
 
-TEST_F(GravonEditorTest, SubmitThenCancelKeepsTheCommittedValuesButNotTheCopies)
+TEST_F(TaonEditorTest, SubmitThenCancelKeepsTheCommittedValuesButNotTheCopies)
 {
     RunNew([&] {
         SelectSlot(2);
         Edit("EditX").setText(QStringLiteral("1,25"));
         Edit("EditW").setText(QStringLiteral("-4"));
-        Check("ZezTrue").setChecked(false);
+        Check("PresentBox").setChecked(false);
         Button("Submit").click();
         EXPECT_EQ(Cell(2, 1), QString()); // the row of an absent slot empties
         Button("CancelBtn").click();
@@ -144,7 +146,7 @@ TEST_F(GravonEditorTest, SubmitThenCancelKeepsTheCommittedValuesButNotTheCopies)
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
-TEST_F(GravonEditorTest, SubmitStopsAtTheFirstFieldThatIsNoNumber)
+TEST_F(TaonEditorTest, SubmitStopsAtTheFirstFieldThatIsNoNumber)
 {
     editor.show();
     SelectSlot(2);
@@ -152,7 +154,7 @@ TEST_F(GravonEditorTest, SubmitStopsAtTheFirstFieldThatIsNoNumber)
     Edit("EditX").setText(QStringLiteral("2,5"));
     Edit("EditY").setText(QStringLiteral("-"));
     Edit("EditZ").setText(QStringLiteral("3"));
-    Check("ZezTrue").setChecked(false);
+    Check("PresentBox").setChecked(false);
 
     Button("Submit").click();
 
@@ -165,7 +167,7 @@ TEST_F(GravonEditorTest, SubmitStopsAtTheFirstFieldThatIsNoNumber)
     EXPECT_EQ(Cell(2, 1), QStringLiteral("5")); // the table was not refreshed
 }
 
-TEST_F(GravonEditorTest, OkWithTheSaveDialogCancelledAppliesNothingYetNewTakesItsOkBranch)
+TEST_F(TaonEditorTest, OkWithTheSaveDialogCancelledAppliesNothingYetNewTakesItsOkBranch)
 {
     state.SpiralMode = true;
     state.TimeCount = 40;
@@ -187,7 +189,7 @@ TEST_F(GravonEditorTest, OkWithTheSaveDialogCancelledAppliesNothingYetNewTakesIt
               window.calls);
 }
 
-TEST_F(GravonEditorTest, OkSavesRemembersAndSyncsOnlyThePresentSlots)
+TEST_F(TaonEditorTest, OkSavesRemembersAndSyncsOnlyThePresentSlots)
 {
     state.WorkX[5] = 55; // an absent slot keeps its copies
     dialogs.saveAnswers = {PathText("built.tao")};
@@ -224,7 +226,7 @@ TEST_F(GravonEditorTest, OkSavesRemembersAndSyncsOnlyThePresentSlots)
 
 // A configuration built in the editor and saved, opened again in a fresh state as after a
 // restart, lists the same texts and runs to the same bits.
-TEST_F(GravonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
+TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
 {
     dialogs.saveAnswers = {PathText("built.tao")};
     RunNew([&] {
@@ -236,7 +238,7 @@ TEST_F(GravonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
             int field = 0;
             for (const char* name : {"EditA", "EditB", "EditX", "EditY", "EditZ", "EditV", "EditU", "EditW"})
                 Edit(name).setText(QString::fromLatin1(values[slot - 1][field++]));
-            Check("ZezTrue").setChecked(true);
+            Check("PresentBox").setChecked(true);
             Button("Submit").click();
         }
         Edit("EditDT").setText(QStringLiteral("0,001"));
@@ -250,7 +252,7 @@ TEST_F(GravonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
     FakeWindow restartedWindow;
     DocumentCommands restarted(reopened, dialogs, errors, restartedWindow, StartFile());
     dialogs.openAnswers = {QString::fromStdString(FileBytes(StartFile()))};
-    restarted.Open1Click();
+    restarted.Open();
     ASSERT_TRUE(dialogs.errors.empty());
 
     for (const bool velocities : {false, true})
@@ -271,7 +273,7 @@ TEST_F(GravonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
     EXPECT_NE(state.X[1], 0.25L); // it did move
 }
 
-TEST_F(GravonEditorTest, OkThatFailsToSaveStillClosesWithOk)
+TEST_F(TaonEditorTest, OkThatFailsToSaveStillClosesWithOk)
 {
     dialogs.saveAnswers = {PathText("no/such/folder/x.tao")};
     state.SpiralMode = true;
@@ -285,7 +287,7 @@ TEST_F(GravonEditorTest, OkThatFailsToSaveStillClosesWithOk)
 }
 
 // Save As switches annihilation on but never off; OK sets it both ways.
-TEST_F(GravonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
+TEST_F(TaonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
 {
     struct Case {
         std::uint8_t before;
@@ -323,7 +325,7 @@ TEST_F(GravonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
 }
 
 // Both saves of the editor ask before replacing a file; the name field shows only a name saved to.
-TEST_F(GravonEditorTest, SavesAskBeforeReplacingAndTheNameShowsOnlyWhatWasSaved)
+TEST_F(TaonEditorTest, SavesAskBeforeReplacingAndTheNameShowsOnlyWhatWasSaved)
 {
     editor.show();
     const QString shown = Edit("EditFileName").text();
@@ -350,7 +352,7 @@ TEST_F(GravonEditorTest, SavesAskBeforeReplacingAndTheNameShowsOnlyWhatWasSaved)
     EXPECT_EQ(state.FileName, Path("taken.tao"));
 }
 
-TEST_F(GravonEditorTest, TypedLettersAreRefusedInEveryNumericField)
+TEST_F(TaonEditorTest, TypedLettersAreRefusedInEveryNumericField)
 {
     editor.show();
     for (const char* name :
@@ -367,3 +369,5 @@ TEST_F(GravonEditorTest, TypedLettersAreRefusedInEveryNumericField)
 }
 
 } // namespace
+
+} // namespace taon
