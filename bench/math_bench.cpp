@@ -30,14 +30,18 @@ std::vector<Extended> Arguments(Extended low, Extended high)
     return values;
 }
 
-template <typename F>
-void PerCall(benchmark::State& state, F function, Extended low, Extended high)
+// Independent calls (throughput), or each call's argument waiting for the previous result
+// (latency, as when a power needs its logarithm first).
+template <bool chained>
+void PerCall(benchmark::State& state, Extended (*function)(Extended), Extended low, Extended high)
 {
     const std::vector<Extended> arguments = Arguments(low, high);
     for (auto _ : state) {
-        Extended sum = 0;
-        for (const Extended x : arguments)
-            sum += function(x);
+        Extended sum = 0, previous = 0;
+        for (const Extended x : arguments) {
+            previous = function(chained ? x + previous * 0 : x);
+            sum += previous;
+        }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * ArgumentCount);
@@ -89,14 +93,15 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n| function | library ns/call | own ns/call | library / own |\n|---|---:|---:|---:|\n");
-        for (const char* name : {"exp", "log", "sin", "cos", "sincos"}) {
-            const auto library = nanoseconds_.find(std::string("library/") + name);
-            const auto own = nanoseconds_.find(std::string("own/") + name);
-            if (library != nanoseconds_.end() && own != nanoseconds_.end())
-                std::printf("| %s | %.1f | %.1f | %.2f |\n", name, library->second, own->second,
-                            library->second / own->second);
-        }
+        std::printf("\n| function | calls | library ns/call | own ns/call | library / own |\n|---|---|---:|---:|---:|\n");
+        for (const char* name : {"exp", "log", "sin", "cos", "sincos"})
+            for (const char* calls : {"independent", "chained"}) {
+                const auto library = nanoseconds_.find(std::string("library/") + name + "/" + calls);
+                const auto own = nanoseconds_.find(std::string("own/") + name + "/" + calls);
+                if (library != nanoseconds_.end() && own != nanoseconds_.end())
+                    std::printf("| %s | %s | %.1f | %.1f | %.2f |\n", name, calls, library->second, own->second,
+                                library->second / own->second);
+            }
         for (const char* name : {"E pair floor/equal", "E pair floor/distinct"})
             if (const auto floor = nanoseconds_.find(name); floor != nanoseconds_.end())
                 std::printf("\n%s: %.1f ns per pair", name, floor->second);
@@ -110,7 +115,7 @@ private:
 void RegisterAll()
 {
     struct Function {
-        const char* name;
+        std::string name;
         Extended (*library)(Extended);
         Extended (*own)(Extended);
         Extended low, high;
@@ -123,12 +128,13 @@ void RegisterAll()
         {"cos", [](Extended x) { return static_cast<Extended>(cosl(x)); }, Cosine, 0, 2},
         {"sincos", LibrarySineCosine, OwnSineCosine, 0, 2},
     };
-    for (const Function& f : functions) {
-        benchmark::RegisterBenchmark((std::string("library/") + f.name).c_str(), PerCall<Extended (*)(Extended)>,
-                                     f.library, f.low, f.high);
-        benchmark::RegisterBenchmark((std::string("own/") + f.name).c_str(), PerCall<Extended (*)(Extended)>, f.own,
-                                     f.low, f.high);
-    }
+    for (const Function& f : functions)
+        for (const bool chained : {false, true}) {
+            const std::string calls = chained ? "/chained" : "/independent";
+            const auto perCall = chained ? PerCall<true> : PerCall<false>;
+            benchmark::RegisterBenchmark(("library/" + f.name + calls).c_str(), perCall, f.library, f.low, f.high);
+            benchmark::RegisterBenchmark(("own/" + f.name + calls).c_str(), perCall, f.own, f.low, f.high);
+        }
     benchmark::RegisterBenchmark("E pair floor/equal", ELawPairFloor<false>);
     benchmark::RegisterBenchmark("E pair floor/distinct", ELawPairFloor<true>);
 }

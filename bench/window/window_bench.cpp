@@ -4,7 +4,7 @@
 // shown against the same run without them, and how long the history takes to show a step 100000
 // steps back against running the steps between two keyframes and drawing.
 //
-//   window_bench [FILE.tao] [--seconds S] [--back STEPS]
+//   window_bench [FILE.tao] [--seconds S] [--back STEPS] [--explore-only]
 //
 // Without a file it measures the easy square and a full ensemble of 48 taons.
 
@@ -227,23 +227,29 @@ void MeasureHistory(const std::string& file, std::int64_t back)
     TaonState copy = window.State().taons;
     ProbeValues probe;
     const auto stepsStart = Clock::now();
+    const double stepsCpuStart = ProcessCpuSeconds();
     for (std::int64_t k = 0; k < interval; ++k)
         RunStep(copy, probe, StepOptions{}, false);
     window.DrawTaons();
     window.ShowListing();
+    QApplication::processEvents();
     const double stepsSeconds = std::chrono::duration<double>(Clock::now() - stepsStart).count();
+    const double stepsCpu = ProcessCpuSeconds() - stepsCpuStart;
 
     const auto showStart = Clock::now();
+    const double showCpuStart = ProcessCpuSeconds();
     window.Explore().ShowPastStep(target);
     QApplication::processEvents();
     const double showSeconds = std::chrono::duration<double>(Clock::now() - showStart).count();
+    const double showCpu = ProcessCpuSeconds() - showCpuStart;
     std::printf("history on 48 taons: %lld steps run in %.1f s, %zu keyframes (%.1f MiB)\n"
-                "  showing step %lld (%lld steps back, %lld after its keyframe): %.1f ms\n"
-                "  %lld steps and a drawing: %.1f ms   ratio %.3f\n",
+                "  showing step %lld (%lld steps back, %lld after its keyframe): %.1f ms, %.1f ms CPU\n"
+                "  %lld steps and a drawing: %.1f ms, %.1f ms CPU   ratio %.3f, CPU %.3f\n",
                 static_cast<long long>(steps), runSeconds, history.KeyframeCount(),
                 double(history.MemoryUsed()) / (1 << 20), static_cast<long long>(target),
                 static_cast<long long>(steps - target), static_cast<long long>(target % interval),
-                showSeconds * 1e3, static_cast<long long>(interval), stepsSeconds * 1e3, showSeconds / stepsSeconds);
+                showSeconds * 1e3, showCpu * 1e3, static_cast<long long>(interval), stepsSeconds * 1e3,
+                stepsCpu * 1e3, showSeconds / stepsSeconds, showCpu / stepsCpu);
 }
 
 std::string SaveEnsemble(const QTemporaryDir& folder, const char* name, const TaonState& state)
@@ -295,16 +301,20 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is known
 
     std::string file;
     double seconds = 4;
     std::int64_t back = 100000;
+    bool exploreOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc)
             seconds = std::stod(argv[++i]);
         else if (arg == "--back" && i + 1 < argc)
             back = std::stoll(argv[++i]);
+        else if (arg == "--explore-only")
+            exploreOnly = true;
         else
             file = arg;
     }
@@ -313,9 +323,11 @@ int main(int argc, char** argv)
         return 0;
     }
     QTemporaryDir folder;
-    Measure("easy square (4 taons)", SaveEnsemble(folder, "square.tao", EasySquare()), seconds);
     const std::string full = SaveEnsemble(folder, "full.tao", FullEnsemble());
-    Measure("full ensemble (48 taons)", full, seconds);
+    if (!exploreOnly) {
+        Measure("easy square (4 taons)", SaveEnsemble(folder, "square.tao", EasySquare()), seconds);
+        Measure("full ensemble (48 taons)", full, seconds);
+    }
     MeasureTrails(full, 2 * seconds);
     MeasureHistory(full, back);
     return 0;

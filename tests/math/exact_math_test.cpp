@@ -16,6 +16,7 @@
 
 #include "model/exponential.h"
 #include "model/logarithm.h"
+#include "model/power.h"
 #include "model/sine_cosine.h"
 #include "mpfr_reference.h"
 
@@ -294,6 +295,30 @@ TEST(ExactMath, SineCosineGivesTheBitsOfBothFunctions)
         const SineAndCosine both = SineCosine(x);
         EXPECT_TRUE(SameBits(both.sine, Sine(x))) << Hex(x);
         EXPECT_TRUE(SameBits(both.cosine, Cosine(x))) << Hex(x);
+    }
+}
+
+// The powers whose faults the runs' tests expect: the same flags as the library's exp(e ln b),
+// so a run faults at the same step as it did with the library's functions.
+TEST(ExactMath, PowersFaultAsWithTheLibrarysFunctions)
+{
+    const struct {
+        Extended exponent, base;
+        int flags;
+    } cases[] = {
+        {2, 0, FE_DIVBYZERO}, {-2, 0, FE_DIVBYZERO}, {0, 0, FE_DIVBYZERO | FE_INVALID}, {2, -1, FE_INVALID},
+        {-2, -0.0L, FE_DIVBYZERO}, {20000, 2, FE_OVERFLOW}, {-2, 1e-4000L, FE_OVERFLOW}, {10, 1e3000L, FE_OVERFLOW},
+        {-20000, 2, FE_UNDERFLOW}, {-2, Limits::infinity(), 0}, {2, Limits::infinity(), 0},
+        {2, -Limits::infinity(), FE_INVALID}, {2, Limits::quiet_NaN(), 0}, {Limits::quiet_NaN(), 2, 0},
+        {-2, Limits::denorm_min(), FE_OVERFLOW}, {0.5L, Limits::denorm_min(), 0},
+    };
+    for (const auto& c : cases) {
+        const auto ours = Evaluate([&](Extended base) { return Power(c.exponent, base); }, c.base);
+        const auto library = Evaluate([&](Extended base) { return expl(c.exponent * logl(base)); }, c.base);
+        EXPECT_EQ(ours.flags, c.flags) << Hex(c.base) << " ^ " << Hex(c.exponent);
+        EXPECT_EQ(ours.flags, library.flags) << Hex(c.base) << " ^ " << Hex(c.exponent);
+        EXPECT_TRUE(SameBits(ours.value, library.value) || ours.value == library.value)
+            << Hex(ours.value) << " where the library gives " << Hex(library.value);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "picture/scene_drawing.h"
 #include "picture/trail_drawing.h"
 #include "ui/explore_tools.h"
+#include "ui/taon_editor.h"
 #include "ui/history_window.h"
 #include "ui/listing_model.h"
 #include "ui/picture_widget.h"
@@ -333,6 +334,36 @@ TEST_F(ExploreTest, OpenIsOneUndoStepAndUndoWaitsForTheRunToStop)
     Tools().Undo(); // the Open
     EXPECT_EQ(RecordOf(Taons()), before);
     EXPECT_EQ(Taons().FileName, PathOf("swirling.tao"));
+}
+
+TEST_F(ExploreTest, TheEditorsSubmitIsAStepAndNewWithOkAnother)
+{
+    auto* editor = Window().findChild<TaonEditor*>();
+    ASSERT_NE(editor, nullptr);
+    const auto field = [&](const char* name) { return editor->findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    const auto button = [&](const char* name) { return editor->findChild<QPushButton*>(QString::fromLatin1(name)); };
+    const TaonFileRecord before = RecordOf(Taons());
+    RunSteps(10, 10);
+    dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("edited.tao"))); // OK saves
+    QTimer::singleShot(0, editor, [&] {
+        field("EditA")->setText("7");
+        button("Submit")->click();
+        field("EditDT")->setText("1");
+        button("OKBtn")->click();
+    });
+    Ui().newFile->trigger();
+    ASSERT_EQ(Taons().A[1], 7);
+    ASSERT_EQ(Taons().Dt, 1);
+    EXPECT_EQ(Taons().TimeCount, 0);
+
+    Tools().Undo(); // OK and New
+    EXPECT_EQ(Taons().A[1], 7);
+    EXPECT_EQ(Taons().Dt, 0.0001L);
+    EXPECT_EQ(Taons().TimeCount, 10);
+    Tools().Undo(); // Submit
+    EXPECT_EQ(Taons().A[1], 1);
+    Tools().Undo(); // the run
+    EXPECT_EQ(RecordOf(Taons()), before);
 }
 
 TEST_F(ExploreTest, TheNewShortcutsCollideWithNoOther)
