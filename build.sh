@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev qt6-base-dev libgl-dev
+packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev qt6-base-dev
+          qt6-charts-dev libqt6opengl6-dev libgl-dev
           libcli11-dev xvfb xauth)
 missing=()
 for package in "${packages[@]}"; do

@@ -43,6 +43,7 @@ class SilentDialogs : public UserDialogs {
 public:
     QString ChooseOpenFile(QWidget*) override { return {}; }
     QString ChooseSaveFile(QWidget*) override { return {}; }
+    ExportChoice ChooseExportFile(QWidget*, const QString&, const QStringList&) override { return {}; }
     void ReportError(QWidget*, const QString& text) override
     {
         ++errors;

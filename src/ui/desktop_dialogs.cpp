@@ -1,6 +1,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 #include "ui/user_dialogs.h"
 
 namespace taon {
@@ -41,6 +43,27 @@ public:
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
         return WithDefaultExtension(dialog.selectedFiles().constFirst());
+    }
+
+    ExportChoice ChooseExportFile(QWidget* parent, const QString& title, const QStringList& filters) override
+    {
+        QFileDialog dialog(parent, title);
+        dialog.setNameFilters(filters);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(FilterExtension(filters.value(0)));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterExtension(filter)); });
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return {dialog.selectedFiles().constFirst(), std::max<int>(0, filters.indexOf(dialog.selectedNameFilter()))};
+    }
+
+    // "png" of "PNG pictures (*.png)".
+    static QString FilterExtension(const QString& filter)
+    {
+        const auto at = filter.indexOf(QStringLiteral("*."));
+        return at < 0 ? QString() : filter.mid(at + 2).section(QLatin1Char(')'), 0, 0).section(QLatin1Char(' '), 0, 0);
     }
 
     void ReportError(QWidget* parent, const QString& text) override

@@ -28,6 +28,7 @@
 #include "ui/about_box.h"
 #include "ui/circle_shape.h"
 #include "ui/explore_tools.h"
+#include "ui/export_commands.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
 #include "ui/help_commands.h"
@@ -36,6 +37,7 @@
 #include "ui/memo_edit.h"
 #include "ui/numeric_key_filter.h"
 #include "ui/picture_widget.h"
+#include "ui/plots_window.h"
 #include "ui/probe_panel.h"
 #include "ui/start_up.h"
 #include "ui/user_dialogs.h"
@@ -142,7 +144,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     layout()->activate();
     StartUp(*this, StartFilePath());
     explore_ = new ExploreTools(*this, ui_.explore);
-    run_.SetStepListener(explore_);
+    run_.AddStepListener(explore_);
+    plots_ = new PlotsWindow(*this, dialogs_, ui_.explore);
 }
 
 MainWindow::~MainWindow() { run_.Stop(); }
@@ -332,6 +335,7 @@ void MainWindow::BuildMenus()
     connect(ui_.save, &QAction::triggered, this, &MainWindow::OnSave);
     connect(ui_.saveAs, &QAction::triggered, this, &MainWindow::OnSaveAs);
     connect(ui_.exit, &QAction::triggered, this, &QWidget::close);
+    exports_ = new ExportCommands(*this, dialogs_, file);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
     ui_.images = view->addMenu(QStringLiteral("Show Images"));

@@ -30,9 +30,11 @@ namespace taon {
 class AboutBox;
 class CircleShape;
 class ExploreTools;
+class ExportCommands;
 class ListingModel;
 class ListingTable;
 class PictureWidget;
+class PlotsWindow;
 class TaonEditor;
 class ProbePanel;
 class UserDialogs;
@@ -88,6 +90,8 @@ public:
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return documents_; }
     ExploreTools& Explore() { return *explore_; }
+    ExportCommands& Exports() { return *exports_; }
+    PlotsWindow& Plots() { return *plots_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -104,6 +108,12 @@ public:
     // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text) override;
     void SetGoEnabled(bool enabled);
+
+signals:
+    // Open, New or Taons made another configuration current.
+    void ConfigurationReplaced();
+
+public:
 
     // The handlers, callable as the controls call them.
     void GoClick();
@@ -176,6 +186,8 @@ private:
     DocumentCommands documents_;
     RunController run_;
     ExploreTools* explore_ = nullptr;
+    ExportCommands* exports_ = nullptr;
+    PlotsWindow* plots_ = nullptr;
 };
 
 } // namespace taon

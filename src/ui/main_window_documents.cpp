@@ -35,8 +35,10 @@ void MainWindow::OnCommentExit() { documents_.CommentExit(); }
 
 void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.taons.FileName)); }
 
+// Open, Taons and New call this when their configuration becomes current.
 void MainWindow::EnableGoAndNull()
 {
+    emit ConfigurationReplaced();
     ui_.go->setEnabled(true);
     ui_.nullVelocities->setEnabled(true);
 }

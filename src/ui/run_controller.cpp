@@ -128,8 +128,8 @@ void RunController::RunBatch()
     const ProbeValues probeAtStart = state_.probe;
     BuildViewMatrix(view);
     ProbePixelKeeper keeper(taons);
-    if (listener_)
-        listener_->BeforeSteps(taons, state_.probe, {options, listVelocities}, stepCounter_);
+    for (StepListener* listener : listeners_)
+        listener->BeforeSteps(taons, state_.probe, {options, listVelocities}, stepCounter_);
     std::int64_t done = 0;
     std::int64_t lookEvery = 1;
     const auto timeIsUp = [&] {
@@ -147,21 +147,21 @@ void RunController::RunBatch()
             stepCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(stepCounter_) + 1u);
             RunStep(taons, state_.probe, options, listVelocities);
             taons.TimeCount = stepCounter_;
-            if (listener_)
-                listener_->AfterStep(taons, state_.probe);
+            for (StepListener* listener : listeners_)
+                listener->AfterStep(taons, state_.probe);
             keeper.AfterStep(taons, view);
             ++done;
             unshownSteps_ = true;
         } while (done < stepLimit_ && !timeIsUp());
-        if (listener_)
-            listener_->AfterSteps(taons, state_.probe);
+        for (StepListener* listener : listeners_)
+            listener->AfterSteps(taons, state_.probe);
         // What the drawing of the batch's last step leaves in the view state: pixels, marker, faults.
         lastProjected_ = ProjectPresentSlots(taons, view);
         PlaceCmMarker(taons, view, stopCm);
     } catch (const TaonError& error) {
         timer_.stop();
-        if (listener_)
-            listener_->Interrupted();
+        for (StepListener* listener : listeners_)
+            listener->Interrupted();
         ShowLastCompletedStep(batchStart, probeAtStart, done, options, listVelocities, stopCm);
         host_.ReportRunFault(error);
         return;

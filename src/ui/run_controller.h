@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "dynamics/integrator.h"
 #include "dynamics/probe.h"
@@ -56,8 +57,8 @@ public:
     void SetBatchStepLimit(std::int64_t steps) { stepLimit_ = steps; }
     // How long a batch may take before control goes back to the event loop.
     void SetBatchBudget(std::chrono::microseconds budget) { budget_ = budget; }
-    // Told of every batch and step from now on; none when null.
-    void SetStepListener(StepListener* listener) { listener_ = listener; }
+    // Told of every batch and step from now on, after those added before.
+    void AddStepListener(StepListener* listener) { listeners_.push_back(listener); }
 
 private:
     void OnTimer();
@@ -74,7 +75,7 @@ private:
     std::chrono::steady_clock::time_point lastRefresh_{};
     ProjectedSlots lastProjected_{};
     bool unshownSteps_ = false;
-    StepListener* listener_ = nullptr;
+    std::vector<StepListener*> listeners_;
 };
 
 } // namespace taon

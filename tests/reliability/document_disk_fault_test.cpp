@@ -7,32 +7,16 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 #include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
+#include "file_size_limit.h"
 #include "ui/taon_editor.h"
 
 namespace taon {
 
 namespace {
-
-// A file-size limit on this process for the length of one command; writes beyond it fail with
-// "File too large" instead of killing the process, as in the program.
-void WithFileSizeLimit(const std::function<void()>& command)
-{
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    command();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-}
 
 class WindowDiskFault : public DocumentsFixture {
 protected:

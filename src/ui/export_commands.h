@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+namespace taon {
+
+class MainWindow;
+class UserDialogs;
+
+// The filters of the export dialogs; the picture's second filter doubles every pixel.
+inline constexpr const char* PictureFilter = "PNG pictures (*.png)";
+inline constexpr const char* DoublePictureFilter = "PNG pictures at twice the size (*.png)";
+inline constexpr const char* CsvFilter = "CSV files (*.csv)";
+
+// File > "Export Picture..." and "Export Listing...", added after the menu's own items. A failure
+// goes to the window's error report; the old file stays whole; a cancelled dialog does nothing.
+class ExportCommands : public QObject {
+    Q_OBJECT
+public:
+    ExportCommands(MainWindow& window, UserDialogs& dialogs, QMenu* fileMenu);
+
+    QAction* PictureAction() const { return picture_; }
+    QAction* ListingAction() const { return listing_; }
+
+    // What the picture area shows, as PNG, at its size or at twice it.
+    void ExportPicture();
+    // All 48 slots as CSV with exact numbers.
+    void ExportListing();
+
+private:
+    MainWindow& window_;
+    UserDialogs& dialogs_;
+    QAction* picture_;
+    QAction* listing_;
+};
+
+} // namespace taon

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QChart;
+class QChartView;
+class QLineSeries;
+class QPushButton;
+class QValueAxis;
+
+namespace taon {
+
+struct RecordedPlot;
+
+// One plot of the plots window: a line over step number or time, drawn from a recorded series,
+// with its export and remove buttons.
+class PlotView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlotView(QWidget* parent);
+
+    // Brings the line up to date with the series; does nothing when neither the series nor the
+    // axis changed since the last call.
+    void Show(const RecordedPlot& plot, bool overTime);
+    // The plot as it is drawn now.
+    QImage Picture();
+
+    QPushButton* ExportCsvButton() const { return exportCsv_; }
+    QPushButton* ExportPictureButton() const { return exportPicture_; }
+    QPushButton* RemoveButton() const { return remove_; }
+    const QLineSeries* Line() const { return line_; }
+
+private:
+    QChart* chart_;
+    QChartView* view_;
+    QLineSeries* line_;
+    QValueAxis *xAxis_, *yAxis_;
+    QPushButton *exportCsv_, *exportPicture_, *remove_;
+    std::uint64_t shownRevision_ = UINT64_MAX;
+    bool shownOverTime_ = false;
+};
+
+} // namespace taon

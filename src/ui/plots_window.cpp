@@ -1,0 +1,217 @@
+#include "ui/plots_window.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <array>
+
+#include "documents/atomic_file.h"
+#include "picture/picture_file.h"
+#include "ui/error_report.h"
+#include "ui/export_commands.h"
+#include "ui/file_text.h"
+#include "ui/main_window.h"
+#include "ui/plot_view.h"
+#include "ui/user_dialogs.h"
+
+namespace taon {
+
+namespace {
+
+constexpr std::array<QuantityKind, 9> Kinds{
+    QuantityKind::KineticSum, QuantityKind::CmDistance, QuantityKind::CmSpeed,
+    QuantityKind::SlotX,      QuantityKind::SlotY,      QuantityKind::SlotZ,
+    QuantityKind::SlotSpeed,  QuantityKind::SlotDistance, QuantityKind::PresentCount};
+
+// The name in the chooser: the quantity's own name with the slots left open.
+QString KindCaption(QuantityKind kind)
+{
+    switch (kind) {
+    case QuantityKind::SlotX: return QStringLiteral("X of a taon");
+    case QuantityKind::SlotY: return QStringLiteral("Y of a taon");
+    case QuantityKind::SlotZ: return QStringLiteral("Z of a taon");
+    case QuantityKind::SlotSpeed: return QStringLiteral("Speed of a taon");
+    case QuantityKind::SlotDistance: return QStringLiteral("Distance of two taons");
+    default: return QString::fromStdString(QuantityName({kind}));
+    }
+}
+
+// The display's rate: drawing more often shows nothing more and takes time from the run.
+constexpr int DisplayIntervalMs = 16;
+
+QSpinBox* SlotBox(int value, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(1, MaxTaons);
+    box->setValue(value);
+    return box;
+}
+
+} // namespace
+
+PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
+    : QWidget(&window, Qt::Window),
+      dialogs_(dialogs),
+      errors_(window.Errors()),
+      quantity_(new QComboBox(this)),
+      slot_(SlotBox(1, this)),
+      otherSlot_(SlotBox(2, this)),
+      axis_(new QComboBox(this)),
+      plotsLayout_(new QVBoxLayout)
+{
+    setWindowTitle(QStringLiteral("Plots"));
+    // The main window alone decides when the program ends.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(560, 620);
+
+    for (const QuantityKind kind : Kinds)
+        quantity_->addItem(KindCaption(kind));
+    axis_->addItems({QStringLiteral("over step number"), QStringLiteral("over time")});
+    auto* add = new QPushButton(QStringLiteral("Add Plot"), this);
+    connect(add, &QPushButton::clicked, this, [this] { AddChosenPlot(); });
+    connect(axis_, &QComboBox::currentIndexChanged, this, [this](int index) { SetOverTime(index == 1); });
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(quantity_);
+    choices->addWidget(new QLabel(QStringLiteral("taon"), this));
+    choices->addWidget(slot_);
+    choices->addWidget(new QLabel(QStringLiteral("and"), this));
+    choices->addWidget(otherSlot_);
+    choices->addWidget(add);
+    choices->addStretch();
+    choices->addWidget(axis_);
+
+    auto* plots = new QWidget;
+    plots->setLayout(plotsLayout_);
+    plotsLayout_->addStretch();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(plots);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(choices);
+    layout->addWidget(scroll);
+
+    display_.setInterval(DisplayIntervalMs);
+    connect(&display_, &QTimer::timeout, this, &PlotsWindow::Redraw);
+
+    menu->addSeparator();
+    action_ = menu->addAction(QStringLiteral("Plots..."));
+    connect(action_, &QAction::triggered, this, &PlotsWindow::Open);
+    window.Run().AddStepListener(this);
+    connect(&window, &MainWindow::ConfigurationReplaced, this, &PlotsWindow::Clear);
+}
+
+void PlotsWindow::Open()
+{
+    // The charts are made when first wanted, so a window that never opens costs nothing.
+    if (!opened_) {
+        opened_ = true;
+        AddPlot({QuantityKind::KineticSum});
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void PlotsWindow::AfterStep(const TaonState& state, const ProbeValues& probe)
+{
+    if (isVisible())
+        recorder_.Sample(state, probe);
+}
+
+void PlotsWindow::Clear()
+{
+    recorder_.Clear();
+    Redraw();
+}
+
+void PlotsWindow::AddChosenPlot()
+{
+    AddPlot({Kinds.at(static_cast<std::size_t>(std::max(quantity_->currentIndex(), 0))), slot_->value(),
+             otherSlot_->value()});
+}
+
+void PlotsWindow::AddPlot(const PlotQuantity& quantity)
+{
+    recorder_.Add(quantity);
+    auto* view = new PlotView(this);
+    views_.push_back(view);
+    plotsLayout_->insertWidget(plotsLayout_->count() - 1, view);
+    connect(view->ExportCsvButton(), &QPushButton::clicked, this, [this, view] { ExportCsv(IndexOf(view)); });
+    connect(view->ExportPictureButton(), &QPushButton::clicked, this, [this, view] { ExportPicture(IndexOf(view)); });
+    connect(view->RemoveButton(), &QPushButton::clicked, this, [this, view] { RemovePlot(IndexOf(view)); });
+    view->Show(recorder_.Plots().back(), overTime_);
+}
+
+void PlotsWindow::RemovePlot(std::size_t index)
+{
+    recorder_.Remove(index);
+    views_.at(index)->deleteLater();
+    views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::size_t PlotsWindow::IndexOf(const PlotView* view) const
+{
+    return static_cast<std::size_t>(std::find(views_.begin(), views_.end(), view) - views_.begin());
+}
+
+void PlotsWindow::SetOverTime(bool overTime)
+{
+    overTime_ = overTime;
+    axis_->setCurrentIndex(overTime ? 1 : 0);
+    Redraw();
+}
+
+void PlotsWindow::Redraw()
+{
+    for (std::size_t k = 0; k < views_.size(); ++k)
+        views_[k]->Show(recorder_.Plots()[k], overTime_);
+}
+
+void PlotsWindow::Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
+
+void PlotsWindow::ExportCsv(std::size_t index)
+{
+    Guarded([&] {
+        const std::string text = PlotCsv(recorder_.Plots().at(index));
+        const UserDialogs::ExportChoice choice =
+            dialogs_.ChooseExportFile(this, QStringLiteral("Export Plot Data"), {QString::fromLatin1(CsvFilter)});
+        if (!choice.fileName.isEmpty())
+            WriteFileAtomically(FileNameBytes(choice.fileName), text);
+    });
+}
+
+void PlotsWindow::ExportPicture(std::size_t index)
+{
+    Guarded([&] {
+        Redraw();
+        const QImage picture = views_.at(index)->Picture();
+        const UserDialogs::ExportChoice choice = dialogs_.ChooseExportFile(this, QStringLiteral("Export Plot Picture"),
+                                                                           {QString::fromLatin1(PictureFilter)});
+        if (!choice.fileName.isEmpty())
+            WritePng(FileNameBytes(choice.fileName), picture);
+    });
+}
+
+void PlotsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Redraw();
+    display_.start();
+}
+
+void PlotsWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    display_.stop();
+}
+
+} // namespace taon

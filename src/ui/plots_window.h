@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "explore/step_listener.h"
+#include "plots/plot_recorder.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QSpinBox;
+class QVBoxLayout;
+
+namespace taon {
+
+class ErrorReport;
+class MainWindow;
+class PlotView;
+class UserDialogs;
+
+// Explore > "Plots...": a window of its own, not modal, with plots of chosen quantities over step
+// number or time. While it is open every step of the window's run adds a sample to each plot; the
+// plots are drawn at the display's rate, never once per step. Open, New and Taons clear them; a
+// fault in a run keeps what the steps before it gave.
+class PlotsWindow : public QWidget, public StepListener {
+    Q_OBJECT
+public:
+    // Adds "Plots..." to the menu and follows the window's runs and configurations.
+    PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu);
+
+    QAction* MenuAction() const { return action_; }
+    // Shows the window and brings it to the front; the first time with a plot of the kinetic sum.
+    void Open();
+
+    // StepListener: after each step of a run, samples while the window is open.
+    void BeforeSteps(const TaonState&, const ProbeValues&, const StepSettings&, std::int32_t) override {}
+    void AfterStep(const TaonState& state, const ProbeValues& probe) override;
+    void AfterSteps(const TaonState&, const ProbeValues&) override {}
+    void Interrupted() override {}
+    // A new configuration became current.
+    void Clear();
+
+    // Adds a plot of the quantity chosen in the window's top row ("Add Plot").
+    void AddChosenPlot();
+    void AddPlot(const PlotQuantity& quantity);
+    void RemovePlot(std::size_t index);
+    void SetOverTime(bool overTime);
+    // Brings every plot up to date with its samples (the display timer does this).
+    void Redraw();
+
+    // The plots' exports, as their buttons give them.
+    void ExportCsv(std::size_t index);
+    void ExportPicture(std::size_t index);
+
+    const PlotRecorder& Recorder() const { return recorder_; }
+    std::size_t PlotCount() const { return views_.size(); }
+    PlotView& View(std::size_t index) { return *views_.at(index); }
+    QComboBox* QuantityChoice() const { return quantity_; }
+    QComboBox* AxisChoice() const { return axis_; }
+    QSpinBox* SlotChoice() const { return slot_; }
+    QSpinBox* OtherSlotChoice() const { return otherSlot_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Guarded(const std::function<void()>& handler);
+    std::size_t IndexOf(const PlotView* view) const;
+
+    UserDialogs& dialogs_;
+    ErrorReport& errors_;
+    QAction* action_;
+    PlotRecorder recorder_;
+    std::vector<PlotView*> views_;
+    bool overTime_ = false;
+    bool opened_ = false;
+    QComboBox* quantity_;
+    QSpinBox* slot_;
+    QSpinBox* otherSlot_;
+    QComboBox* axis_;
+    QVBoxLayout* plotsLayout_;
+    QTimer display_;
+};
+
+} // namespace taon

@@ -1,0 +1,182 @@
+// Explore > "Plots...": samples of every step, whatever the batching, cleared by a new
+// configuration, kept through a fault, and exported whole or not at all.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "dynamics/run_step.h"
+#include "file_size_limit.h"
+#include "plots/plot_recorder.h"
+#include "taon_fixtures.h"
+#include "ui/plot_view.h"
+#include "ui/plots_window.h"
+#include "window_fixture.h"
+
+namespace taon {
+
+namespace {
+
+// Three taons in the probe's slots 1, 3 and 5, moving.
+TaonState ThreeTaons()
+{
+    TaonState state = EmptyEnsemble();
+    PlaceTaon(state, 1, 1, 1, 0, 0);
+    PlaceTaon(state, 3, 2, -1, 0.5L, 0);
+    PlaceTaon(state, 5, 1.5L, 0, -1, 0.25L);
+    state.V[1] = 0.5L;
+    state.U[3] = -0.25L;
+    state.W[5] = 1;
+    return state;
+}
+
+class PlotsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        file = SaveTaonFile("three.tao", ThreeTaons());
+        RememberFile(file);
+        StartWindow();
+        Plots().MenuAction()->trigger();
+        ASSERT_TRUE(Plots().isVisible());
+        ASSERT_EQ(Plots().PlotCount(), 1u); // the kinetic sum
+    }
+
+    PlotsWindow& Plots() { return Window().Plots(); }
+    const std::vector<PlotSample>& Samples(std::size_t plot) { return Plots().Recorder().Plots().at(plot).series.Samples(); }
+    QString Target(const QString& name) const { return folder.path() + "/" + name; }
+
+    std::string file;
+};
+
+TEST_F(PlotsTest, SamplesAreTheStateAfterEachStepHoweverTheRunIsBatched)
+{
+    Plots().AddPlot({QuantityKind::CmDistance});
+    Plots().AddPlot({QuantityKind::SlotDistance, 1, 5});
+    Plots().AddPlot({QuantityKind::SlotX, 2});
+    TaonState reference = Taons();
+    ProbeValues probe;
+
+    RunSteps(5, 1);
+    RunSteps(12, 4);
+    RunSteps(6, 6);
+    constexpr int Steps = 23;
+    ASSERT_EQ(Taons().TimeCount, Steps);
+    for (int step = 1; step <= Steps; ++step) {
+        RunStep(reference, probe, StepOptions{}, false);
+        Extended kinetic = 0;
+        for (int slot : {1, 3, 5})
+            kinetic += reference.A[slot] *
+                       ((reference.V[slot] * reference.V[slot] + reference.U[slot] * reference.U[slot]) +
+                        reference.W[slot] * reference.W[slot]) /
+                       2;
+        const Extended dx = reference.X[1] - reference.X[5], dy = reference.Y[1] - reference.Y[5],
+                       dz = reference.Z[1] - reference.Z[5];
+        const Extended expected[] = {kinetic, probe.CmDistance, std::sqrt((dx * dx + dy * dy) + dz * dz)};
+        for (std::size_t plot = 0; plot < std::size(expected); ++plot) {
+            const PlotSample& sample = Samples(plot).at(step - 1);
+            EXPECT_EQ(sample.step, step);
+            EXPECT_EQ(sample.time, step * reference.Dt);
+            EXPECT_EQ(fixtures::ExtendedBytes(sample.value), fixtures::ExtendedBytes(expected[plot]))
+                << "plot " << plot << " step " << step;
+        }
+        EXPECT_TRUE(std::isnan(Samples(3).at(step - 1).value)) << "slot 2 holds no taon";
+    }
+    EXPECT_NE(probe.CmDistance, 0);
+}
+
+TEST_F(PlotsTest, ClosedWindowTakesNoSamples)
+{
+    RunSteps(2, 1);
+    Plots().close();
+    RunSteps(3, 3);
+    EXPECT_EQ(Samples(0).size(), 2u);
+    Plots().MenuAction()->trigger();
+    EXPECT_EQ(Plots().PlotCount(), 1u) << "opened again, the window keeps its plots";
+    RunSteps(2, 2);
+    ASSERT_EQ(Samples(0).size(), 4u);
+    EXPECT_EQ(Samples(0).back().step, 7);
+}
+
+TEST_F(PlotsTest, NewConfigurationsClearThePlotsAndAFaultKeepsWhatCameBefore)
+{
+    RunSteps(3, 1);
+    ASSERT_EQ(Samples(0).size(), 3u);
+    Ui().taons->trigger();
+    EXPECT_TRUE(Samples(0).empty());
+
+    RunSteps(3, 3);
+    dialogs.openAnswers = {QString::fromStdString(file)};
+    Ui().open->trigger();
+    EXPECT_TRUE(Samples(0).empty());
+
+    RunSteps(3, 3);
+    Ui().open->trigger(); // cancelled: the configuration stays, and so do its plots
+    EXPECT_EQ(Samples(0).size(), 3u);
+
+    RunSteps(4, 2);
+    const std::vector<PlotSample> before = Samples(0);
+    Taons().A[5] = -3; // the probe's masses now add up to zero
+    Ui().go->click();
+    Window().Run().RunBatch();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    ASSERT_EQ(Samples(0).size(), before.size());
+    EXPECT_EQ(Samples(0).back().step, before.back().step);
+    EXPECT_EQ(Samples(0).back().value, before.back().value);
+    Ui().go->click();
+}
+
+TEST_F(PlotsTest, LineIsDrawnOverStepNumberOrTime)
+{
+    RunSteps(4, 2);
+    Plots().Redraw();
+    const QList<QPointF> overSteps = Plots().View(0).Line()->points();
+    ASSERT_EQ(overSteps.size(), 4);
+    EXPECT_EQ(overSteps[3], QPointF(4, double(Samples(0)[3].value)));
+    Plots().AxisChoice()->setCurrentIndex(1);
+    const QList<QPointF> overTime = Plots().View(0).Line()->points();
+    ASSERT_EQ(overTime.size(), 4);
+    EXPECT_EQ(overTime[3].x(), double(4 * Taons().Dt));
+}
+
+TEST_F(PlotsTest, EachPlotExportsItsDataAndItsPicture)
+{
+    RunSteps(3, 1);
+    dialogs.exportAnswers = {{Target("kinetic.csv"), 0}, {Target("kinetic.png"), 0}};
+    Plots().View(0).ExportCsvButton()->click();
+    Plots().View(0).ExportPictureButton()->click();
+    ASSERT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(fixtures::ReadBytes(PathOf("kinetic.csv")), PlotCsv(Plots().Recorder().Plots()[0]));
+    const QImage picture(Target("kinetic.png"));
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), Plots().View(0).Picture().size());
+
+    for (QPushButton* button : {Plots().View(0).ExportCsvButton(), Plots().View(0).ExportPictureButton()}) {
+        dialogs.errors.clear();
+        fixtures::WriteBytes(PathOf("old.dat"), "old");
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        dialogs.exportAnswers = {{Target("old.dat"), 0}};
+        WithFileSizeLimit([&] { button->click(); });
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_TRUE(dialogs.errors[0].contains("File too large")) << dialogs.errors[0].toStdString();
+        EXPECT_EQ(fixtures::ReadBytes(PathOf("old.dat")), "old");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before) << "a temporary file stayed behind";
+    }
+}
+
+TEST_F(PlotsTest, PlotsAreAnItemOfTheExploreMenuAndTheirWindowIsNotModal)
+{
+    EXPECT_TRUE(Ui().explore->actions().contains(Plots().MenuAction()));
+    EXPECT_EQ(Plots().MenuAction()->text(), "Plots...");
+    EXPECT_FALSE(Plots().isModal());
+    EXPECT_TRUE(Plots().isWindow());
+}
+
+} // namespace
+
+} // namespace taon
