@@ -2,9 +2,10 @@
 // against the same steps in a plain loop, as "taltomerix3 run" does them, on the same file and law;
 // and how long a click waits while the window runs. Then, on 48 taons, the window's run with trails
 // shown against the same run without them, and how long the history takes to show a step 100000
-// steps back against running the steps between two keyframes and drawing.
+// steps back against running the steps between two keyframes and drawing; and the run with the
+// plots window open against the same with it closed.
 //
-//   window_bench [FILE.tao] [--seconds S] [--back STEPS] [--explore-only]
+//   window_bench [FILE.tao] [--seconds S] [--back STEPS] [--explore-only | --plots-only]
 //
 // Without a file it measures the easy square and a full ensemble of 48 taons.
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "documents/start_file.h"
@@ -29,8 +31,10 @@
 #include "dynamics/run_step.h"
 #include "figures/spiral.h"
 #include "explore/run_history.h"
+#include "plots/plot_quantity.h"
 #include "ui/explore_tools.h"
 #include "ui/main_window.h"
+#include "ui/plots_window.h"
 #include "ui/run_controller.h"
 #include "ui/probe_panel.h"
 #include "ui/user_dialogs.h"
@@ -100,15 +104,27 @@ struct WindowFigures {
     int clicks = 0;
 };
 
+// What the window shows besides the run.
+struct WindowExtras {
+    bool trails = false;
+    bool plots = false; // the plots window open with a plot of every kind of quantity
+};
+
 // The window started on the file, run with Go for the given time while clicks arrive every 50 ms.
-WindowFigures WindowRate(const std::string& file, double seconds, bool trails = false)
+WindowFigures WindowRate(const std::string& file, double seconds, WindowExtras extras = {})
 {
     QTemporaryDir config;
     WriteStartFile(config.filePath("Start.048").toStdString(), file);
     SilentDialogs dialogs;
     MainWindow window(dialogs, config.path());
-    window.Explore().SetTrailsShown(trails);
+    window.Explore().SetTrailsShown(extras.trails);
     window.show();
+    if (extras.plots) {
+        window.Plots().Open();
+        for (const QuantityKind kind : {QuantityKind::CmDistance, QuantityKind::CmSpeed, QuantityKind::SlotX,
+                                        QuantityKind::SlotSpeed, QuantityKind::SlotDistance, QuantityKind::PresentCount})
+            window.Plots().AddPlot({kind, 1, 2});
+    }
     QApplication::processEvents();
 
     QPushButton* target = window.Widgets().probe->ResetButton();
@@ -181,23 +197,40 @@ void Measure(const std::string& name, const std::string& file, double seconds)
 }
 
 // The window's run on 48 taons with trails shown against the same run without, alternated.
-void MeasureTrails(const std::string& file, double seconds)
+// The window's run alternately without and with the extras; the mean rates of each.
+std::pair<Rates, Rates> AlternatedRates(const std::string& file, double seconds, WindowExtras extras)
 {
     Rates off, on;
     constexpr int Rounds = 3;
     for (int round = 0; round < Rounds; ++round) {
-        const Rates without = WindowRate(file, seconds / Rounds / 2, false).rate;
-        const Rates with = WindowRate(file, seconds / Rounds / 2, true).rate;
+        const Rates without = WindowRate(file, seconds / Rounds / 2).rate;
+        const Rates with = WindowRate(file, seconds / Rounds / 2, extras).rate;
         off.perSecond += without.perSecond / Rounds;
         off.perCpuSecond += without.perCpuSecond / Rounds;
         on.perSecond += with.perSecond / Rounds;
         on.perCpuSecond += with.perCpuSecond / Rounds;
     }
+    return {off, on};
+}
+
+void MeasureTrails(const std::string& file, double seconds)
+{
+    const auto [off, on] = AlternatedRates(file, seconds, {.trails = true});
     std::printf("trails on 48 taons (%d steps each)\n"
                 "  steps per second:     trails off %10.0f   trails on %10.0f   on / off %.3f\n"
                 "  steps per CPU second: trails off %10.0f   trails on %10.0f   on / off %.3f\n",
                 TrailStore::DefaultLength, off.perSecond, on.perSecond, on.perSecond / off.perSecond,
                 off.perCpuSecond, on.perCpuSecond, on.perCpuSecond / off.perCpuSecond);
+}
+
+void MeasurePlots(const std::string& file, double seconds)
+{
+    const auto [closed, open] = AlternatedRates(file, seconds, {.plots = true});
+    std::printf("plots window on 48 taons, open (7 plots) against closed\n"
+                "  steps per second:     closed %10.0f   open %10.0f   open / closed %.3f\n"
+                "  steps per CPU second: closed %10.0f   open %10.0f   open / closed %.3f\n",
+                closed.perSecond, open.perSecond, open.perSecond / closed.perSecond, closed.perCpuSecond,
+                open.perCpuSecond, open.perCpuSecond / closed.perCpuSecond);
 }
 
 // Runs the window's steps until the history holds back + one keyframe interval of steps, then
@@ -308,6 +341,7 @@ int main(int argc, char** argv)
     double seconds = 4;
     std::int64_t back = 100000;
     bool exploreOnly = false;
+    bool plotsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc)
@@ -316,6 +350,8 @@ int main(int argc, char** argv)
             back = std::stoll(argv[++i]);
         else if (arg == "--explore-only")
             exploreOnly = true;
+        else if (arg == "--plots-only")
+            plotsOnly = true;
         else
             file = arg;
     }
@@ -325,11 +361,16 @@ int main(int argc, char** argv)
     }
     QTemporaryDir folder;
     const std::string full = SaveEnsemble(folder, "full.tao", FullEnsemble());
+    if (plotsOnly) {
+        MeasurePlots(full, 2 * seconds);
+        return 0;
+    }
     if (!exploreOnly) {
         Measure("easy square (4 taons)", SaveEnsemble(folder, "square.tao", EasySquare()), seconds);
         Measure("full ensemble (48 taons)", full, seconds);
     }
     MeasureTrails(full, 2 * seconds);
     MeasureHistory(full, back);
+    MeasurePlots(full, 2 * seconds);
     return 0;
 }
