@@ -104,7 +104,7 @@ TaonState FreshState()
 int Run(const RunRequest& request, std::ostream& out, std::ostream& err)
 {
     TaonState state = FreshState();
-    TaonFileRecord& record = RecordBuffer();
+    TaonFileRecord record{};
     ReadTaonFile(request.input, record);
     LoadSnapshot(record, state);
     if (request.dt)
@@ -114,7 +114,7 @@ int Run(const RunRequest& request, std::ostream& out, std::ostream& err)
     const auto started = std::chrono::steady_clock::now();
     for (std::int32_t step = 1; step <= *request.steps; ++step) {
         try {
-            RunStep(state, probe, request.options, false);
+            RunStep(state, probe, request.options, ListedValues::Positions);
         } catch (const FloatError& fault) {
             err << "step " << step << ": " << fault.what() << '\n';
             return ExitFloatFault;
@@ -155,8 +155,9 @@ int List(Arguments& arguments, char separator, std::ostream& out)
         throw UsageError{"list needs FILE.tao"};
 
     TaonState state = FreshState();
-    ReadTaonFile(file, RecordBuffer());
-    LoadSnapshot(RecordBuffer(), state);
+    TaonFileRecord record{};
+    ReadTaonFile(file, record);
+    LoadSnapshot(record, state);
     for (int row = 0; row < ListingRows; ++row) {
         for (int column = 0; column < ListingColumns; ++column)
             out << (column ? "\t" : "") << ListingCell(state, velocities, column, row, separator);
