@@ -48,6 +48,9 @@ public:
                      DocumentWindow& window, std::string startFilePath);
 
     void Open();
+    // Open without the dialog (the command line, a dropped file, a recent file, an example): the
+    // named file becomes the current and the remembered one.
+    void OpenFile(const std::string& name);
     void Save();
     void SaveAs();
     // Taons: brings back the file the start file names, or the easy square.
@@ -74,6 +77,8 @@ public:
 private:
     enum class CommentarySave { NotAsked, Declined, Saved, Failed };
     CommentarySave AskAndSaveCommentary();
+    // Open once the commentary is taken care of.
+    void LoadFile(const std::string& name);
     void SaveUnderChosenName(const std::string& name);
 
     TaonState& state_;
