@@ -68,7 +68,7 @@ TEST_F(PlotsTest, SamplesAreTheStateAfterEachStepHoweverTheRunIsBatched)
     constexpr int Steps = 23;
     ASSERT_EQ(Taons().TimeCount, Steps);
     for (int step = 1; step <= Steps; ++step) {
-        RunStep(reference, probe, StepOptions{}, false);
+        RunStep(reference, probe, StepOptions{}, ListedValues::Positions);
         Extended kinetic = 0;
         for (int slot : {1, 3, 5})
             kinetic += reference.A[slot] *
