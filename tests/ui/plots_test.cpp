@@ -122,13 +122,13 @@ TEST_F(PlotsTest, NewConfigurationsClearThePlotsAndAFaultKeepsWhatCameBefore)
     RunSteps(4, 2);
     const std::vector<PlotSample> before = Samples(0);
     Taons().A[5] = -3; // the probe's masses now add up to zero
-    Ui().go->click();
+    Panel().go->click();
     Window().Run().RunBatch();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     ASSERT_EQ(Samples(0).size(), before.size());
     EXPECT_EQ(Samples(0).back().step, before.back().step);
     EXPECT_EQ(Samples(0).back().value, before.back().value);
-    Ui().go->click();
+    Panel().go->click();
 }
 
 TEST_F(PlotsTest, LineIsDrawnOverStepNumberOrTime)
