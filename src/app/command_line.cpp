@@ -1,203 +1,134 @@
 #include "app/command_line.h"
 
-#include <chrono>
-#include <charconv>
-#include <cstdio>
-#include <map>
-#include <optional>
+#include <CLI/CLI.hpp>
+
 #include <ostream>
 
-#include "documents/taon_file.h"
-#include "dynamics/run_step.h"
+#include "app/subcommands.h"
 #include "model/errors.h"
-#include "model/listing_text.h"
-#include "model/number_text.h"
 
 namespace taon {
 
 namespace {
 
-struct UsageError {
-    std::string reason;
-};
+// The program's parser with every subcommand declared on it.
+struct Parser {
+    CLI::App program{"Taltomerix 3: a small ensemble of taons under five pairwise laws.", "taltomerix3"};
+    std::vector<std::unique_ptr<Subcommand>> subcommands;
 
-const std::map<std::string, Law> LawNames{
-    {"E", Law::E}, {"PE", Law::PE}, {"SE", Law::SE}, {"SPE", Law::SPE}, {"PES", Law::PES}};
-
-// Walks the arguments: one positional file name and the options each subcommand allows.
-class Arguments {
-public:
-    explicit Arguments(std::vector<std::string> args) : args_(std::move(args)) {}
-
-    bool Done() const { return next_ >= args_.size(); }
-    std::string Take() { return args_[next_++]; }
-    std::string ValueOf(const std::string& option)
+    Parser()
     {
-        if (Done())
-            throw UsageError{"missing value for " + option};
-        return Take();
+        // A repeated option takes its last value, as the shell's conventions have it.
+        program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        program.require_subcommand(1);
+        subcommands = DeclareSubcommands(program);
+        // Arguments a subcommand does not know are reported by name, in our words.
+        for (const auto& subcommand : subcommands)
+            subcommand->Parser().allow_extras();
     }
 
-private:
-    std::vector<std::string> args_;
-    std::size_t next_ = 0;
+    bool IsSubcommand(const std::string& name) const
+    {
+        for (const auto& subcommand : subcommands)
+            if (subcommand->Parser().get_name() == name)
+                return true;
+        return false;
+    }
+
+    std::string Usage() const
+    {
+        std::string usage = "Usage:\n"
+                            "  taltomerix3 [FILE.tao]           open the desktop window, with FILE when given\n";
+        for (const auto& subcommand : subcommands)
+            usage += subcommand->Synopsis();
+        usage += "  taltomerix3 COMMAND --help       print the options of one command\n"
+                 "  taltomerix3 --help               print this text\n";
+        return usage;
+    }
 };
 
-std::int32_t ParseSteps(const std::string& text)
+bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// "A, B and C".
+std::string Listed(const std::vector<std::string>& items)
 {
-    std::int32_t steps = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), steps);
-    if (error != std::errc() || end != text.data() + text.size() || steps < 0)
-        throw UsageError{"--steps takes a whole number from 0 to 2147483647, not '" + text + "'"};
-    return steps;
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+    return text;
 }
 
-struct RunRequest {
-    std::string input, output;
-    std::optional<std::int32_t> steps;
-    StepOptions options;
-    std::optional<Extended> dt;
-};
-
-RunRequest ParseRun(Arguments& arguments)
+// What the subcommand cannot do without, e.g. "run needs INPUT.tao, --steps N and --output OUTPUT.tao".
+std::string NeedsReason(const CLI::App& subcommand)
 {
-    RunRequest request;
-    while (!arguments.Done()) {
-        const std::string arg = arguments.Take();
-        if (arg == "--steps") {
-            request.steps = ParseSteps(arguments.ValueOf(arg));
-        } else if (arg == "--output") {
-            request.output = arguments.ValueOf(arg);
-        } else if (arg == "--law") {
-            const auto law = LawNames.find(arguments.ValueOf(arg));
-            if (law == LawNames.end())
-                throw UsageError{"--law takes E, PE, SE, SPE or PES"};
-            request.options.law = law->second;
-        } else if (arg == "--dt") {
-            try {
-                request.dt = ParseNumber(arguments.ValueOf(arg), '.');
-            } catch (const ConversionError& error) {
-                throw UsageError{std::string("--dt: ") + error.what()};
-            }
-        } else if (arg == "--cool") {
-            request.options.cool = true;
-        } else if (arg == "--blockade") {
-            request.options.blockade = true;
-        } else if (arg.starts_with("-") || !request.input.empty()) {
-            throw UsageError{"unexpected argument '" + arg + "'"};
-        } else {
-            request.input = arg;
-        }
-    }
-    if (request.input.empty() || request.output.empty() || !request.steps)
-        throw UsageError{"run needs INPUT.tao, --steps N and --output OUTPUT.tao"};
-    return request;
+    std::vector<std::string> needed;
+    for (const CLI::Option* option : subcommand.get_options())
+        if (option->get_required())
+            needed.push_back(option->get_positional() ? option->get_name()
+                                                      : option->get_name() + " " + option->get_type_name());
+    return subcommand.get_name() + " needs " + Listed(needed);
 }
 
-TaonState FreshState()
+// The parser's refusal in the program's words.
+std::string UsageReason(const CLI::ParseError& error, Subcommand* chosen)
 {
-    TaonState state;
-    state.Count = MaxTaons;
-    return state;
-}
-
-int Run(const RunRequest& request, std::ostream& out, std::ostream& err)
-{
-    TaonState state = FreshState();
-    TaonFileRecord& record = RecordBuffer();
-    ReadTaonFile(request.input, record);
-    LoadSnapshot(record, state);
-    if (request.dt)
-        state.Dt = *request.dt;
-
-    ProbeValues probe;
-    const auto started = std::chrono::steady_clock::now();
-    for (std::int32_t step = 1; step <= *request.steps; ++step) {
-        try {
-            RunStep(state, probe, request.options, false);
-        } catch (const FloatError& fault) {
-            err << "step " << step << ": " << fault.what() << '\n';
-            return ExitFloatFault;
-        }
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
-    StoreSnapshot(state, record);
-    WriteTaonFile(request.output, record);
-
-    char summary[160];
-    std::snprintf(summary, sizeof summary, "%d steps in %.3f s, %.0f steps/s, %d taons present", *request.steps,
-                  seconds, seconds > 0 ? *request.steps / seconds : 0.0, CountPresent(state));
-    out << summary << '\n';
-    return ExitOk;
-}
-
-int List(Arguments& arguments, char separator, std::ostream& out)
-{
-    std::string file;
-    bool velocities = false;
-    while (!arguments.Done()) {
-        const std::string arg = arguments.Take();
-        if (arg == "--velocities") {
-            velocities = true;
-        } else if (arg == "--decimal-separator") {
-            const std::string value = arguments.ValueOf(arg);
-            if (value.size() != 1)
-                throw UsageError{"--decimal-separator takes one character"};
-            separator = value[0];
-        } else if (arg.starts_with("-") || !file.empty()) {
-            throw UsageError{"unexpected argument '" + arg + "'"};
-        } else {
-            file = arg;
-        }
-    }
-    if (file.empty())
-        throw UsageError{"list needs FILE.tao"};
-
-    TaonState state = FreshState();
-    ReadTaonFile(file, RecordBuffer());
-    LoadSnapshot(RecordBuffer(), state);
-    for (int row = 0; row < ListingRows; ++row) {
-        for (int column = 0; column < ListingColumns; ++column)
-            out << (column ? "\t" : "") << ListingCell(state, velocities, column, row, separator);
-        out << '\n';
-    }
-    return ExitOk;
+    const std::string text = error.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&error) && chosen)
+        return NeedsReason(chosen->Parser());
+    // The parser raises this only for an option given last without its value; its text starts
+    // with the option's name.
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error))
+        return "missing value for " + text.substr(0, text.find(':'));
+    return text;
 }
 
 } // namespace
 
-void PrintUsage(std::ostream& out)
+void PrintUsage(std::ostream& out) { out << Parser().Usage(); }
+
+std::optional<std::string> FileForTheWindow(const std::vector<std::string>& args)
 {
-    out << "Usage:\n"
-           "  taltomerix3                      open the desktop window\n"
-           "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law E|PE|SE|SPE|PES]\n"
-           "                  [--dt X] [--cool] [--blockade]\n"
-           "                                   run N steps of INPUT and save the result as OUTPUT\n"
-           "  taltomerix3 list FILE.tao [--velocities] [--decimal-separator C]\n"
-           "                                   print the listing of FILE, tab-separated\n"
-           "  taltomerix3 --help               print this text\n";
+    if (args.size() != 1 || args[0].empty() || args[0].starts_with("-") || Parser().IsSubcommand(args[0]))
+        return std::nullopt;
+    return args[0];
 }
 
-int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, std::ostream& out, std::ostream& err)
+int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal)
 {
-    try {
-        if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-            if (args.size() > 1)
-                throw UsageError{"--help takes no arguments"};
-            PrintUsage(out);
-            return ExitOk;
-        }
-        Arguments arguments({args.begin() + 1, args.end()});
-        if (args[0] == "run")
-            return Run(ParseRun(arguments), out, err);
-        if (args[0] == "list")
-            return List(arguments, localeSeparator, out);
-        throw UsageError{"unknown command '" + args[0] + "'"};
-    } catch (const UsageError& usage) {
-        err << "taltomerix3: " << usage.reason << "\n\n";
-        PrintUsage(err);
+    Parser parser;
+    Subcommand* chosen = nullptr;
+    const auto refuse = [&](const std::string& reason) {
+        err << "taltomerix3: " << reason << "\n\n" << parser.Usage();
         return ExitUsage;
+    };
+    try {
+        if (args.empty())
+            throw UsageError("a command is needed");
+        if (IsHelpOption(args[0]) && args.size() > 1)
+            throw UsageError(args[0] + " takes no arguments");
+        if (args[0].starts_with("-") && !IsHelpOption(args[0]))
+            throw UsageError("unknown option '" + args[0] + "'");
+        if (!args[0].starts_with("-") && !parser.IsSubcommand(args[0]))
+            throw UsageError("unknown command '" + args[0] + "'");
+        for (const auto& subcommand : parser.subcommands)
+            if (subcommand->Parser().get_name() == args[0])
+                chosen = subcommand.get();
+        // The parser takes the arguments last first.
+        parser.program.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+        if (!chosen)
+            throw UsageError("a command is needed");
+        const std::vector<std::string> extra = chosen->Parser().remaining();
+        if (!extra.empty())
+            throw UsageError("unexpected argument '" + extra.front() + "'");
+        return chosen->Execute({out, err, localeSeparator, errIsTerminal});
+    } catch (const CLI::CallForHelp&) {
+        out << (chosen ? chosen->Parser().help("taltomerix3") : parser.Usage());
+        return ExitOk;
+    } catch (const CLI::ParseError& error) {
+        return refuse(UsageReason(error, chosen));
+    } catch (const UsageError& usage) {
+        return refuse(usage.what());
     } catch (const TaonError& error) {
         err << error.what() << '\n';
         return ExitFileError;

@@ -1,20 +1,23 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/exit_status.h"
+
 namespace taon {
 
-// Exit statuses of the headless subcommands.
-inline constexpr int ExitOk = 0;
-inline constexpr int ExitFileError = 1;
-inline constexpr int ExitUsage = 2;
-inline constexpr int ExitFloatFault = 3;
+// Runs a headless subcommand ("run", "list", ...) or "--help", given the arguments after the
+// program name, and returns the exit status. localeSeparator is the decimal separator of the
+// user's locale, used by "list" by default; errIsTerminal lets a long run show its progress on err.
+int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, std::ostream& out, std::ostream& err,
+                   bool errIsTerminal = false);
 
-// Runs "run", "list" or "--help" with the arguments after the program name.
-// localeSeparator is the decimal separator of the user's locale, used by "list" by default.
-int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, std::ostream& out, std::ostream& err);
+// The taon file the window opens when the arguments are nothing but its name (no subcommand's
+// name, no option); otherwise nothing, and the arguments are a headless command.
+std::optional<std::string> FileForTheWindow(const std::vector<std::string>& args);
 
 void PrintUsage(std::ostream& out);
 

@@ -3,8 +3,11 @@
 
 #include <clocale>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/command_line.h"
@@ -15,7 +18,8 @@ namespace taon {
 
 namespace {
 
-int RunDesktop(int argc, char** argv)
+// The window; with a taon file given, it opens that file once it stands, as Open does.
+int RunDesktop(int argc, char** argv, const std::optional<std::string>& file)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Taltomerix 3"));
@@ -24,6 +28,9 @@ int RunDesktop(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/taltomerix3.png")));
     MainWindow window(DesktopDialogs(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     window.show();
+    // The start file remembers the name, so it must not depend on today's working directory.
+    if (file)
+        window.Documents().OpenFile(std::filesystem::absolute(*file).string());
     return application.exec();
 }
 
@@ -36,12 +43,14 @@ int main(int argc, char** argv)
     using namespace taon;
     // A file-size limit must fail the write (and be reported), not kill the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (argc <= 1)
-        return RunDesktop(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return RunDesktop(argc, argv, std::nullopt);
+    if (const std::optional<std::string> file = FileForTheWindow(args))
+        return RunDesktop(argc, argv, file);
 
     std::setlocale(LC_ALL, "");
     const char localeSeparator = *std::localeconv()->decimal_point;
     std::setlocale(LC_NUMERIC, "C");
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return RunCommandLine(args, localeSeparator, std::cout, std::cerr);
+    return RunCommandLine(args, localeSeparator, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -1,4 +1,5 @@
 #include "documents/atomic_file.h"
+#include "documents/atomic_file_writer.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "model/errors.h"
 
@@ -61,21 +63,6 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
-// A device or pipe cannot be replaced by a new file without destroying it (as root, renaming over
-// /dev/null would do just that), so its bytes go straight into it, without waiting: a FIFO that no
-// one reads, or one that is full, fails at once instead of holding the program.
-void WriteInPlace(const std::string& name, const std::string& target, std::string_view bytes)
-{
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        FailWrite(name, errno);
-    const bool written = WriteAll(fd, bytes);
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed)
-        FailWrite(name, written ? errno : writeError);
-}
-
 bool IsSpecialFile(const std::string& target)
 {
     struct stat existing {};
@@ -88,32 +75,92 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes)
 {
-    if (name.empty())
+    AtomicFileWriter writer(name);
+    writer.Append(bytes);
+    writer.Commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string name) : name_(std::move(name))
+{
+    if (name_.empty())
         throw FileError("Cannot write a file without a name: " + SystemReason(ENOENT));
     // Replacing by rename needs no right to write the file itself: refuse what may not be written.
-    if (::access(name.c_str(), F_OK) == 0 && ::access(name.c_str(), W_OK) != 0)
-        FailWrite(name, errno);
-    const std::string target = WriteTarget(name);
-    if (IsSpecialFile(target))
-        return WriteInPlace(name, target, bytes);
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        FailWrite(name, errno);
+    if (::access(name_.c_str(), F_OK) == 0 && ::access(name_.c_str(), W_OK) != 0)
+        FailWrite(name_, errno);
+    target_ = WriteTarget(name_);
+    if (IsSpecialFile(target_)) {
+        // A device or pipe cannot be replaced by a new file without destroying it (as root,
+        // renaming over /dev/null would do just that), so its bytes go straight into it, without
+        // waiting: a FIFO that no one reads, or one that is full, fails at once instead of holding
+        // the program.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } else {
+        temporary_ = target_ + ".XXXXXX";
+        fd_ = ::mkstemp(temporary_.data());
+        if (fd_ < 0)
+            temporary_.clear();
+    }
+    if (fd_ < 0)
+        FailWrite(name_, errno);
+}
 
-    const bool written = WriteAll(fd, bytes) && ::fchmod(fd, NewFileMode(target)) == 0 && ::fsync(fd) == 0;
-    const int writeError = errno;
-    const bool closed = ::close(fd) == 0;
-    const int closeError = errno;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
-        FailWrite(name, written ? closeError : writeError);
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Discard()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty())
+        ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+void AtomicFileWriter::Fail(int error)
+{
+    Discard();
+    failure_ = error;
+    FailWrite(name_, error);
+}
+
+void AtomicFileWriter::Append(std::string_view bytes)
+{
+    if (failure_ != 0)
+        FailWrite(name_, failure_);
+    pending_.append(bytes);
+    constexpr std::size_t FlushSize = 1 << 16;
+    if (pending_.size() >= FlushSize)
+        Flush();
+}
+
+void AtomicFileWriter::Flush()
+{
+    if (!WriteAll(fd_, pending_))
+        Fail(errno);
+    pending_.clear();
+}
+
+void AtomicFileWriter::Commit()
+{
+    if (failure_ != 0)
+        FailWrite(name_, failure_);
+    Flush();
+    const int fd = std::exchange(fd_, -1);
+    if (temporary_.empty()) {
+        if (::close(fd) != 0)
+            Fail(errno);
+        return;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        FailWrite(name, renameError);
+    if (::fchmod(fd, NewFileMode(target_)) != 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        Fail(error);
     }
+    if (::close(fd) != 0)
+        Fail(errno);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        Fail(errno);
+    temporary_.clear();
 }
 
 } // namespace taon

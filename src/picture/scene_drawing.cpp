@@ -1,5 +1,7 @@
 #include "picture/scene_drawing.h"
 
+#include "picture/segment_clip.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
@@ -114,22 +116,11 @@ std::optional<QLine> ClipSegment(QPoint from, QPoint to, const QRect& bounds)
         return QLine(from, to);
     const double x0 = from.x(), y0 = from.y();
     const double dx = double(to.x()) - x0, dy = double(to.y()) - y0;
-    double enter = 0, leave = 1;
-    const auto clip = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double r = q / p;
-        if (p < 0)
-            enter = std::max(enter, r);
-        else
-            leave = std::min(leave, r);
-        return enter <= leave;
-    };
-    if (!clip(-dx, x0 - bounds.left()) || !clip(dx, bounds.right() - x0) || !clip(-dy, y0 - bounds.top()) ||
-        !clip(dy, bounds.bottom() - y0))
+    const auto part = ClipSegmentToRectangle(x0, y0, dx, dy, bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+    if (!part)
         return std::nullopt;
     const auto at = [&](double t) { return QPoint(qRound(x0 + t * dx), qRound(y0 + t * dy)); };
-    return QLine(at(enter), at(leave));
+    return QLine(at(part->enter), at(part->leave));
 }
 
 } // namespace

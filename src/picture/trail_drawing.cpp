@@ -1,5 +1,7 @@
 #include "picture/trail_drawing.h"
 
+#include "picture/segment_clip.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -61,19 +63,10 @@ private:
 bool ClipToRectangle(PixelPoint& from, PixelPoint& to, int width, int height)
 {
     const double x0 = from.x, y0 = from.y, dx = double(to.x) - x0, dy = double(to.y) - y0;
-    double enter = 0, leave = 1;
-    const auto clip = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double r = q / p;
-        if (p < 0)
-            enter = std::max(enter, r);
-        else
-            leave = std::min(leave, r);
-        return enter <= leave;
-    };
-    if (!clip(-dx, x0) || !clip(dx, width - 1 - x0) || !clip(-dy, y0) || !clip(dy, height - 1 - y0))
+    const auto part = ClipSegmentToRectangle(x0, y0, dx, dy, 0, 0, width - 1, height - 1);
+    if (!part)
         return false;
+    const double enter = part->enter, leave = part->leave;
     const PixelPoint start{int(std::lround(x0 + enter * dx)), int(std::lround(y0 + enter * dy)), true};
     to = {int(std::lround(x0 + leave * dx)), int(std::lround(y0 + leave * dy)), true};
     from = start;

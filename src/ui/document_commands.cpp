@@ -28,11 +28,20 @@ void DocumentCommands::Open()
 {
     if (!OfferToSaveCommentary())
         return;
-    errors_.Guard([this] {
-        const QString chosen = dialogs_.ChooseOpenFile(window_.DialogParent());
-        if (chosen.isEmpty())
-            return;
-        const std::string name = FileNameBytes(chosen);
+    const QString chosen = dialogs_.ChooseOpenFile(window_.DialogParent());
+    if (!chosen.isEmpty())
+        LoadFile(FileNameBytes(chosen));
+}
+
+void DocumentCommands::OpenFile(const std::string& name)
+{
+    if (OfferToSaveCommentary())
+        LoadFile(name);
+}
+
+void DocumentCommands::LoadFile(const std::string& name)
+{
+    errors_.Guard([&] {
         ReadTaonFile(name, RecordBuffer());
         state_.SpiralMode = false;
         window_.EnableGoAndNull();

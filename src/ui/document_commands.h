@@ -47,6 +47,9 @@ public:
                      std::string startFilePath);
 
     void Open();
+    // Open without the dialog (the command line, a dropped file, a recent file, an example): the
+    // named file becomes the current and the remembered one.
+    void OpenFile(const std::string& name);
     void Save();
     void SaveAs();
     // Taons: brings back the file the start file names, or the easy square.
@@ -73,6 +76,8 @@ public:
 private:
     enum class CommentarySave { NotAsked, Declined, Saved, Failed };
     CommentarySave AskAndSaveCommentary();
+    // Open once the commentary is taken care of.
+    void LoadFile(const std::string& name);
     void SaveUnderChosenName(const std::string& name);
 
     TaonState& state_;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,12 +23,24 @@ public:
     // Runs the handler; true when it finished without an error.
     bool Guard(const std::function<void()>& handler);
 
+    // Runs the handler like Guard but keeps its error for ReportKept instead of showing it: for the
+    // several handlers of one user action, which then give one box between them, and for faults met
+    // before the window is on the screen. The first kept error wins; later ones are dropped.
+    bool GuardAndKeep(const std::function<void()>& handler);
+    // Shows the kept error, if there is one, and forgets it.
+    void ReportKept();
+
     void Report(const std::exception& error);
 
 private:
+    // Runs the handler; the text of its error, if it raised one.
+    static std::optional<QString> Run(const std::function<void()>& handler);
+    void Show(const QString& text);
+
     UserDialogs& dialogs_;
     QWidget* parent_;
     bool showing_ = false;
+    std::optional<QString> kept_;
 };
 
 } // namespace taon

@@ -33,6 +33,7 @@
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
 #include "ui/listing_table.h"
+#include "ui/memo_edit.h"
 #include "ui/numeric_key_filter.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
@@ -187,7 +188,7 @@ void MainWindow::BuildBottomPanel(QWidget* client)
     connect(ui_.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { ListingDblClick(); }); });
     ui_.pages->addTab(listingPage, QStringLiteral("Listing"));
     auto* commentPage = new QWidget;
-    ui_.comment = new QPlainTextEdit(QStringLiteral("No Comment"), commentPage);
+    ui_.comment = new MemoEdit(QStringLiteral("No Comment"), commentPage);
     ui_.comment->setGeometry(0, 0, 341, 123);
     connect(ui_.comment, &QPlainTextEdit::textChanged, this, &MainWindow::OnCommentChange);
     ui_.pages->addTab(commentPage, QStringLiteral("Commentary"));
@@ -412,8 +413,14 @@ void MainWindow::ConnectViewCommands()
         })();
         ui_.showNumbers->setChecked(controls_.ShowNumbers);
     });
-    connect(ui_.spinTimer, &QTimer::timeout, this,
-            command([this](bool spiral, ImagePainter& p) { SpinTimerTick(controls_, spiral, p); }));
+    // A spin whose drawing fails stops at its one report instead of failing again every tick.
+    connect(ui_.spinTimer, &QTimer::timeout, this, [this] {
+        if (errors_.GuardAndKeep([this] { SpinTimerTick(controls_, state_.taons.SpiralMode, *ui_.picture); }))
+            return;
+        controls_.SpinOn = false;
+        ui_.showSpin->setChecked(false);
+        errors_.ReportKept();
+    });
 
     connect(ui_.picture, &PictureWidget::mousePressed, this,
             [this](MouseButton button, std::int32_t x, std::int32_t y) { PictureMousePress(controls_, button, x, y); });
@@ -567,8 +574,19 @@ void MainWindow::FormPaint()
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    Guarded([this] { FormResize(); });
-    Guarded([this] { FormPaint(); });
+    // Both handlers run, and a fault they share is one box. The resize that comes with the first
+    // show comes before the window is on the screen: the show reports its fault.
+    errors_.GuardAndKeep([this] { FormResize(); });
+    errors_.GuardAndKeep([this] { FormPaint(); });
+    if (isVisible())
+        errors_.ReportKept();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // A fault of the start-up shows over the window, once the window is there.
+    QTimer::singleShot(0, this, [this] { errors_.ReportKept(); });
 }
 
 void MainWindow::changeEvent(QEvent* event)

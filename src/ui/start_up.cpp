@@ -63,7 +63,8 @@ void StartUp(MainWindow& window, const QString& startFilePath)
     taons.FigureKind = 1;
     BuildSpinMatrix(view);
 
-    if (!window.Errors().Guard([&] { Restore(window, startFilePath); }))
+    // Reported once the window is on the screen.
+    if (!window.Errors().GuardAndKeep([&] { Restore(window, startFilePath); }))
         FallBackToSpiral(window);
 
     view.ShiftStep = 5;

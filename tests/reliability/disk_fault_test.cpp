@@ -20,6 +20,7 @@
 #include "app/command_line.h"
 #include "documents/commentary.h"
 #include "documents/start_file.h"
+#include "documents/taon_csv.h"
 #include "documents/taon_file.h"
 #include "model/errors.h"
 #include "taon_fixtures.h"
@@ -86,6 +87,19 @@ const WritePath WritePaths[] = {
          for (int line = 0; line < 40; ++line)
              text += "line " + std::to_string(line) + " of a commentary\n";
          return Catching([&] { WriteCommentary(path, text, path.parent_path() / "ring.tao"); });
+     }},
+    {"ListingCsv", "listing.csv",
+     [](const fs::path& path) { return Catching([&] { WriteListingCsv(path, fixtures::StartedState()); }); }},
+    {"SeriesCsv", "series.csv",
+     [](const fs::path& path) {
+         return Catching([&] {
+             TaonState state = fixtures::StartedState();
+             fixtures::Place(state, {.slot = 1, .x = 0.1L});
+             SeriesCsvWriter series(path);
+             series.Record(0, state);
+             series.Record(1, state);
+             series.Commit();
+         });
      }},
     {"CommandLineRunOutput", "out.tao",
      [](const fs::path& path) {

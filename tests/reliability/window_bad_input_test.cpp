@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "bad_texts.h"
 #include "documents/taon_file.h"
@@ -102,6 +103,9 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
     GetParam().prepare(config.path());
     MainWindow window(dialogs, config.path());
     const TaonState& taons = window.State().taons;
+    window.show(); // a start-up fault is reported over the shown window
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);
     if (GetParam().error) {
         ASSERT_EQ(dialogs.errors.size(), 1u);
         EXPECT_TRUE(dialogs.errors[0].contains(QString::fromLatin1(GetParam().error))) << dialogs.errors[0].toStdString();
@@ -113,7 +117,6 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
     EXPECT_TRUE(taons.Idle);
     EXPECT_EQ(taons.Dt, 0.0001L);
     EXPECT_EQ(taons.AnnDistance, 0.01L);
-    window.show();
     window.FormPaint(); // the picture draws whatever was loaded
 }
 

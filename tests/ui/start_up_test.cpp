@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QLabel>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,10 @@ TEST_P(FailingStartUpTest, IsReportedAndGoesOnWithTheSpiralAndEveryDefault)
 {
     Arrange();
     StartWindow();
+    EXPECT_TRUE(dialogs.errors.empty()); // not before the window is on the screen
+    Window().show();
+    ASSERT_TRUE(WaitUntil([this] { return !dialogs.errors.empty(); }));
+    QTest::qWait(20);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(Taons().SpiralMode);
     EXPECT_EQ(Taons().FileName, "DuduzaZodeda");

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dynamics/laws.h"
+#include "model/taon_state.h"
+
+namespace taon {
+
+// The values of the subcommands' options, read from their texts; a text that is no such value
+// is a UsageError that says what the option takes.
+
+// --steps: a whole number from 0 to 2147483647.
+std::int32_t StepCountOption(const std::string& text);
+// --law: E, PE, SE, SPE or PES.
+Law LawOption(const std::string& text);
+// --dt: a number with a full stop as decimal separator.
+Extended TimeStepOption(const std::string& text);
+// --decimal-separator: one character.
+char SeparatorOption(const std::string& text);
+
+} // namespace taon

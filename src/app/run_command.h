@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "app/subcommand.h"
+
+namespace taon {
+
+// "run": loads a taon file, performs N steps exactly as a run in the window does and writes the
+// result; prints one summary line, and a progress line on a terminal while it works.
+class RunCommand : public Subcommand {
+public:
+    explicit RunCommand(CLI::App& program);
+
+    std::string Synopsis() const override;
+    CLI::App& Parser() override { return parser_; }
+    int Execute(const Console& console) override;
+
+private:
+    CLI::App& parser_;
+    std::string input_, output_, steps_, law_ = "E", dt_;
+    bool cool_ = false, blockade_ = false, quiet_ = false;
+    CLI::Option* dtOption_ = nullptr;
+};
+
+} // namespace taon

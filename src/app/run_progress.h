@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace taon {
+
+// The progress line of a long headless run, e.g. "12000 of 50000 steps, 850 steps/s, 45 s left".
+std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsedSeconds);
+
+// Shows the progress line on a terminal, rewritten in place, once the run has taken longer than
+// a moment and then a few times a second; Finish erases it, so the summary line stands alone.
+class RunProgress {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // A progress that is not shown costs one comparison per step.
+    RunProgress(std::ostream& terminal, bool shown, std::int64_t totalSteps,
+                Clock::duration firstAfter = std::chrono::seconds(1),
+                Clock::duration every = std::chrono::milliseconds(250));
+
+    void StepDone(std::int64_t done)
+    {
+        if (shown_)
+            Show(done);
+    }
+    void Finish();
+
+private:
+    void Show(std::int64_t done);
+
+    std::ostream& terminal_;
+    bool shown_;
+    std::int64_t total_;
+    Clock::time_point started_;
+    Clock::time_point nextLine_;
+    Clock::duration every_;
+    bool lineOnScreen_ = false;
+};
+
+} // namespace taon

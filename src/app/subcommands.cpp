@@ -1,0 +1,16 @@
+#include "app/subcommands.h"
+
+#include "app/list_command.h"
+#include "app/run_command.h"
+
+namespace taon {
+
+std::vector<std::unique_ptr<Subcommand>> DeclareSubcommands(CLI::App& program)
+{
+    std::vector<std::unique_ptr<Subcommand>> subcommands;
+    subcommands.push_back(std::make_unique<RunCommand>(program));
+    subcommands.push_back(std::make_unique<ListCommand>(program));
+    return subcommands;
+}
+
+} // namespace taon

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "dynamics/probe.h"
+#include "model/taon_state.h"
+#include "plots/decimated_series.h"
+#include "plots/plot_quantity.h"
+
+namespace taon {
+
+struct RecordedPlot {
+    PlotQuantity quantity;
+    DecimatedSeries series;
+};
+
+// The plots of a run: after every step each plot takes one sample of its quantity.
+class PlotRecorder {
+public:
+    explicit PlotRecorder(std::size_t capacity = DecimatedSeries::DefaultCapacity) : capacity_(capacity) {}
+
+    void Add(const PlotQuantity& quantity) { plots_.push_back({quantity, DecimatedSeries(capacity_)}); }
+    void Remove(std::size_t index) { plots_.erase(plots_.begin() + static_cast<std::ptrdiff_t>(index)); }
+    const std::vector<RecordedPlot>& Plots() const { return plots_; }
+
+    // After a step: the step's number is TimeCount, its time TimeCount x Dt.
+    void Sample(const TaonState& state, const ProbeValues& probe);
+    // A new configuration: every plot starts again empty.
+    void Clear();
+
+private:
+    std::size_t capacity_;
+    std::vector<RecordedPlot> plots_;
+};
+
+// One plot as CSV: "step,time,<quantity name>", then one row per kept sample, numbers exact.
+std::string PlotCsv(const RecordedPlot& plot);
+
+} // namespace taon
