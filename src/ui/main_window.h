@@ -29,13 +29,16 @@ namespace taon {
 
 class AboutBox;
 class CircleShape;
+class ExampleMenu;
 class ExploreTools;
 class ListingModel;
 class ListingTable;
 class PictureWidget;
 class TaonEditor;
 class ProbePanel;
+class RecentFiles;
 class UserDialogs;
+class UserGuide;
 
 // Every control and menu command of the main window, for the window's commands and for tests.
 struct MainWindowWidgets {
@@ -63,6 +66,7 @@ struct MainWindowWidgets {
     QToolButton *zoomOut = nullptr, *zoomIn = nullptr, *stopSpin = nullptr;
     QTimer* spinTimer = nullptr;
 
+    QMenu* file = nullptr;
     QMenu* images = nullptr; // "Show Images"
     QAction *newFile = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr, *exit = nullptr;
     QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
@@ -88,6 +92,9 @@ public:
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return documents_; }
     ExploreTools& Explore() { return *explore_; }
+    ExampleMenu& Examples() { return *examples_; }
+    RecentFiles& Recent() { return *recent_; }
+    UserGuide& Guide() { return *guide_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -104,6 +111,10 @@ public:
     // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text) override;
     void SetGoEnabled(bool enabled);
+
+    // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
+    // recent file, an example).
+    void OpenFile(const std::string& name);
 
     // The handlers, callable as the controls call them.
     void GoClick();
@@ -140,6 +151,7 @@ private:
     void BuildRunControls();
     void BuildViewButtons();
     void BuildMenus();
+    void AddDesktopTools();
     void ConnectViewCommands();
     void SetIdleLook();
     void SetRunningLook();
@@ -176,6 +188,9 @@ private:
     DocumentCommands documents_;
     RunController run_;
     ExploreTools* explore_ = nullptr;
+    ExampleMenu* examples_ = nullptr;
+    RecentFiles* recent_ = nullptr;
+    UserGuide* guide_ = nullptr;
 };
 
 } // namespace taon
