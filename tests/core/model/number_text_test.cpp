@@ -5,6 +5,7 @@
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "model/numeric_keys.h"
 
 namespace taon {
 
