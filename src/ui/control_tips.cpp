@@ -5,11 +5,12 @@
 #include <QToolButton>
 
 #include "ui/circle_shape.h"
-#include "ui/main_window.h"
+#include "picture/view_commands.h"
+#include "ui/bottom_panel.h"
 
 namespace taon {
 
-void ExplainControls(const MainWindowWidgets& ui)
+void ExplainControls(const BottomPanelWidgets& ui)
 {
     const auto turn = [&ui](TurnButton button) { return ui.turns[std::size_t(button)]; };
     // The picture's x axis runs across the screen, z down it, y into it.

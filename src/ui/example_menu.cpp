@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "documents/example_files.h"
+#include "ui/bottom_panel.h"
 #include "ui/file_text.h"
 #include "ui/main_window.h"
 
@@ -51,7 +52,7 @@ void ExampleMenu::OpenExample(const std::filesystem::path& file)
     const std::string name = file.string();
     window_.OpenFile(name);
     if (window_.State().taons.FileName == name)
-        window_.Widgets().pages->setCurrentIndex(CommentaryPage);
+        window_.Widgets().bottomPanel->Widgets().pages->setCurrentIndex(CommentaryPage);
 }
 
 } // namespace taon

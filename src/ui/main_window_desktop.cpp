@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "documents/example_files.h"
+#include "ui/bottom_panel.h"
 #include "ui/control_tips.h"
 #include "ui/example_menu.h"
 #include "ui/picture_widget.h"
@@ -19,8 +20,8 @@ namespace taon {
 // its first tools, so that these come after them.
 void MainWindow::AddDesktopTools()
 {
-    ExplainControls(ui_);
-    new WheelZoom(*ui_.picture, *ui_.zoomIn, *ui_.zoomOut);
+    ExplainControls(Panel());
+    new WheelZoom(*ui_.picture, *Panel().zoomIn, *Panel().zoomOut);
     new TaonFileDrop(*this);
     recent_ = new RecentFiles(*this, ui_.file, configFolder_);
     ui_.explore->addSeparator();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ui/bottom_panel.h"
 #include "ui/file_text.h"
 #include "ui/main_window.h"
 
@@ -31,7 +32,7 @@ RecentFiles::RecentFiles(MainWindow& window, QMenu* fileMenu, const QString& con
     const MainWindowWidgets& ui = window.Widgets();
     for (QAction* remembering : {ui.open, ui.saveAs, ui.newFile})
         connect(remembering, &QAction::triggered, this, &RecentFiles::NoteRememberedFile);
-    connect(ui.nullVelocities, &QToolButton::clicked, this, &RecentFiles::NoteRememberedFile);
+    connect(ui.bottomPanel->Widgets().nullVelocities, &QToolButton::clicked, this, &RecentFiles::NoteRememberedFile);
     Refresh();
     NoteRememberedFile();
 }

@@ -22,6 +22,7 @@
 
 #include "documents/commentary.h"
 #include "documents/start_file.h"
+#include "ui/bottom_panel.h"
 #include "ui/circle_shape.h"
 #include "ui/example_menu.h"
 #include "ui/memo_text.h"
@@ -99,8 +100,8 @@ TEST_F(DesktopTest, ExamplesAreListedByNameUnderTheirTitlesAndOpenWithTheirComme
     items[1]->trigger();
     EXPECT_EQ(Taons().FileName, ring);
     EXPECT_EQ(Remembered().toStdString(), ring);
-    EXPECT_EQ(Ui().pages->currentIndex(), 1);
-    EXPECT_EQ(MemoText(*Ui().comment), QStringLiteral("A ring of taons\n\nFormula: SE-Gravons.\nLook at the ring."));
+    EXPECT_EQ(Panel().pages->currentIndex(), 1);
+    EXPECT_EQ(MemoText(*Panel().comment), QStringLiteral("A ring of taons\n\nFormula: SE-Gravons.\nLook at the ring."));
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
@@ -115,7 +116,7 @@ TEST_F(DesktopTest, WithoutExamplesTheMenuSaysSoAndAMissingExampleIsReported)
 
     examples.OpenExample(PathOf("nowhere/gone.tao"));
     EXPECT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(Ui().pages->currentIndex(), 0);
+    EXPECT_EQ(Panel().pages->currentIndex(), 0);
 }
 
 TEST_F(DesktopTest, ExamplesAndTheGuideComeAfterTheExploreMenusOwnItemsAndOpenRecentAfterExit)
@@ -195,10 +196,10 @@ TEST_F(DesktopTest, ATaonFileDroppedOnThePictureOrTheCommentaryOpensOtherDropsDo
     EXPECT_EQ(Taons().FileName, ring);
     EXPECT_EQ(Remembered().toStdString(), ring);
 
-    const QString memoBefore = MemoText(*Ui().comment);
-    Drop(Ui().comment->viewport(), QString::fromStdString(other));
+    const QString memoBefore = MemoText(*Panel().comment);
+    Drop(Panel().comment->viewport(), QString::fromStdString(other));
     EXPECT_EQ(Taons().FileName, other);
-    EXPECT_EQ(MemoText(*Ui().comment), memoBefore);
+    EXPECT_EQ(MemoText(*Panel().comment), memoBefore);
     EXPECT_EQ(Window().Recent().Files().size(), 2);
     EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -216,9 +217,9 @@ TEST_F(DesktopTest, TheWheelZoomsAsTheZoomButtonsDoOneStepPerNotch)
     EXPECT_EQ(view.Scale, 138);
     Wheel(-240);
     EXPECT_EQ(view.Scale, 120);
-    Ui().zoomIn->click();
+    Panel().zoomIn->click();
     const Extended byButton = view.Scale;
-    Ui().zoomOut->click();
+    Panel().zoomOut->click();
     Wheel(120);
     EXPECT_EQ(view.Scale, byButton);
 }
@@ -226,7 +227,7 @@ TEST_F(DesktopTest, TheWheelZoomsAsTheZoomButtonsDoOneStepPerNotch)
 TEST_F(DesktopTest, EveryControlWhoseCaptionDoesNotSayWhatItDoesHasATip)
 {
     StartWindow();
-    const MainWindowWidgets& ui = Ui();
+    const BottomPanelWidgets& ui = Panel();
     std::vector<QWidget*> controls{ui.zoomOut, ui.zoomIn, ui.stopSpin, ui.trackBar, ui.nullVelocities,
                                    ui.shapeLime, ui.shapeRed, ui.timeLabel};
     controls.insert(controls.end(), ui.turns.begin(), ui.turns.end());

@@ -38,10 +38,10 @@ protected:
 
 TEST_F(ViewTest, ZoomButtons)
 {
-    Ui().zoomOut->click();
+    Panel().zoomOut->click();
     EXPECT_EQ(View().Scale, 111);
-    Ui().zoomIn->click();
-    Ui().zoomIn->click();
+    Panel().zoomIn->click();
+    Panel().zoomIn->click();
     EXPECT_EQ(View().Scale, 129);
 }
 
@@ -66,11 +66,11 @@ TEST_F(ViewTest, ShiftShortcutsWorkEvenWithTheFocusInAnEdit)
 {
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Ui().editDt->setFocus();
-    QTest::keyClick(Ui().editDt, Qt::Key_Left, Qt::ControlModifier);
-    QTest::keyClick(Ui().editDt, Qt::Key_Left, Qt::ControlModifier);
+    Panel().editDt->setFocus();
+    QTest::keyClick(Panel().editDt, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(Panel().editDt, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(View().ShiftX, -10);
-    QTest::keyClick(Ui().editDt, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(Panel().editDt, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(View().ShiftY, 5);
     QTest::keyClick(&Window(), Qt::Key_F8);
     EXPECT_EQ(View().ShiftX, 0);
@@ -81,7 +81,7 @@ TEST_F(ViewTest, ShiftShortcutsWorkEvenWithTheFocusInAnEdit)
 TEST_F(ViewTest, TrackBarSetsTheStepsWithoutDrawing)
 {
     const QImage before = Ui().picture->Picture().copy();
-    Ui().trackBar->setValue(10);
+    Panel().trackBar->setValue(10);
     EXPECT_EQ(View().TurnStep, 2);
     EXPECT_EQ(View().ZoomStep, 50);
     EXPECT_EQ(Ui().picture->Picture(), before);
@@ -102,9 +102,9 @@ TEST_F(ViewTest, TheSpiralCommandShowsTheSpiralAndDisablesGoAndNull)
 {
     Ui().spiral->trigger();
     EXPECT_TRUE(Window().State().taons.SpiralMode);
-    EXPECT_FALSE(Ui().go->isEnabled());
-    EXPECT_FALSE(Ui().nullVelocities->isEnabled());
-    EXPECT_EQ(Ui().fileName->text(), "The easy square");
+    EXPECT_FALSE(Panel().go->isEnabled());
+    EXPECT_FALSE(Panel().nullVelocities->isEnabled());
+    EXPECT_EQ(Panel().fileName->text(), "The easy square");
 }
 
 TEST_F(ViewTest, ASpinningSpiralKeepsTurningWithTheTimerUntilStopped)
@@ -116,7 +116,7 @@ TEST_F(ViewTest, ASpinningSpiralKeepsTurningWithTheTimerUntilStopped)
     const auto points = [this] { return Window().State().taons.PointX; };
     const ExtendedSlots turned = points();
     EXPECT_TRUE(WaitUntil([&] { return points() != turned; }, 2000)); // the timer turned it again
-    Ui().stopSpin->click();
+    Panel().stopSpin->click();
     const ExtendedSlots stopped = points();
     QTest::qWait(700);
     EXPECT_EQ(points(), stopped);
