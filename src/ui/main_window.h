@@ -19,6 +19,7 @@ class QTimer;
 namespace taon {
 
 class AboutBox;
+class ExampleMenu;
 class ExploreTools;
 class ExportCommands;
 class ListingModel;
@@ -26,7 +27,9 @@ class PictureWidget;
 class PlotsWindow;
 class TaonEditor;
 class ProbePanel;
+class RecentFiles;
 class UserDialogs;
+class UserGuide;
 
 // The main window's parts and menu commands, for the window's commands and for tests.
 struct MainWindowWidgets {
@@ -37,6 +40,7 @@ struct MainWindowWidgets {
     BottomPanel* bottomPanel = nullptr; // its controls: bottomPanel->Widgets()
     QTimer* spinTimer = nullptr;
 
+    QMenu* file = nullptr;
     QMenu* images = nullptr; // "Show Images"
     QAction *newFile = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr, *exit = nullptr;
     QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
@@ -64,6 +68,9 @@ public:
     ExploreTools& Explore() { return *explore_; }
     ExportCommands& Exports() { return *exports_; }
     PlotsWindow& Plots() { return *plots_; }
+    ExampleMenu& Examples() { return *examples_; }
+    RecentFiles& Recent() { return *recent_; }
+    UserGuide& Guide() { return *guide_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -81,12 +88,15 @@ public:
     void ShowCommentary(const QString& text) override;
     void SetGoEnabled(bool enabled) override;
 
+    // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
+    // recent file, an example).
+    void OpenFile(const std::string& name);
+
 signals:
     // Open, New or Taons made another configuration current.
     void ConfigurationReplaced();
 
 public:
-
     // The handlers, callable as the controls call them.
     void GoClick();
     void ShowSpiral();
@@ -120,6 +130,7 @@ private:
     void BuildPicture(QWidget* client);
     void BuildBottomPanel(QWidget* client);
     void BuildMenus();
+    void AddDesktopTools();
     void ConnectViewCommands();
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
     void ShowRunLook(bool running);
@@ -163,6 +174,9 @@ private:
     ExploreTools* explore_ = nullptr;
     ExportCommands* exports_ = nullptr;
     PlotsWindow* plots_ = nullptr;
+    ExampleMenu* examples_ = nullptr;
+    RecentFiles* recent_ = nullptr;
+    UserGuide* guide_ = nullptr;
 };
 
 } // namespace taon
