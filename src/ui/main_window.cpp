@@ -119,8 +119,9 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     StartUp(state_, *this, errors_, StartFilePath());
     explore_ = new ExploreTools(*this, ui_.explore);
     run_.AddStepListener(explore_);
-    AddDesktopTools();
     plots_ = new PlotsWindow(*this, dialogs_, ui_.explore);
+    AddDesktopTools();
+    exports_ = new ExportCommands(*this, dialogs_, ui_.file);
 }
 
 MainWindow::~MainWindow() { run_.Stop(); }
@@ -186,7 +187,6 @@ void MainWindow::BuildMenus()
     connect(ui_.save, &QAction::triggered, this, &MainWindow::OnSave);
     connect(ui_.saveAs, &QAction::triggered, this, &MainWindow::OnSaveAs);
     connect(ui_.exit, &QAction::triggered, this, &QWidget::close);
-    exports_ = new ExportCommands(*this, dialogs_, file);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
     ui_.images = view->addMenu(QStringLiteral("Show Images"));

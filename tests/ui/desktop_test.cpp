@@ -125,9 +125,10 @@ TEST_F(DesktopTest, ExamplesAndTheGuideComeAfterTheExploreMenusOwnItemsAndOpenRe
     const QStringList explore = ActionTexts(Ui().explore);
     const qsizetype redo = explore.indexOf(QStringLiteral("Redo"));
     ASSERT_GE(redo, 0);
-    EXPECT_EQ(explore.mid(redo + 1), QStringList({"-", "Examples", "User Guide"}));
+    EXPECT_EQ(explore.mid(redo + 1), QStringList({"-", "Plots...", "-", "Examples", "User Guide"}));
     const QStringList file = ActionTexts(Ui().file);
-    EXPECT_EQ(file.mid(file.indexOf(QStringLiteral("Exit"))), QStringList({"Exit", "-", "Open Recent"}));
+    EXPECT_EQ(file.mid(file.indexOf(QStringLiteral("Exit"))),
+              QStringList({"Exit", "-", "Open Recent", "-", "Export Picture...", "Export Listing..."}));
 }
 
 TEST_F(DesktopTest, OpenRecentKeepsTheLastEightNewestFirstAcrossStartsAndGreysMissingOnes)

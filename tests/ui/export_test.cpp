@@ -90,16 +90,14 @@ TEST_F(ExportTest, FailingDiskIsReportedAndKeepsTheOldFile)
 
 TEST_F(ExportTest, CommandsComeAfterTheFileMenusOwnItems)
 {
-    auto* file = qobject_cast<QMenu*>(PictureCommand()->parent());
-    ASSERT_NE(file, nullptr);
-    const QList<QAction*> items = file->actions();
+    const QList<QAction*> items = Ui().file->actions();
     EXPECT_EQ(PictureCommand()->text(), "Export Picture...");
     EXPECT_EQ(ListingCommand()->text(), "Export Listing...");
-    const qsizetype exit = items.indexOf(Ui().exit);
-    ASSERT_GE(exit, 0);
-    EXPECT_TRUE(items.at(exit + 1)->isSeparator());
-    EXPECT_EQ(items.indexOf(PictureCommand()), exit + 2);
-    EXPECT_EQ(items.indexOf(ListingCommand()), exit + 3);
+    ASSERT_GE(items.size(), 3);
+    EXPECT_LT(items.indexOf(Ui().exit), items.indexOf(PictureCommand()));
+    EXPECT_TRUE(items.at(items.size() - 3)->isSeparator());
+    EXPECT_EQ(items.at(items.size() - 2), PictureCommand());
+    EXPECT_EQ(items.last(), ListingCommand());
 }
 
 } // namespace
