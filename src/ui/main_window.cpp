@@ -37,6 +37,7 @@
 #include "ui/numeric_key_filter.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
+#include "ui/screen_placement.h"
 #include "ui/start_up.h"
 #include "ui/user_dialogs.h"
 
@@ -44,8 +45,12 @@ namespace taon {
 
 namespace {
 
+// Outer size, frame included.
 constexpr QSize DefaultSize(604, 431);
 constexpr int BottomPanelHeight = 182;
+// Below this the probe strip or the bottom panel's controls would be cut off.
+constexpr int ProbeStripWidth = 593, ProbeStripBottom = 57;
+constexpr QSize SmallestClient(ProbeStripWidth, ProbeStripBottom + BottomPanelHeight);
 constexpr int ControlPanelWidth = 243;
 constexpr int SpinIntervalMs = 300;
 constexpr int TrackBarStart = 5;
@@ -105,6 +110,13 @@ bool IsManagerShortcut(const QKeyEvent* key)
     }
 }
 
+// Ctrl+Left and Ctrl+Right in a text control move its cursor by word, as in every editor.
+bool IsWordMoveInText(const QObject* watched, const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+           (qobject_cast<const QLineEdit*>(watched) || qobject_cast<const QPlainTextEdit*>(watched));
+}
+
 } // namespace
 
 MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent)
@@ -134,11 +146,13 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     SetIdleLook();
     ui_.go->setEnabled(false);
 
-    // Edits would take Ctrl+arrows for themselves; here they move the picture.
+    // Edits would take Ctrl+Up and Ctrl+Down for themselves; here they move the picture.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
 
+    centralWidget()->setMinimumSize(SmallestClient);
     resize(DefaultSize);
+    PlaceCentredOnScreen(*this, DefaultSize);
     layout()->activate();
     StartUp(*this, StartFilePath());
     explore_ = new ExploreTools(*this, ui_.explore);
@@ -270,13 +284,8 @@ void MainWindow::BuildRunControls()
     connect(ui_.go, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
 
     // Go is the default button while idle (Enter) and the cancel button while running (Escape).
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* enter = new QShortcut(key, this);
-        connect(enter, &QShortcut::activated, this, [this] {
-            if (state_.taons.Idle && ui_.go->isEnabled())
-                ui_.go->click();
-        });
-    }
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &MainWindow::EnterPressed);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
         if (!state_.taons.Idle && ui_.go->isEnabled())
@@ -525,6 +534,21 @@ void MainWindow::ListingDblClick()
 
 void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
 
+void MainWindow::EnterPressed()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused)) {
+        static_cast<QAbstractButton*>(focused)->click();
+        return;
+    }
+    if (!state_.taons.Idle || !ui_.go->isEnabled())
+        return;
+    // The run starts with the dt the field shows, or not at all.
+    if (focused == ui_.editDt && !errors_.Guard([this] { TakeDtFromField(); }))
+        return;
+    ui_.go->click();
+}
+
 void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(ui_.editDt->text().toStdString(), separator_); }
 
 void MainWindow::CalculateCmClick()
@@ -538,7 +562,7 @@ void MainWindow::PlaceControls()
 {
     const QSize client = centralWidget()->size();
     const int pictureHeight = PictureHeight();
-    SetPictureCentre(state_.view, width(), pictureHeight);
+    SetPictureCentre(state_.view, OuterSize(*this).width(), pictureHeight);
     ui_.picture->setGeometry(0, 0, client.width(), std::max(pictureHeight, 0));
     ui_.picture->SetPictureSize(QSize(width(), pictureHeight));
     ui_.bottomPanel->setGeometry(0, pictureHeight, client.width(), BottomPanelHeight);
@@ -561,7 +585,7 @@ void MainWindow::FormResize()
 
 void MainWindow::FormPaint()
 {
-    SetPictureCentre(state_.view, width(), PictureHeight());
+    SetPictureCentre(state_.view, OuterSize(*this).width(), PictureHeight());
     if (state_.taons.SpiralMode) {
         DrawSpiral();
         return;
@@ -614,7 +638,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && IsManagerShortcut(static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::ShortcutOverride && IsManagerShortcut(static_cast<QKeyEvent*>(event)) &&
+        !IsWordMoveInText(watched, static_cast<QKeyEvent*>(event)))
         return true; // left unaccepted, so the shortcut wins over the edit's own use of the key
     if (watched == ui_.editDt && IsExit(event))
         Guarded([this] { TakeDtFromField(); });

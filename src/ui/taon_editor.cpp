@@ -16,6 +16,7 @@
 #include "ui/file_text.h"
 #include "ui/numeric_key_filter.h"
 #include "ui/save_file_choice.h"
+#include "ui/screen_placement.h"
 #include "ui/table_corner_text.h"
 #include "ui/user_dialogs.h"
 
@@ -99,6 +100,7 @@ TaonEditor::TaonEditor(TaonState& state, UserDialogs& dialogs, std::string start
 void TaonEditor::BuildLayout()
 {
     setFixedSize(ClientWidth, ClientHeight);
+    PlaceCentredOnScreen(*this);
 
     // Left column: the global parameters and the formulas.
     InfoLabel(this, QStringLiteral("Global parametrs"), 8, 8);
