@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ProbeValues probe;
         try {
             for (int step = 0; step < StepsPerLaw; ++step)
-                RunStep(state, probe, options, law == Law::PES);
+                RunStep(state, probe, options, law == Law::PES ? ListedValues::Velocities : ListedValues::Positions);
         } catch (const FloatError&) {
         }
         DrawEverything(state, view, picture, font, numbers);

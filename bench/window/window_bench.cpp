@@ -86,7 +86,7 @@ Rates CommandLineRate(const std::string& file, double seconds)
     std::int64_t steps = 0;
     while (Clock::now() < end) {
         for (int k = 0; k < 64; ++k)
-            RunStep(state, probe, options, false);
+            RunStep(state, probe, options, ListedValues::Positions);
         steps += 64;
     }
     return {steps / std::chrono::duration<double>(Clock::now() - start).count(),
@@ -229,7 +229,7 @@ void MeasureHistory(const std::string& file, std::int64_t back)
     const auto stepsStart = Clock::now();
     const double stepsCpuStart = ProcessCpuSeconds();
     for (std::int64_t k = 0; k < interval; ++k)
-        RunStep(copy, probe, StepOptions{}, false);
+        RunStep(copy, probe, StepOptions{}, ListedValues::Positions);
     window.DrawTaons();
     window.ShowListing();
     QApplication::processEvents();

@@ -32,8 +32,9 @@ int ListCommand::Execute(const Console& console)
     const char separator = separatorOption_->count() ? SeparatorOption(separator_) : console.localeSeparator;
     TaonState state;
     state.Count = MaxTaons;
-    ReadTaonFile(file_, RecordBuffer());
-    LoadSnapshot(RecordBuffer(), state);
+    TaonFileRecord record{};
+    ReadTaonFile(file_, record);
+    LoadSnapshot(record, state);
     for (int row = 0; row < ListingRows; ++row) {
         for (int column = 0; column < ListingColumns; ++column)
             console.out << (column ? "\t" : "") << ListingCell(state, velocities_, column, row, separator);

@@ -52,7 +52,7 @@ int RunCommand::Execute(const Console& console)
 
     TaonState state;
     state.Count = MaxTaons;
-    TaonFileRecord& record = RecordBuffer();
+    TaonFileRecord record{};
     ReadTaonFile(input_, record);
     LoadSnapshot(record, state);
     if (dt)
@@ -63,7 +63,7 @@ int RunCommand::Execute(const Console& console)
     const auto started = std::chrono::steady_clock::now();
     for (std::int32_t step = 1; step <= steps; ++step) {
         try {
-            RunStep(state, probe, options, false);
+            RunStep(state, probe, options, ListedValues::Positions);
         } catch (const FloatError& fault) {
             progress.Finish();
             console.err << "step " << step << ": " << fault.what() << '\n';

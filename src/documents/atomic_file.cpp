@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "documents/system_reason.h"
 #include "model/errors.h"
 
 namespace taon {
@@ -70,8 +71,6 @@ bool IsSpecialFile(const std::string& target)
 }
 
 } // namespace
-
-std::string SystemReason(int error) { return std::strerror(error); }
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes)
 {

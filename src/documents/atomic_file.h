@@ -12,7 +12,4 @@ namespace taon {
 // existing device or pipe is not replaced but written in place, without waiting for it.
 void WriteFileAtomically(const std::string& name, std::string_view bytes);
 
-// The system's reason for errno, as a sentence fragment.
-std::string SystemReason(int error);
-
 } // namespace taon

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "documents/atomic_file.h"
+#include "documents/system_reason.h"
 #include "model/errors.h"
 
 namespace taon {

@@ -7,7 +7,7 @@
 
 namespace taon {
 
-RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& startFilePath)
+RestoreOutcome RestoreLastConfiguration(TaonState& state, TaonFileRecord& record, const std::string& startFilePath)
 {
     const std::optional<std::string> remembered = ReadStartFile(startFilePath);
     if (!remembered)
@@ -22,7 +22,6 @@ RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& sta
 
     state.SpiralMode = false;
     state.FileName = state.StartName;
-    TaonFileRecord& record = RecordBuffer();
     if (!TryReadTaonFile(state.FileName, record)) {
         BuildEasySquare(state);
         return {RestoreOutcome::Kind::EasySquare, std::nullopt};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "documents/taon_file.h"
 #include "model/taon_state.h"
 
 namespace taon {
@@ -27,6 +28,6 @@ inline const std::string DefaultDocumentName = "DuduzaZodeda";
 // A start file that cannot be opened is created empty. Throws FileError when the start file
 // cannot be created or read, or the taon file opens but cannot be read; the ensemble is then
 // unchanged, but StartName, FileName and SpiralMode may already be set.
-RestoreOutcome RestoreLastConfiguration(TaonState& state, const std::string& startFilePath);
+RestoreOutcome RestoreLastConfiguration(TaonState& state, TaonFileRecord& record, const std::string& startFilePath);
 
 } // namespace taon

@@ -5,10 +5,10 @@
 
 namespace taon {
 
-void SaveStateToTaonFile(const TaonState& state, const std::string& name)
+void SaveStateToTaonFile(const TaonState& state, TaonFileRecord& record, const std::string& name)
 {
-    StoreSnapshot(state, RecordBuffer());
-    WriteTaonFile(name, RecordBuffer());
+    StoreSnapshot(state, record);
+    WriteTaonFile(name, record);
 }
 
 void RememberFileName(TaonState& state, const std::string& startFilePath)

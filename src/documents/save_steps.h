@@ -2,14 +2,16 @@
 
 #include <string>
 
+#include "documents/taon_file.h"
 #include "model/taon_state.h"
 
 namespace taon {
 
 // The steps every save of the ensemble shares.
 
-// Stages the state in the record buffer and writes it to the named taon file (FileError on failure).
-void SaveStateToTaonFile(const TaonState& state, const std::string& name);
+// Stages the state in the document's record and writes it to the named taon file (FileError on
+// failure).
+void SaveStateToTaonFile(const TaonState& state, TaonFileRecord& record, const std::string& name);
 
 // Makes FileName the remembered name: StartName takes it and the start file is rewritten to hold it.
 void RememberFileName(TaonState& state, const std::string& startFilePath);

@@ -44,12 +44,6 @@ std::size_t SlotOffset(std::size_t arrayOffset, int slot) { return arrayOffset +
 
 } // namespace
 
-TaonFileRecord& RecordBuffer()
-{
-    static TaonFileRecord buffer{};
-    return buffer;
-}
-
 void StoreSnapshot(const TaonState& state, TaonFileRecord& record)
 {
     PutExtended(record, TaonRecordLayout::AnnDistance, state.AnnDistance);

@@ -31,9 +31,9 @@ inline constexpr std::size_t W = 3384;
 inline constexpr std::size_t Present = 3864;
 } // namespace TaonRecordLayout
 
-// The one staging buffer of every taon file transfer in this process, zero at start. Its padding
-// bytes are never written from the state, so they carry those of the last file read.
-TaonFileRecord& RecordBuffer();
+// A document stages every transfer of its taon files in one record, zero at first. The state is
+// never written into its padding bytes, so they carry those of the last file read into any later
+// save.
 
 // Copies the saved part of the state into the record, bit for bit; the padding stays as it is.
 void StoreSnapshot(const TaonState& state, TaonFileRecord& record);

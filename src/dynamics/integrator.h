@@ -29,8 +29,4 @@ struct StepAccelerations {
 // written so far. When accelerations is given, each force is also written there as it is computed.
 void IntegrateStepLiteral(TaonState& state, const StepOptions& options, StepAccelerations* accelerations = nullptr);
 
-// Removes every pair of like taons (one odd and one even slot, equal A and B) that sit closer than
-// AnnDistance on every axis, when annihilation is on.
-void AnnihilationPass(TaonState& state);
-
 } // namespace taon

@@ -22,18 +22,19 @@ Extended WeightedMeanLength(const ProbeSample& sample)
     return length;
 }
 
-void ProbeStep(const TaonState& s, bool listVelocities, ProbeValues& probe)
+void ProbeStep(const TaonState& s, ListedValues listed, ProbeValues& probe)
 {
+    const bool velocities = listed == ListedValues::Velocities;
     if (!s.Present[1])
         return;
     ProbeSample sample;
     for (int row = 0; row < 4; ++row) {
         const int slot = ProbeSlots[row];
         sample.masses[row] = s.A[slot];
-        sample.components[row] = listVelocities ? std::array<Extended, 3>{s.V[slot], s.U[slot], s.W[slot]}
+        sample.components[row] = velocities ? std::array<Extended, 3>{s.V[slot], s.U[slot], s.W[slot]}
                                                 : std::array<Extended, 3>{s.PointX[slot], s.PointY[slot], s.PointZ[slot]};
     }
-    (listVelocities ? probe.CmSpeed : probe.CmDistance) = WeightedMeanLength(sample);
+    (velocities ? probe.CmSpeed : probe.CmDistance) = WeightedMeanLength(sample);
 }
 
 } // namespace taon

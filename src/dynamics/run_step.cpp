@@ -1,5 +1,6 @@
 #include "dynamics/run_step.h"
 
+#include "dynamics/annihilation.h"
 #include "dynamics/fast_step.h"
 #include "model/float_faults.h"
 
@@ -11,10 +12,10 @@ void IntegrateStep(TaonState& state, const StepOptions& options)
     IntegrateStepFast(state, options);
 }
 
-void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, bool listVelocities)
+void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, ListedValues listed)
 {
     IntegrateStep(state, options);
-    ProbeStep(state, listVelocities, probe);
+    ProbeStep(state, listed, probe);
     AnnihilationPass(state);
 }
 

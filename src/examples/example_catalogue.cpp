@@ -3,6 +3,8 @@
 #include "dynamics/laws.h"
 #include "examples/example.h"
 #include "examples/example_shapes.h"
+#include "model/exponential.h"
+#include "model/sine_cosine.h"
 
 namespace taon {
 
@@ -19,7 +21,7 @@ Example BoundPair()
     // Each taon circles the middle at half the distance; 0.8 of the circling speed makes the
     // orbit an ellipse, which turns because the pull is not an inverse square near the pair.
     const Extended distance = 1.5L, half = distance / 2;
-    const Extended pull = std::exp(-1 / distance) / (distance * distance);
+    const Extended pull = Exponential(-1 / distance) / (distance * distance);
     const Extended speed = 0.8L * std::sqrt(pull * half);
     return {.name = "bound-pair",
             .title = "A bound pair: an orbit that turns",
@@ -147,8 +149,8 @@ Example PesShells()
     for (const Extended radius : {4.0L, 8.0L, 19.0L})
         for (int k = 0; k < 5; ++k) {
             const Extended angle = 2 * 3.14159265358979323846L * k / 5 + radius;
-            taons.push_back({.slot = slot++, .a = 0.01L, .x = radius * std::cos(angle),
-                             .y = 0.3L * std::sin(radius + k), .z = radius * std::sin(angle)});
+            taons.push_back({.slot = slot++, .a = 0.01L, .x = radius * Cosine(angle),
+                             .y = 0.3L * Sine(radius + k), .z = radius * Sine(angle)});
         }
     return {.name = "pes-shells",
             .title = "PES law: shells around a heavy taon",

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "dynamics/laws.h"
+#include "model/sine_cosine.h"
 
 namespace taon {
 
@@ -31,7 +32,7 @@ std::vector<ExampleTaon> Ring(int first, int n, Extended radius, Extended speed,
     std::vector<ExampleTaon> taons;
     for (int k = 0; k < n; ++k) {
         const Extended angle = 2 * std::numbers::pi_v<Extended> * k / n;
-        const Extended c = std::cos(angle), s = std::sin(angle);
+        const Extended c = Cosine(angle), s = Sine(angle);
         taons.push_back({.slot = first + k, .a = a, .b = b, .x = radius * c, .z = radius * s, .v = -speed * s,
                          .w = speed * c});
     }
@@ -74,7 +75,7 @@ Extended RingPull(Law law, int n, Extended radius, Extended a, Extended b)
     Extended pull = 0;
     for (int k = 1; k < n; ++k) {
         const Extended angle = 2 * std::numbers::pi_v<Extended> * k / n;
-        const Extended dx = radius - radius * std::cos(angle), dz = -radius * std::sin(angle);
+        const Extended dx = radius - radius * Cosine(angle), dz = -radius * Sine(angle);
         const Extended r = std::sqrt(dx * dx + dz * dz);
         pull -= RadialFactor(law, r, a, b) * dx / r;
     }

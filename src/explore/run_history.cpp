@@ -162,7 +162,7 @@ RunHistory::PastState RunHistory::StateAt(std::int64_t step)
     }
     for (std::int64_t s = from; s < step; ++s) {
         const StepSettings& settings = SettingsAfter(s);
-        RunStep(scratch, probe, settings.options, settings.listVelocities);
+        RunStep(scratch, probe, settings.options, settings.listed);
         scratch.TimeCount = NextCount(scratch.TimeCount);
     }
     recomputed_ = PastState{step, EnsembleSnapshot(scratch), probe, SettingsAfter(step)};

@@ -54,10 +54,4 @@ Extended ParseNumber(std::string_view text, char decimalSeparator)
     throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-char NumericKeyFilter(char typed)
-{
-    const bool passes = (typed >= '0' && typed <= '9') || typed == 8 || typed == ',' || typed == '-' || typed == '.';
-    return passes ? typed : EscapeKey;
-}
-
 } // namespace taon

@@ -16,9 +16,4 @@ std::string FormatNumber(Extended value, char decimalSeparator);
 // Throws ConversionError "'<text>' is not a valid floating point value".
 Extended ParseNumber(std::string_view text, char decimalSeparator);
 
-// The key rule of the numeric edits: digits, backspace, comma, minus and full stop pass;
-// everything else becomes Escape, which the edit does not insert.
-inline constexpr char EscapeKey = 27;
-char NumericKeyFilter(char typed);
-
 } // namespace taon

@@ -15,9 +15,10 @@
 
 namespace taon {
 
-DocumentCommands::DocumentCommands(TaonState& state, UserDialogs& dialogs, ErrorReport& errors,
-                                   DocumentWindow& window, std::string startFilePath)
-    : state_(state), dialogs_(dialogs), errors_(errors), window_(window), startFilePath_(std::move(startFilePath))
+DocumentCommands::DocumentCommands(TaonState& state, TaonFileRecord& record, UserDialogs& dialogs,
+                                   ErrorReport& errors, DocumentWindow& window, std::string startFilePath)
+    : state_(state), record_(record), dialogs_(dialogs), errors_(errors), window_(window),
+      startFilePath_(std::move(startFilePath))
 {
 }
 
@@ -42,12 +43,12 @@ void DocumentCommands::OpenFile(const std::string& name)
 void DocumentCommands::LoadFile(const std::string& name)
 {
     errors_.Guard([&] {
-        ReadTaonFile(name, RecordBuffer());
+        ReadTaonFile(name, record_);
         state_.SpiralMode = false;
         window_.EnableGoAndNull();
         state_.FileName = name;
         window_.ShowFileName();
-        LoadSnapshot(RecordBuffer(), state_);
+        LoadSnapshot(record_, state_);
         state_.TimeCount = 0;
         window_.ShowTimeCount();
         window_.DrawTaons();
@@ -62,7 +63,7 @@ void DocumentCommands::Save()
 {
     if (state_.SpiralMode)
         return;
-    errors_.Guard([this] { SaveStateToTaonFile(state_, state_.FileName); });
+    errors_.Guard([this] { SaveStateToTaonFile(state_, record_, state_.FileName); });
 }
 
 void DocumentCommands::SaveAs()
@@ -80,7 +81,7 @@ void DocumentCommands::SaveAs()
 // the previous name in force. The commentary stays where it is.
 void DocumentCommands::SaveUnderChosenName(const std::string& name)
 {
-    SaveStateToTaonFile(state_, name);
+    SaveStateToTaonFile(state_, record_, name);
     state_.FileName = name;
     window_.ShowFileName();
     RememberFileName(state_, startFilePath_);
@@ -109,11 +110,11 @@ void DocumentCommands::ShowTaons()
         }
         state_.FileName = state_.StartName;
         window_.ShowFileName();
-        if (!TryReadTaonFile(state_.FileName, RecordBuffer())) {
+        if (!TryReadTaonFile(state_.FileName, record_)) {
             BuildEasySquare(state_);
             return;
         }
-        LoadSnapshot(RecordBuffer(), state_);
+        LoadSnapshot(record_, state_);
         window_.DrawTaons();
         window_.ShowListing();
     });

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "documents/taon_file.h"
 #include "model/taon_state.h"
 
 class QWidget;
@@ -43,8 +44,8 @@ public:
 // window's error report; the failure ends it at the failing step and what it did before stays done.
 class DocumentCommands {
 public:
-    DocumentCommands(TaonState& state, UserDialogs& dialogs, ErrorReport& errors, DocumentWindow& window,
-                     std::string startFilePath);
+    DocumentCommands(TaonState& state, TaonFileRecord& record, UserDialogs& dialogs, ErrorReport& errors,
+                     DocumentWindow& window, std::string startFilePath);
 
     void Open();
     // Open without the dialog (the command line, a dropped file, a recent file, an example): the
@@ -81,6 +82,7 @@ private:
     void SaveUnderChosenName(const std::string& name);
 
     TaonState& state_;
+    TaonFileRecord& record_;
     UserDialogs& dialogs_;
     ErrorReport& errors_;
     DocumentWindow& window_;

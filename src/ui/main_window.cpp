@@ -126,7 +126,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
-      documents_(state_.taons, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
+      documents_(state_.taons, state_.record, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
       run_(state_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
@@ -142,7 +142,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildMenus();
     ConnectViewCommands();
     aboutBox_ = new AboutBox(this);
-    editor_ = new TaonEditor(state_.taons, dialogs_, FileNameBytes(StartFilePath()), separator_, this);
+    editor_ = new TaonEditor(state_.taons, state_.record, dialogs_, FileNameBytes(StartFilePath()), separator_, this);
     SetIdleLook();
     ui_.go->setEnabled(false);
 

@@ -91,7 +91,7 @@ public:
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
-    bool ListVelocities() const override { return listVelocities_; }
+    bool ListVelocities() const { return listVelocities_; }
 
     // What the commands of the window share.
     void ShowListing() override;
@@ -150,6 +150,10 @@ private:
     void Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
 
     // RunHost
+    ListedValues Listed() const override
+    {
+        return listVelocities_ ? ListedValues::Velocities : ListedValues::Positions;
+    }
     StepOptions CurrentStepOptions() const override;
     bool StopCmChecked() const override;
     void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) override;

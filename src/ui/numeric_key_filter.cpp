@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "model/number_text.h"
+#include "model/numeric_keys.h"
 
 namespace taon {
 

@@ -119,7 +119,7 @@ void RunController::RunBatch()
     const auto deadline = start + budget_;
     // The controls and the view cannot change while the batch runs: no event is handled in between.
     const StepOptions options = host_.CurrentStepOptions();
-    const bool listVelocities = host_.ListVelocities();
+    const ListedValues listed = host_.Listed();
     const bool stopCm = host_.StopCmChecked();
     TaonState& taons = state_.taons;
     ViewState& view = state_.view;
@@ -129,7 +129,7 @@ void RunController::RunBatch()
     BuildViewMatrix(view);
     ProbePixelKeeper keeper(taons);
     if (listener_)
-        listener_->BeforeSteps(taons, state_.probe, {options, listVelocities}, stepCounter_);
+        listener_->BeforeSteps(taons, state_.probe, {options, listed}, stepCounter_);
     std::int64_t done = 0;
     std::int64_t lookEvery = 1;
     const auto timeIsUp = [&] {
@@ -145,7 +145,7 @@ void RunController::RunBatch()
             keeper.BeforeStep(taons);
             // The count is a 32-bit register: after 2^31 - 1 steps it wraps to the most negative value.
             stepCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(stepCounter_) + 1u);
-            RunStep(taons, state_.probe, options, listVelocities);
+            RunStep(taons, state_.probe, options, listed);
             taons.TimeCount = stepCounter_;
             if (listener_)
                 listener_->AfterStep(taons, state_.probe);
@@ -162,7 +162,7 @@ void RunController::RunBatch()
         timer_.stop();
         if (listener_)
             listener_->Interrupted();
-        ShowLastCompletedStep(batchStart, probeAtStart, done, options, listVelocities, stopCm);
+        ShowLastCompletedStep(batchStart, probeAtStart, done, options, listed, stopCm);
         host_.ReportRunFault(error);
         return;
     }
@@ -175,7 +175,7 @@ void RunController::RunBatch()
 // from the batch's start (the steps are exact, so it holds the same bits). The probe figures are
 // those the faulting step itself left, as its own probe had shown them before annihilation failed.
 void RunController::ShowLastCompletedStep(TaonState completed, ProbeValues probe, std::int64_t steps,
-                                          const StepOptions& options, bool listVelocities, bool stopCm)
+                                          const StepOptions& options, ListedValues listed, bool stopCm)
 {
     if (steps == 0 && !unshownSteps_) {
         // The screen already shows the step before; only the probe figures may be newer.
@@ -183,7 +183,7 @@ void RunController::ShowLastCompletedStep(TaonState completed, ProbeValues probe
         return;
     }
     for (std::int64_t step = 0; step < steps; ++step)
-        RunStep(completed, probe, options, listVelocities);
+        RunStep(completed, probe, options, listed);
     lastProjected_ = ProjectPresentSlots(completed, state_.view);
     try {
         PlaceCmMarker(completed, state_.view, stopCm);

@@ -22,7 +22,7 @@ class RunHost {
 public:
     virtual ~RunHost() = default;
     virtual StepOptions CurrentStepOptions() const = 0;
-    virtual bool ListVelocities() const = 0;
+    virtual ListedValues Listed() const = 0;
     virtual bool StopCmChecked() const = 0;
     // After steps: the listing (of the ensemble given), the probe figures and the time as the last
     // completed step left them; with refreshScreen also the picture it drew, and the screen is
@@ -63,7 +63,7 @@ private:
     void OnTimer();
     void Show(const TaonState& listed, bool refreshScreen);
     void ShowLastCompletedStep(TaonState completed, ProbeValues probe, std::int64_t steps, const StepOptions& options,
-                               bool listVelocities, bool stopCm);
+                               ListedValues listed, bool stopCm);
 
     SimulatorState& state_;
     RunHost& host_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/taon_file.h"
 #include "dynamics/probe.h"
 #include "model/taon_state.h"
 #include "picture/view_state.h"
@@ -12,6 +13,8 @@ struct SimulatorState {
     TaonState taons;
     ViewState view;
     ProbeValues probe;
+    // The document's file record: the file commands, the editor and start-up stage through it.
+    TaonFileRecord record{};
 };
 
 } // namespace taon

@@ -30,7 +30,7 @@ void Restore(MainWindow& window, const QString& startFilePath)
     TaonState& taons = window.State().taons;
     // The per-user configuration folder may not exist yet at a first start.
     QDir().mkpath(QFileInfo(startFilePath).absolutePath());
-    const RestoreOutcome outcome = RestoreLastConfiguration(taons, FileNameBytes(startFilePath));
+    const RestoreOutcome outcome = RestoreLastConfiguration(taons, window.State().record, FileNameBytes(startFilePath));
     switch (outcome.kind) {
     case RestoreOutcome::Kind::Spiral:
         break;

@@ -68,9 +68,9 @@ QGroupBox* Group(QWidget* parent, const char* title, int left, int top, int widt
 
 } // namespace
 
-TaonEditor::TaonEditor(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
-                   QWidget* parent)
-    : QDialog(parent), state_(state), dialogs_(dialogs), errors_(dialogs, this),
+TaonEditor::TaonEditor(TaonState& state, TaonFileRecord& record, UserDialogs& dialogs, std::string startFilePath,
+                       char decimalSeparator, QWidget* parent)
+    : QDialog(parent), state_(state), record_(record), dialogs_(dialogs), errors_(dialogs, this),
       startFilePath_(std::move(startFilePath)), decimalSeparator_(decimalSeparator)
 {
     setObjectName(QStringLiteral("EditDlg"));
@@ -313,7 +313,7 @@ void TaonEditor::OKBtnClick()
             return;
         const std::string name = FileNameBytes(chosen);
         StoreGlobalFields(AnnihilationSwitch::OnOrOff);
-        SaveStateToTaonFile(state_, name);
+        SaveStateToTaonFile(state_, record_, name);
         state_.FileName = name;
         RememberFileName(state_, startFilePath_);
         SyncCopies(state_, SyncScope::PresentSlots);
@@ -330,7 +330,7 @@ void TaonEditor::SaveasClick()
             return;
         // Save As can switch annihilation on, never off.
         StoreGlobalFields(AnnihilationSwitch::OnOnly);
-        SaveStateToTaonFile(state_, FileNameBytes(chosen));
+        SaveStateToTaonFile(state_, record_, FileNameBytes(chosen));
         // The name shows only what was saved.
         EditFileName->setText(chosen);
         // The global fields show what was saved: an annihilation left on shows checked.

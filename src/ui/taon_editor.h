@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "documents/taon_file.h"
 #include "model/taon_state.h"
 #include "ui/error_report.h"
 
@@ -26,8 +27,8 @@ class TaonEditor final : public QDialog {
     Q_OBJECT
 
 public:
-    TaonEditor(TaonState& state, UserDialogs& dialogs, std::string startFilePath, char decimalSeparator,
-             QWidget* parent = nullptr);
+    TaonEditor(TaonState& state, TaonFileRecord& record, UserDialogs& dialogs, std::string startFilePath,
+               char decimalSeparator, QWidget* parent = nullptr);
 
     // The table of all slots: positions, or velocities when EditorVelocities is set.
     void ShowEditorTable();
@@ -61,6 +62,7 @@ private:
     void SaveasClick();
 
     TaonState& state_;
+    TaonFileRecord& record_;
     UserDialogs& dialogs_;
     ErrorReport errors_;
     const std::string startFilePath_;

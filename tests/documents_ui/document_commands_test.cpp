@@ -13,7 +13,7 @@ namespace {
 
 class DocumentCommandsTest : public DocumentsFixture {
 protected:
-    DocumentCommands commands{state, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{state, record, dialogs, errors, window, StartFile()};
 
     DocumentCommandsTest() { window.commands = &commands; }
 
@@ -27,7 +27,7 @@ protected:
         other.Present[7] = 1;
         other.A[7] = 2;
         other.X[7] = 4.5L;
-        SaveStateToTaonFile(other, Path(name));
+        SaveStateToTaonFile(other, record, Path(name));
         return Path(name);
     }
 };

@@ -97,6 +97,7 @@ protected:
     ErrorReport errors{dialogs, nullptr};
     FakeWindow window;
     TaonState state = StartedState();
+    TaonFileRecord record{};
 
     std::string Path(const std::string& name) const
     {

@@ -19,6 +19,7 @@
 #include "documents/taon_file.h"
 #include "documents_ui_fixture.h"
 #include "fifo_rescuer.h"
+#include "taon_fixtures.h"
 #include "ui/taon_editor.h"
 #include "ui/listing_model.h"
 #include "ui/main_window.h"
@@ -92,7 +93,7 @@ TEST_F(WindowDocumentsTest, OpenFromTheMenuShowsTheFileItsListingAndItsCommentar
 {
     TaonState saved = StartedState();
     saved.Dt = 0.001L;
-    SaveStateToTaonFile(saved, Path("ring.tao"));
+    SaveStateToTaonFile(saved, record, Path("ring.tao"));
     PutFileBytes(Path("ring.txt"), "about the ring");
     Taons().TimeCount = 9;
     dialogs.openAnswers = {PathText("ring.tao")};
@@ -112,7 +113,7 @@ TEST_F(WindowDocumentsTest, OpenFromTheMenuShowsTheFileItsListingAndItsCommentar
 
 TEST_F(WindowDocumentsTest, ACommentaryEqualToTheMemoIsNoChange)
 {
-    SaveStateToTaonFile(StartedState(), Path("plain.tao"));
+    SaveStateToTaonFile(StartedState(), record, Path("plain.tao"));
     PutFileBytes(Path("plain.txt"), "No Comment");
     dialogs.openAnswers = {PathText("plain.tao")};
 
@@ -163,7 +164,7 @@ TEST_F(WindowDocumentsTest, SaveAsSaveAndTaonsFromTheMenus)
 
 TEST_F(WindowDocumentsTest, TheNullButtonMarksItselfAndListsZeroVelocities)
 {
-    SaveStateToTaonFile(StartedState(), Path("moving.tao"));
+    SaveStateToTaonFile(StartedState(), record, Path("moving.tao"));
     dialogs.openAnswers = {PathText("moving.tao")};
     Ui().open->trigger();
     Ui().pages->setCurrentIndex(0);
@@ -174,6 +175,25 @@ TEST_F(WindowDocumentsTest, TheNullButtonMarksItselfAndListsZeroVelocities)
     EXPECT_EQ(Ui().nullVelocities->text(), QStringLiteral("Yes Null"));
     EXPECT_EQ(window->Listing().CellText(3, 2), QStringLiteral("0"));
     EXPECT_EQ(dialogs.saveDialogsShown, 1);
+}
+
+// The padding bytes of the file start-up restored travel into the window's later saves: the
+// record belongs to the window's document, which start-up, Save and the editor share.
+TEST_F(WindowDocumentsTest, ThePaddingOfTheRestoredFileTravelsIntoLaterSaves)
+{
+    PutFileBytes(Path("padded.tao"), fixtures::TaonFileBytes({.dt = 0.001L, .padding = {0x5A, 0, 0xA5}}, {}));
+    PutFileBytes(ConfigStartFile(), Path("padded.tao"));
+    Start();
+    ASSERT_FALSE(Taons().SpiralMode);
+    const std::string padding("\x5A\x00\xA5", 3);
+
+    Ui().save->trigger();
+    dialogs.saveAnswers = {PathText("copy.tao")};
+    NewWith([&](TaonEditor& editor) { Find<QPushButton>(editor, "OKBtn").click(); });
+
+    ASSERT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(FileBytes(Path("padded.tao")).substr(TaonRecordLayout::Padding, 3), padding);
+    EXPECT_EQ(FileBytes(Path("copy.tao")).substr(TaonRecordLayout::Padding, 3), padding);
 }
 
 // What New builds, saved by the editor's OK, comes back after a restart: the same listing and
@@ -289,7 +309,7 @@ TEST_F(WindowDocumentsTest, ClosingWithAChangedCommentaryClosesUnlessTheChosenSa
 // Loading a commentary is no change: leaving the memo afterwards asks nothing.
 TEST_F(WindowDocumentsTest, LoadingACommentaryAsksNothingAfterwards)
 {
-    SaveStateToTaonFile(StartedState(), Path("ring.tao"));
+    SaveStateToTaonFile(StartedState(), record, Path("ring.tao"));
     PutFileBytes(Path("ring.txt"), "about the ring");
     dialogs.openAnswers = {PathText("ring.tao")};
     ShowAndActivate();
@@ -304,7 +324,7 @@ TEST_F(WindowDocumentsTest, LoadingACommentaryAsksNothingAfterwards)
 // A failed Open leaves the file that was open in force and shown: Save still writes that file.
 TEST_F(WindowDocumentsTest, AFailedOpenKeepsThePreviousFileInForce)
 {
-    SaveStateToTaonFile(StartedState(), Path("good.tao"));
+    SaveStateToTaonFile(StartedState(), record, Path("good.tao"));
     PutFileBytes(Path("short.tao"), "too short");
     dialogs.openAnswers = {PathText("good.tao"), PathText("short.tao")};
     Ui().open->trigger();
@@ -321,7 +341,7 @@ TEST_F(WindowDocumentsTest, AFailedOpenKeepsThePreviousFileInForce)
 // exactly: loading it again is no change, and saving keeps the no-break spaces.
 TEST_F(WindowDocumentsTest, NoBreakSpacesInTheCommentaryAreKeptExactly)
 {
-    SaveStateToTaonFile(StartedState(), Path("ring.tao"));
+    SaveStateToTaonFile(StartedState(), record, Path("ring.tao"));
     for (const std::string bytes : {"a\xc2\xa0" "b", "a\xa0" "b"}) {
         SCOPED_TRACE(bytes);
         PutFileBytes(Path("ring.txt"), bytes);

@@ -23,8 +23,8 @@ namespace {
 
 class TaonEditorTest : public DocumentsFixture {
 protected:
-    TaonEditor editor{state, dialogs, StartFile(), ','};
-    DocumentCommands commands{state, dialogs, errors, window, StartFile()};
+    TaonEditor editor{state, record, dialogs, StartFile(), ','};
+    DocumentCommands commands{state, record, dialogs, errors, window, StartFile()};
 
     QLineEdit& Edit(const char* name) { return *editor.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QCheckBox& Check(const char* name) { return *editor.findChild<QCheckBox*>(QString::fromLatin1(name)); }
@@ -249,8 +249,9 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
     TaonState reopened;
     reopened.Count = MaxTaons;
     reopened.Idle = true;
+    TaonFileRecord reopenedRecord{};
     FakeWindow restartedWindow;
-    DocumentCommands restarted(reopened, dialogs, errors, restartedWindow, StartFile());
+    DocumentCommands restarted(reopened, reopenedRecord, dialogs, errors, restartedWindow, StartFile());
     dialogs.openAnswers = {QString::fromStdString(FileBytes(StartFile()))};
     restarted.Open();
     ASSERT_TRUE(dialogs.errors.empty());
@@ -264,8 +265,8 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
 
     ProbeValues builtProbe, reopenedProbe;
     for (int step = 0; step < 50; ++step) {
-        RunStep(state, builtProbe, StepOptions{}, false);
-        RunStep(reopened, reopenedProbe, StepOptions{}, false);
+        RunStep(state, builtProbe, StepOptions{}, ListedValues::Positions);
+        RunStep(reopened, reopenedProbe, StepOptions{}, ListedValues::Positions);
     }
     EXPECT_EQ(std::memcmp(&reopened.X, &state.X, sizeof state.X), 0);
     EXPECT_EQ(std::memcmp(&reopened.V, &state.V, sizeof state.V), 0);

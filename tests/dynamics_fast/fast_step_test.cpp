@@ -10,6 +10,7 @@
 
 #include "documents/taon_file.h"
 #include "dynamics/fast_step.h"
+#include "dynamics/annihilation.h"
 #include "dynamics/integrator.h"
 #include "model/float_faults.h"
 #include "step_comparison.h"

@@ -45,7 +45,7 @@ TEST(Examples, EachRunsAThousandStepsUnderItsLawWithoutAFault)
         ProbeValues probe;
         for (int step = 1; step <= 1000; ++step) {
             try {
-                RunStep(state, probe, example.options, false);
+                RunStep(state, probe, example.options, ListedValues::Positions);
             } catch (const FloatError& fault) {
                 ADD_FAILURE() << example.name << ", step " << step << ": " << fault.what();
                 break;

@@ -45,7 +45,7 @@ std::map<std::int64_t, Change> Changes()
              s.options.cool = false;
          }},
         {6400, [](TaonState& t, StepSettings&) { t.V[3] = t.WorkV[3] = 0.25L; }}, // an edit
-        {7000, [](TaonState&, StepSettings& s) { s.listVelocities = true; }},
+        {7000, [](TaonState&, StepSettings& s) { s.listed = ListedValues::Velocities; }},
         {8300, [](TaonState&, StepSettings& s) { s.options.law = Law::SE; }},
     };
 }
@@ -89,7 +89,7 @@ std::map<std::int64_t, Captured> RunSchedule(std::int64_t steps, const std::vect
         if (history)
             history->BeforeSteps(state, probe, settings, state.TimeCount);
         for (std::int64_t k = 0; k < batch; ++k) {
-            RunStep(state, probe, settings.options, settings.listVelocities);
+            RunStep(state, probe, settings.options, settings.listed);
             ++state.TimeCount;
             ++done;
             if (history)
@@ -163,7 +163,7 @@ TEST(RunHistoryTest, GoingOnFromAShownStepDropsTheLaterSteps)
     // Steps 1201 to 1300 again, with the settings in force then.
     history.BeforeSteps(state, probe, shown.settings, state.TimeCount);
     for (int k = 0; k < 100; ++k) {
-        RunStep(state, probe, shown.settings.options, shown.settings.listVelocities);
+        RunStep(state, probe, shown.settings.options, shown.settings.listed);
         ++state.TimeCount;
         history.AfterStep(state, probe);
     }
@@ -182,7 +182,7 @@ TEST(RunHistoryTest, ALaterChangeOfTheEnsembleIsKeptAsItWas)
     const auto steps = [&](int n) {
         history.BeforeSteps(state, probe, settings, state.TimeCount);
         for (int k = 0; k < n; ++k) {
-            RunStep(state, probe, settings.options, settings.listVelocities);
+            RunStep(state, probe, settings.options, settings.listed);
             ++state.TimeCount;
             history.AfterStep(state, probe);
         }
@@ -218,7 +218,7 @@ TEST(RunHistoryTest, MemoryStaysWithinTheBudgetWhenEveryKeyframeIsNeeded)
         state.A[7] = 2 + batch / 64.0L;
         history.BeforeSteps(state, probe, settings, state.TimeCount);
         for (int k = 0; k < 20; ++k) {
-            RunStep(state, probe, settings.options, settings.listVelocities);
+            RunStep(state, probe, settings.options, settings.listed);
             ++state.TimeCount;
             history.AfterStep(state, probe);
         }

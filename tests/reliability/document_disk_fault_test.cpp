@@ -59,7 +59,7 @@ protected:
 
     const std::string oldBytes = "the file as it was";
     QStringList before;
-    DocumentCommands commands{state, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{state, record, dialogs, errors, window, StartFile()};
 };
 
 TEST_F(WindowDiskFault, SaveKeepsTheOldFile)
@@ -83,7 +83,7 @@ TEST_F(WindowDiskFault, SaveAsAndTheVelocityResetKeepTheOldFileAndTheStartFile)
 
 TEST_F(WindowDiskFault, EditorOkKeepsTheOldFile)
 {
-    TaonEditor editor(state, dialogs, StartFile(), ',');
+    TaonEditor editor(state, record, dialogs, StartFile(), ',');
     dialogs.saveAnswers = {PathText("ring.tao")};
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace it
     editor.show();
@@ -119,7 +119,7 @@ TEST_F(WindowDiskFault, SavingIntoAFolderThatIsGoneCreatesNothing)
 // is the remembered one in memory, as the command had got that far.
 TEST_F(WindowDiskFault, SaveAsWhoseStartFileFailsKeepsTheWrittenFile)
 {
-    DocumentCommands lost(state, dialogs, errors, window, Path("gone/Start.048"));
+    DocumentCommands lost(state, record, dialogs, errors, window, Path("gone/Start.048"));
     dialogs.saveAnswers = {PathText("new.tao")};
     lost.SaveAs();
     ASSERT_EQ(dialogs.errors.size(), 1u);

@@ -82,7 +82,7 @@ protected:
         TaonState state = start;
         ProbeValues probe;
         for (int k = 0; k < steps; ++k) {
-            RunStep(state, probe, options, false);
+            RunStep(state, probe, options, ListedValues::Positions);
             ++state.TimeCount;
         }
         return state;
@@ -271,7 +271,7 @@ TEST_F(ExploreTest, TheHistoryBringsBackTheSettingsOfItsSteps)
     TaonState expected = Fresh(50);
     ProbeValues probe;
     for (int k = 0; k < 20; ++k)
-        RunStep(expected, probe, {Law::PE, true, false}, false);
+        RunStep(expected, probe, {Law::PE, true, false}, ListedValues::Positions);
     EXPECT_EQ(RecordOf(Taons()), RecordOf(expected));
 }
 

@@ -149,7 +149,7 @@ TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
     plain.AnnDistance = 0.01L;
     ProbeValues probe;
     for (int step = 0; step < 100; ++step)
-        RunStep(plain, probe, StepOptions{}, false);
+        RunStep(plain, probe, StepOptions{}, ListedValues::Positions);
     EXPECT_TRUE(plain.X == Taons().X && plain.Y == Taons().Y && plain.Z == Taons().Z);
     EXPECT_TRUE(plain.V == Taons().V && plain.U == Taons().U && plain.W == Taons().W);
     EXPECT_EQ(probe.CmDistance, Window().State().probe.CmDistance);

@@ -133,7 +133,7 @@ std::string AfterRunSteps(const std::string& fileBytes, int steps, const StepOpt
     LoadSnapshot(record, state);
     ProbeValues probe;
     for (int step = 0; step < steps; ++step)
-        RunStep(state, probe, options, false);
+        RunStep(state, probe, options, ListedValues::Positions);
     StoreSnapshot(state, record);
     return {record.begin(), record.end()};
 }

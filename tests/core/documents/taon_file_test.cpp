@@ -307,10 +307,10 @@ TEST(WriteTaonFile, AFileThatMayNotBeWrittenIsNotReplaced)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"protected.tao"});
 }
 
-TEST(RecordBuffer, PaddingFollowsTheLastFileRead)
+TEST(DocumentRecord, PaddingFollowsTheLastFileRead)
 {
     TempDir dir;
-    TaonFileRecord& buffer = RecordBuffer();
+    TaonFileRecord buffer{};
     const TaonState state = fixtures::StartedState();
     const auto roundTrip = [&](std::array<std::uint8_t, 3> padding) {
         WriteBytes(dir / "in.tao", TaonFileBytes({.padding = padding}, {}));

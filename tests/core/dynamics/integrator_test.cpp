@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dynamics/annihilation.h"
 #include "dynamics/integrator.h"
 #include "dynamics/run_step.h"
 #include "model/errors.h"
@@ -345,7 +346,7 @@ TEST(RunStep, AnnihilatesOnThePositionsAfterTheStepsIntegration)
     Place(s, {.slot = 2, .a = 0, .b = 1, .x = 0, .v = 0.6L});
     Place(s, {.slot = 3, .a = 0, .b = 1, .x = 0.02L, .v = -0.6L});
     ProbeValues probe;
-    RunStep(s, probe, {}, false);
+    RunStep(s, probe, {}, ListedValues::Positions);
     EXPECT_FALSE(s.Present[2]);
     EXPECT_FALSE(s.Present[3]);
     EXPECT_EQ(s.X[2], 0.6L * 0.01L);
@@ -361,7 +362,7 @@ TEST(RunStep, TheProbeSeesTheStepBeforeAnnihilation)
     s.A[1] = s.A[2] = 2; // alike, and slot 1 weighs the probe
     s.Dt = 1e-9L;
     ProbeValues probe;
-    RunStep(s, probe, {}, false);
+    RunStep(s, probe, {}, ListedValues::Positions);
     EXPECT_FALSE(s.Present[1]);
     EXPECT_NEAR(probe.CmDistance, 5, 1e-6L);
 }
@@ -375,7 +376,7 @@ TEST(RunStep, AProbeFaultComesAfterTheCommitAndBeforeAnnihilation)
     Place(s, {.slot = 10, .a = 0, .b = 1, .x = 5});
     Place(s, {.slot = 11, .a = 0, .b = 1, .x = 5.001L});
     ProbeValues probe{6, 7};
-    EXPECT_THROW(RunStep(s, probe, {}, false), FloatError);
+    EXPECT_THROW(RunStep(s, probe, {}, ListedValues::Positions), FloatError);
     EXPECT_EQ(s.X[1], s.Dt);           // committed
     EXPECT_TRUE(s.Present[10] && s.Present[11]); // not annihilated
     EXPECT_EQ(probe.CmDistance, 6);

@@ -24,7 +24,7 @@ TEST(ProbeStep, CentreOfFourBalancedTaonsIsTheOrigin)
 {
     const TaonState s = ProbeState({{{.slot = 1, .x = 1}, {.slot = 3, .x = -1}, {.slot = 5, .y = 2}, {.slot = 7, .y = -2}}});
     ProbeValues probe{7, 8};
-    ProbeStep(s, false, probe);
+    ProbeStep(s, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 0);
     EXPECT_EQ(probe.CmSpeed, 8); // the other mode's figure stays
 }
@@ -37,11 +37,11 @@ TEST(ProbeStep, MassesAreTheAParametersAndAbsentSlotsTakePart)
                                {.slot = 5, .a = 0, .present = 0},
                                {.slot = 7, .a = 0, .present = 0}}});
     ProbeValues probe;
-    ProbeStep(s, false, probe);
+    ProbeStep(s, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 5);
 
     s.A[3] = 2; // an absent slot's mass pulls the centre to (51.5, 2, 0)
-    ProbeStep(s, false, probe);
+    ProbeStep(s, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, std::sqrt(51.5L * 51.5L + 2 * 2));
 }
 
@@ -50,7 +50,7 @@ TEST(ProbeStep, PositionsComeFromThePicturePoints)
     TaonState s = ProbeState({{{.slot = 1, .a = 1, .x = 3}, {.slot = 3, .a = 0}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
     s.PointX[1] = 6;
     ProbeValues probe;
-    ProbeStep(s, false, probe);
+    ProbeStep(s, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 6);
 }
 
@@ -61,7 +61,7 @@ TEST(ProbeStep, SpeedInVelocityMode)
                                      {.slot = 5, .a = 0, .w = 50},
                                      {.slot = 7, .a = 0}}});
     ProbeValues probe{3, 4};
-    ProbeStep(s, true, probe);
+    ProbeStep(s, ListedValues::Velocities, probe);
     EXPECT_EQ(probe.CmSpeed, std::sqrt(0.5L));
     EXPECT_EQ(probe.CmDistance, 3);
 }
@@ -70,8 +70,8 @@ TEST(ProbeStep, NothingWhenSlotOneIsAbsent)
 {
     const TaonState s = ProbeState({{{.slot = 1, .a = 0, .x = 1, .present = 0}, {.slot = 3, .a = 0}, {.slot = 5}, {.slot = 7}}});
     ProbeValues probe{1.5L, 2.5L};
-    ProbeStep(s, false, probe); // masses sum to 0, but nothing is computed
-    ProbeStep(s, true, probe);
+    ProbeStep(s, ListedValues::Positions, probe); // masses sum to 0, but nothing is computed
+    ProbeStep(s, ListedValues::Velocities, probe);
     EXPECT_EQ(probe.CmDistance, 1.5L);
     EXPECT_EQ(probe.CmSpeed, 2.5L);
 }
@@ -86,7 +86,7 @@ TEST(ProbeStep, SumsInTheOrderOfTheSlots)
                                      {.slot = 5, .a = -big, .x = 1},
                                      {.slot = 7, .a = 1, .x = 1}}});
     ProbeValues probe;
-    ProbeStep(s, false, probe);
+    ProbeStep(s, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 1);
 }
 
@@ -101,7 +101,7 @@ TEST(ProbeStep, ZeroMassSumFaults)
         const TaonState s = ProbeState({{{.slot = 1, .a = 1, .x = x1}, {.slot = 3, .a = -1}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
         ProbeValues probe{4, 5};
         try {
-            ProbeStep(s, false, probe);
+            ProbeStep(s, ListedValues::Positions, probe);
             ADD_FAILURE() << "no fault";
         } catch (const FloatError& error) {
             EXPECT_STREQ(error.what(), c.text);

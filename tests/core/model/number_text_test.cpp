@@ -6,6 +6,7 @@
 
 #include "model/errors.h"
 #include "model/number_text.h"
+#include "model/numeric_keys.h"
 
 namespace taon {
 

@@ -37,7 +37,7 @@ TEST(PlotRecorder, SamplesAreTheStateAfterEachStep)
     ProbeValues probe;
     constexpr int Steps = 12;
     for (int step = 1; step <= Steps; ++step) {
-        RunStep(state, probe, StepOptions{}, false);
+        RunStep(state, probe, StepOptions{}, ListedValues::Positions);
         state.TimeCount = step;
         recorder.Sample(state, probe);
         Extended kinetic = 0;
