@@ -129,12 +129,12 @@ WindowFigures WindowRate(const std::string& file, double seconds, bool trails = 
     const std::int32_t before = window.State().taons.TimeCount;
     QElapsedTimer elapsed;
     const double cpuStart = ProcessCpuSeconds();
-    window.Widgets().go->click();
+    window.Widgets().bottomPanel->Widgets().go->click();
     elapsed.start();
     clicker.start();
     while (elapsed.nsecsElapsed() < seconds * 1e9)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    window.Widgets().go->click();
+    window.Widgets().bottomPanel->Widgets().go->click();
     const double took = elapsed.nsecsElapsed() / 1e9;
     const double cpuTook = ProcessCpuSeconds() - cpuStart;
     clicker.stop();
@@ -213,13 +213,13 @@ void MeasureHistory(const std::string& file, std::int64_t back)
     const std::int64_t interval = history.KeyframeInterval();
     RunController& run = window.Run();
     run.SetBatchBudget(std::chrono::milliseconds(50));
-    window.Widgets().go->click();
+    window.Widgets().bottomPanel->Widgets().go->click();
     run.Stop(); // the batches run here, one after the other
     const auto runStart = Clock::now();
     while (history.LastStep() < back + 2 * interval && dialogs.errors == 0)
         run.RunBatch();
     const double runSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
-    window.Widgets().go->click();
+    window.Widgets().bottomPanel->Widgets().go->click();
     const std::int64_t steps = history.LastStep();
     const std::int64_t target = (steps - back - interval) / interval * interval + interval - 1;
 

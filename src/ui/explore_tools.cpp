@@ -5,10 +5,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
-
-#include <array>
 
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
@@ -18,12 +15,6 @@
 #include "ui/probe_panel.h"
 
 namespace taon {
-
-namespace {
-
-constexpr std::array<Law, 5> LawsInButtonOrder{Law::E, Law::PE, Law::SE, Law::SPE, Law::PES};
-
-} // namespace
 
 ExploreTools::ExploreTools(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
 {
@@ -60,8 +51,9 @@ void ExploreTools::FollowCommands()
     for (QAction* replacing : {ui.newFile, ui.open, ui.taons, ui.spiral})
         connect(replacing, &QAction::triggered, this, [this] { AfterCommand(true); });
     connect(ui.saveAs, &QAction::triggered, this, [this] { AfterCommand(false); });
-    connect(ui.nullVelocities, &QToolButton::clicked, this, [this] { AfterCommand(false); });
-    connect(ui.go, &QPushButton::clicked, this, &ExploreTools::AfterGo);
+    const BottomPanelWidgets& panel = ui.bottomPanel->Widgets();
+    connect(panel.nullVelocities, &QToolButton::clicked, this, [this] { AfterCommand(false); });
+    connect(panel.go, &QPushButton::clicked, this, &ExploreTools::AfterGo);
     // The editor's commands that keep it open (Submit, Save As) are steps of their own; OK and
     // Cancel close it, and New, which opened it, makes the step.
     if (auto* editor = window_.findChild<TaonEditor*>())
@@ -160,10 +152,8 @@ void ExploreTools::ShowPastStep(std::int64_t step)
 void ExploreTools::SetStepSettings(const StepSettings& settings)
 {
     const MainWindowWidgets& ui = window_.Widgets();
-    for (std::size_t k = 0; k < LawsInButtonOrder.size(); ++k)
-        if (LawsInButtonOrder[k] == settings.options.law)
-            ui.laws[k]->setChecked(true);
-    ui.cool->setChecked(settings.options.cool);
+    ui.bottomPanel->SelectLaw(settings.options.law);
+    ui.bottomPanel->Widgets().cool->setChecked(settings.options.cool);
     ui.blockade->setChecked(settings.options.blockade);
 }
 
@@ -195,7 +185,7 @@ void ExploreTools::ShowWholeState()
 {
     const TaonState& taons = window_.State().taons;
     window_.SetGoEnabled(!taons.SpiralMode);
-    window_.Widgets().nullVelocities->setEnabled(!taons.SpiralMode);
+    window_.Widgets().bottomPanel->Widgets().nullVelocities->setEnabled(!taons.SpiralMode);
     window_.ShowFileName(TextFromFile(taons.FileName));
     window_.ShowDt();
     window_.ShowTimeCount();

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -14,11 +13,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
 #include <QSlider>
-#include <QStyle>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -26,15 +22,13 @@
 #include "model/number_text.h"
 #include "picture/projection.h"
 #include "ui/about_box.h"
-#include "ui/circle_shape.h"
+#include "ui/bottom_panel.h"
 #include "ui/explore_tools.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
 #include "ui/listing_table.h"
-#include "ui/memo_edit.h"
-#include "ui/numeric_key_filter.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
 #include "ui/screen_placement.h"
@@ -47,37 +41,15 @@ namespace {
 
 // Outer size, frame included.
 constexpr QSize DefaultSize(604, 431);
-constexpr int BottomPanelHeight = 182;
 // Below this the probe strip or the bottom panel's controls would be cut off.
 constexpr int ProbeStripWidth = 593, ProbeStripBottom = 57;
-constexpr QSize SmallestClient(ProbeStripWidth, ProbeStripBottom + BottomPanelHeight);
-constexpr int ControlPanelWidth = 243;
+constexpr QSize SmallestClient(ProbeStripWidth, ProbeStripBottom + BottomPanel::Height);
 constexpr int SpinIntervalMs = 300;
-constexpr int TrackBarStart = 5;
-
-const QColor Lime(0, 255, 0), Green(0, 128, 0), Red(255, 0, 0), Maroon(128, 0, 0), Navy(0, 0, 128);
 
 char LocaleDecimalSeparator()
 {
     const QString point = QLocale().decimalPoint();
     return point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
-}
-
-QFont Bold(QFont font, int pixelSize = 0)
-{
-    font.setBold(true);
-    if (pixelSize > 0)
-        font.setPixelSize(pixelSize);
-    return font;
-}
-
-void SetTextColour(QWidget* widget, QColor colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(widget->foregroundRole(), colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
 }
 
 QAction* AddAction(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {})
@@ -143,8 +115,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     ConnectViewCommands();
     aboutBox_ = new AboutBox(this);
     editor_ = new TaonEditor(state_.taons, state_.record, dialogs_, FileNameBytes(StartFilePath()), separator_, this);
-    SetIdleLook();
-    ui_.go->setEnabled(false);
+    ShowRunLook(false);
+    Panel().go->setEnabled(false);
 
     // Edits would take Ctrl+Up and Ctrl+Down for themselves; here they move the picture.
     for (QWidget* child : findChildren<QWidget*>())
@@ -154,7 +126,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     resize(DefaultSize);
     PlaceCentredOnScreen(*this, DefaultSize);
     layout()->activate();
-    StartUp(*this, StartFilePath());
+    StartUp(state_, *this, errors_, StartFilePath());
     explore_ = new ExploreTools(*this, ui_.explore);
     run_.SetStepListener(explore_);
 }
@@ -182,149 +154,25 @@ void MainWindow::BuildPicture(QWidget* client)
 
 void MainWindow::BuildBottomPanel(QWidget* client)
 {
-    ui_.bottomPanel = new QFrame(client);
-    ui_.bottomPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    ui_.bottomPanel->setAutoFillBackground(true);
-
-    ui_.fileName = new QLineEdit(QStringLiteral("File Name"), ui_.bottomPanel);
-    ui_.fileName->setGeometry(0, 153, 353, 21);
-    ui_.fileName->setFont(Bold(ui_.fileName->font()));
-    QPalette namePalette = ui_.fileName->palette();
-    namePalette.setColor(QPalette::Base, QColor(192, 192, 192));
-    namePalette.setColor(QPalette::Text, Qt::blue);
-    ui_.fileName->setPalette(namePalette);
-
-    ui_.pages = new QTabWidget(ui_.bottomPanel);
-    ui_.pages->setGeometry(2, 0, 349, 152);
-    auto* listingPage = new QWidget;
-    ui_.listing = new ListingTable(listingModel_, listingPage);
-    ui_.listing->setGeometry(-1, -2, 342, 125);
-    connect(ui_.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { ListingDblClick(); }); });
-    ui_.pages->addTab(listingPage, QStringLiteral("Listing"));
-    auto* commentPage = new QWidget;
-    ui_.comment = new MemoEdit(QStringLiteral("No Comment"), commentPage);
-    ui_.comment->setGeometry(0, 0, 341, 123);
-    connect(ui_.comment, &QPlainTextEdit::textChanged, this, &MainWindow::OnCommentChange);
-    ui_.pages->addTab(commentPage, QStringLiteral("Commentary"));
-    ui_.pages->setCurrentIndex(0);
-
-    ui_.controlPanel = new QFrame(ui_.bottomPanel);
-    ui_.controlPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    BuildRunControls();
-    BuildViewButtons();
-}
-
-void MainWindow::BuildRunControls()
-{
-    QFrame* panel = ui_.controlPanel;
-    auto* formula = new QGroupBox(QStringLiteral("Formula"), panel);
-    formula->setGeometry(8, 0, 105, 105);
-    const std::array<const char*, 5> lawCaptions{"E-Gravons", "PE-Gravons", "SE-Gravons", "SPE-Gravons",
-                                                 "PES-Gravons"};
-    for (std::size_t k = 0; k < lawCaptions.size(); ++k) {
-        ui_.laws[k] = new QRadioButton(QString::fromLatin1(lawCaptions[k]), formula);
-        ui_.laws[k]->setGeometry(8, 16 + 16 * int(k), 94, 17);
-    }
-    ui_.laws[0]->setChecked(true);
-
-    auto* timeCaption = new QLabel(QStringLiteral("Time:"), panel);
-    timeCaption->setFont(Bold(timeCaption->font()));
-    SetTextColour(timeCaption, Navy);
-    timeCaption->move(120, 0);
-    ui_.timeLabel = new QLabel(QStringLiteral("0"), panel);
-    ui_.timeLabel->setFont(Bold(ui_.timeLabel->font()));
-    ui_.timeLabel->setGeometry(168, 0, 72, 16);
-
-    ui_.showList = new QCheckBox(QStringLiteral("Show Listing"), panel);
-    ui_.showList->setGeometry(120, 24, 89, 17);
-    ui_.showList->setChecked(true);
-
-    ui_.cool = new QCheckBox(QStringLiteral("Cool"), panel);
-    ui_.cool->setGeometry(120, 40, 49, 17);
-    ui_.cool->setAutoFillBackground(true);
-    QPalette coolPalette = ui_.cool->palette();
-    for (const QPalette::ColorRole face : {QPalette::Window, QPalette::Button})
-        coolPalette.setColor(face, Qt::black);
-    for (const QPalette::ColorRole text : {QPalette::WindowText, QPalette::ButtonText})
-        coolPalette.setColor(text, Qt::white);
-    ui_.cool->setPalette(coolPalette);
-
-    auto* dtCaption = new QLabel(QStringLiteral("dt ="), panel);
-    dtCaption->move(120, 68);
-    ui_.editDt = new QLineEdit(QStringLiteral("0"), panel);
-    ui_.editDt->setGeometry(144, 64, 49, 21);
-    InstallNumericKeyFilter(ui_.editDt);
-
-    ui_.nullVelocities = new QToolButton(panel);
-    ui_.nullVelocities->setText(QStringLiteral("0"));
-    ui_.nullVelocities->setToolTip(QStringLiteral("Make null of velocity"));
-    QFont arial(QStringLiteral("Arial"));
-    arial.setBold(true);
-    arial.setPixelSize(16);
-    ui_.nullVelocities->setFont(arial);
-    ui_.nullVelocities->setGeometry(200, 62, 25, 25);
-    connect(ui_.nullVelocities, &QToolButton::clicked, this, &MainWindow::OnNullVelocities);
-
-    ui_.trackBar = new QSlider(Qt::Horizontal, panel);
-    ui_.trackBar->setRange(0, 10);
-    ui_.trackBar->setValue(TrackBarStart);
-    ui_.trackBar->setTickInterval(1);
-    ui_.trackBar->setPageStep(1);
-    ui_.trackBar->setTickPosition(QSlider::TicksBelow);
-    ui_.trackBar->setToolTip(QStringLiteral("Amplitude"));
-    ui_.trackBar->setGeometry(114, 89, 119, 33);
-
-    ui_.shapeLime = new CircleShape(Lime, panel);
-    ui_.shapeLime->setGeometry(150, 121, 19, 21);
-    ui_.shapeRed = new CircleShape(Maroon, panel);
-    ui_.shapeRed->setGeometry(174, 121, 19, 21);
-
-    ui_.go = new QPushButton(QStringLiteral("Go"), panel);
-    ui_.go->setGeometry(131, 148, 86, 29);
-    connect(ui_.go, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
+    ui_.bottomPanel = new BottomPanel(listingModel_, client);
+    const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
+    connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { ListingDblClick(); }); });
+    connect(panel.comment, &QPlainTextEdit::textChanged, this, &MainWindow::OnCommentChange);
+    connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::OnNullVelocities);
+    connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
 
     // Go is the default button while idle (Enter) and the cancel button while running (Escape).
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &MainWindow::EnterPressed);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (!state_.taons.Idle && ui_.go->isEnabled())
-            ui_.go->click();
+    connect(escape, &QShortcut::activated, this, [this, go = panel.go] {
+        if (!state_.taons.Idle && go->isEnabled())
+            go->click();
     });
 
     ui_.spinTimer = new QTimer(this);
     ui_.spinTimer->setInterval(SpinIntervalMs);
     ui_.spinTimer->start();
-}
-
-void MainWindow::BuildViewButtons()
-{
-    struct ButtonPlace {
-        QToolButton*& button;
-        const char16_t* glyph;
-        int left, top, width;
-    };
-    // Arrows in place of the glyphs of the symbol font the layout was drawn with.
-    const std::array<ButtonPlace, 9> places{{
-        {ui_.zoomOut, u"\u2B08", 12, 107, 37},
-        {ui_.turns[std::size_t(TurnButton::TetaMinus)], u"\u21E7", 60, 107, 23},
-        {ui_.turns[std::size_t(TurnButton::PsiMinus)], u"\u2B01", 84, 107, 23},
-        {ui_.turns[std::size_t(TurnButton::PhiPlus)], u"\u21E6", 36, 131, 23},
-        {ui_.stopSpin, u"", 60, 131, 23},
-        {ui_.turns[std::size_t(TurnButton::PhiMinus)], u"\u21E8", 84, 131, 23},
-        {ui_.zoomIn, u"\u2B0B", 12, 155, 37},
-        {ui_.turns[std::size_t(TurnButton::TetaPlus)], u"\u21E9", 60, 155, 23},
-        {ui_.turns[std::size_t(TurnButton::PsiPlus)], u"\u2B03", 84, 155, 23},
-    }};
-    QFont glyphFont = font();
-    glyphFont.setPixelSize(14);
-    for (const ButtonPlace& place : places) {
-        place.button = new QToolButton(ui_.controlPanel);
-        place.button->setText(QString::fromUtf16(place.glyph));
-        place.button->setFont(glyphFont);
-        place.button->setGeometry(place.left, place.top, place.width, 22);
-        place.button->setFocusPolicy(Qt::NoFocus);
-    }
 }
 
 void MainWindow::BuildMenus()
@@ -388,16 +236,16 @@ void MainWindow::ConnectViewCommands()
     const auto command = [this](auto&& act) {
         return [this, act] { Guarded([this, &act] { act(state_.taons.SpiralMode, *ui_.picture); }); };
     };
-    for (std::size_t k = 0; k < ui_.turns.size(); ++k) {
+    for (std::size_t k = 0; k < Panel().turns.size(); ++k) {
         const auto which = static_cast<TurnButton>(k);
-        connect(ui_.turns[k], &QToolButton::clicked, this,
+        connect(Panel().turns[k], &QToolButton::clicked, this,
                 command([&view, which](bool spiral, ImagePainter& p) { TurnClick(which, view, spiral, p); }));
     }
-    connect(ui_.stopSpin, &QToolButton::clicked, this,
+    connect(Panel().stopSpin, &QToolButton::clicked, this,
             command([&view](bool spiral, ImagePainter& p) { StopSpinClick(view, spiral, p); }));
-    connect(ui_.zoomOut, &QToolButton::clicked, this,
+    connect(Panel().zoomOut, &QToolButton::clicked, this,
             command([&view](bool spiral, ImagePainter& p) { ZoomOutClick(view, spiral, p); }));
-    connect(ui_.zoomIn, &QToolButton::clicked, this,
+    connect(Panel().zoomIn, &QToolButton::clicked, this,
             command([&view](bool spiral, ImagePainter& p) { ZoomInClick(view, spiral, p); }));
 
     const auto shift = [&](QAction* action, ShiftDirection direction) {
@@ -411,7 +259,7 @@ void MainWindow::ConnectViewCommands()
     connect(ui_.moveToCenter, &QAction::triggered, this,
             command([&view](bool spiral, ImagePainter& p) { MoveToCenterClick(view, spiral, p); }));
 
-    connect(ui_.trackBar, &QSlider::valueChanged, this, [&view](int position) { TrackBarChange(position, view); });
+    connect(Panel().trackBar, &QSlider::valueChanged, this, [&view](int position) { TrackBarChange(position, view); });
     connect(ui_.showSpin, &QAction::triggered, this, [this] {
         ShowSpinClick(controls_);
         ui_.showSpin->setChecked(controls_.SpinOn);
@@ -449,11 +297,11 @@ void MainWindow::DrawSpiral() { ui_.picture->DrawSpiral(); }
 
 void MainWindow::RedrawImage() { taon::RedrawImage(state_.taons.SpiralMode, *ui_.picture); }
 
-void MainWindow::ShowFileName(const QString& text) { ui_.fileName->setText(text); }
+void MainWindow::ShowFileName(const QString& text) { Panel().fileName->setText(text); }
 
-void MainWindow::ShowDt() { ui_.editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_))); }
+void MainWindow::ShowDt() { Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_))); }
 
-void MainWindow::ShowTimeCount() { ui_.timeLabel->setText(QString::number(state_.taons.TimeCount)); }
+void MainWindow::ShowTimeCount() { Panel().timeLabel->setText(QString::number(state_.taons.TimeCount)); }
 
 void MainWindow::ShowCommentary(const QString& text)
 {
@@ -461,55 +309,34 @@ void MainWindow::ShowCommentary(const QString& text)
         return;
     // A loaded text is no change of the user's.
     showingCommentary_ = true;
-    ui_.comment->setPlainText(text);
+    Panel().comment->setPlainText(text);
     showingCommentary_ = false;
 }
 
-void MainWindow::SetGoEnabled(bool enabled) { ui_.go->setEnabled(enabled); }
+void MainWindow::SetGoEnabled(bool enabled) { Panel().go->setEnabled(enabled); }
 
-void MainWindow::SetIdleLook()
+void MainWindow::ShowRunLook(bool running)
 {
-    ui_.go->setText(QStringLiteral("Go"));
-    ui_.go->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui_.go->setDefault(true);
-    ui_.shapeRed->SetBrush(Maroon);
-    ui_.shapeLime->SetBrush(Lime);
-    ui_.images->setEnabled(true);
-    ui_.taons->setEnabled(true);
-    ui_.spiral->setEnabled(true);
-    ui_.nullVelocities->setEnabled(true);
+    if (running)
+        ui_.bottomPanel->ShowRunningLook();
+    else
+        ui_.bottomPanel->ShowIdleLook();
+    // The images cannot change under a run.
+    ui_.images->setEnabled(!running);
+    ui_.taons->setEnabled(!running);
+    ui_.spiral->setEnabled(!running);
 }
 
-// The "0" button after it nulled the velocities; the next Go sets its caption back.
-void MainWindow::ShowVelocitiesNulled()
-{
-    ui_.nullVelocities->setText(QStringLiteral("Yes Null"));
-    SetTextColour(ui_.nullVelocities, Maroon);
-}
-
-void MainWindow::SetRunningLook()
-{
-    ui_.go->setText(QStringLiteral("Stop"));
-    ui_.go->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    ui_.go->setDefault(false);
-    ui_.shapeRed->SetBrush(Red);
-    ui_.shapeLime->SetBrush(Green);
-    ui_.images->setEnabled(false);
-    ui_.taons->setEnabled(false);
-    ui_.spiral->setEnabled(false);
-    ui_.nullVelocities->setEnabled(false);
-    ui_.nullVelocities->setText(QStringLiteral("0"));
-    SetTextColour(ui_.nullVelocities, Maroon);
-}
+void MainWindow::ShowVelocitiesNulled() { ui_.bottomPanel->ShowVelocitiesNulled(); }
 
 void MainWindow::GoClick()
 {
     if (state_.taons.Idle) {
-        SetRunningLook();
+        ShowRunLook(true);
         state_.taons.Idle = false;
         run_.Start();
     } else {
-        SetIdleLook();
+        ShowRunLook(false);
         state_.taons.Idle = true;
         run_.Stop();
     }
@@ -521,8 +348,8 @@ void MainWindow::ShowSpiral()
         return;
     state_.taons.SpiralMode = true;
     BuildSpiral(state_.taons);
-    ui_.go->setEnabled(false);
-    ui_.nullVelocities->setEnabled(false);
+    Panel().go->setEnabled(false);
+    Panel().nullVelocities->setEnabled(false);
     DrawSpiral();
 }
 
@@ -541,22 +368,22 @@ void MainWindow::EnterPressed()
         static_cast<QAbstractButton*>(focused)->click();
         return;
     }
-    if (!state_.taons.Idle || !ui_.go->isEnabled())
+    if (!state_.taons.Idle || !Panel().go->isEnabled())
         return;
     // The run starts with the dt the field shows, or not at all.
-    if (focused == ui_.editDt && !errors_.Guard([this] { TakeDtFromField(); }))
+    if (focused == Panel().editDt && !errors_.Guard([this] { TakeDtFromField(); }))
         return;
-    ui_.go->click();
+    Panel().go->click();
 }
 
-void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(ui_.editDt->text().toStdString(), separator_); }
+void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(Panel().editDt->text().toStdString(), separator_); }
 
 void MainWindow::CalculateCmClick()
 {
     Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listVelocities_, separator_); });
 }
 
-int MainWindow::PictureHeight() const { return centralWidget()->height() - BottomPanelHeight; }
+int MainWindow::PictureHeight() const { return centralWidget()->height() - BottomPanel::Height; }
 
 void MainWindow::PlaceControls()
 {
@@ -565,16 +392,7 @@ void MainWindow::PlaceControls()
     SetPictureCentre(state_.view, OuterSize(*this).width(), pictureHeight);
     ui_.picture->setGeometry(0, 0, client.width(), std::max(pictureHeight, 0));
     ui_.picture->SetPictureSize(QSize(width(), pictureHeight));
-    ui_.bottomPanel->setGeometry(0, pictureHeight, client.width(), BottomPanelHeight);
-    ui_.controlPanel->setGeometry(client.width() - ControlPanelWidth, 0, ControlPanelWidth, BottomPanelHeight);
-
-    // The left part of the bottom panel follows the window's width.
-    const int w = ui_.controlPanel->x() - 5;
-    ui_.fileName->resize(w + 3, ui_.fileName->height());
-    ui_.comment->resize(w + 3, ui_.pages->height() - 29);
-    ui_.pages->resize(w, ui_.pages->height());
-    ui_.listing->resize(w - 2, ui_.listing->height());
-    ui_.listing->SetColumnWidth((w - 30) / 6);
+    ui_.bottomPanel->Place(pictureHeight, client.width());
 }
 
 void MainWindow::FormResize()
@@ -641,11 +459,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride && IsManagerShortcut(static_cast<QKeyEvent*>(event)) &&
         !IsWordMoveInText(watched, static_cast<QKeyEvent*>(event)))
         return true; // left unaccepted, so the shortcut wins over the edit's own use of the key
-    if (watched == ui_.editDt && IsExit(event))
+    if (watched == Panel().editDt && IsExit(event))
         Guarded([this] { TakeDtFromField(); });
-    else if (watched == ui_.comment && IsExit(event))
+    else if (watched == Panel().comment && IsExit(event))
         OnCommentExit();
-    else if (watched == ui_.timeLabel && event->type() == QEvent::MouseButtonDblClick)
+    else if (watched == Panel().timeLabel && event->type() == QEvent::MouseButtonDblClick)
         LTimeDblClick();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -653,11 +471,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 StepOptions MainWindow::CurrentStepOptions() const
 {
     StepOptions options;
-    constexpr std::array<Law, 5> laws{Law::E, Law::PE, Law::SE, Law::SPE, Law::PES};
-    for (std::size_t k = 0; k < laws.size(); ++k)
-        if (ui_.laws[k]->isChecked())
-            options.law = laws[k];
-    options.cool = ui_.cool->isChecked();
+    options.law = ui_.bottomPanel->SelectedLaw();
+    options.cool = Panel().cool->isChecked();
     options.blockade = ui_.blockade->isChecked();
     return options;
 }
@@ -669,7 +484,7 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
     ui_.probe->ShowFigures(state_.probe, separator_);
     if (showTime_)
         ShowTimeCount();
-    if (ui_.showList->isChecked())
+    if (Panel().showList->isChecked())
         listingModel_->TakeSnapshot(listed, listVelocities_, separator_);
     if (refreshScreen) {
         ui_.picture->PaintTaons(projected);

@@ -3,64 +3,36 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <array>
-
 #include "picture/view_commands.h"
+#include "ui/bottom_panel.h"
 #include "ui/document_commands.h"
 #include "ui/error_report.h"
 #include "ui/run_controller.h"
 #include "ui/simulator_state.h"
+#include "ui/start_up.h"
 
 class QAction;
 class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTabWidget;
 class QTimer;
-class QToolButton;
 
 namespace taon {
 
 class AboutBox;
-class CircleShape;
 class ExploreTools;
 class ListingModel;
-class ListingTable;
 class PictureWidget;
 class TaonEditor;
 class ProbePanel;
 class UserDialogs;
 
-// Every control and menu command of the main window, for the window's commands and for tests.
+// The main window's parts and menu commands, for the window's commands and for tests.
 struct MainWindowWidgets {
     PictureWidget* picture = nullptr;
     QCheckBox* blockade = nullptr;
     ProbePanel* probe = nullptr;
 
-    QFrame* bottomPanel = nullptr;
-    QFrame* controlPanel = nullptr; // the bottom panel's right part with the run and view controls
-    QLineEdit* fileName = nullptr;
-    QTabWidget* pages = nullptr;
-    ListingTable* listing = nullptr;
-    QPlainTextEdit* comment = nullptr;
-    std::array<QRadioButton*, 5> laws{}; // E, PE, SE, SPE, PES
-    QLabel* timeLabel = nullptr;
-    QCheckBox* showList = nullptr;
-    QCheckBox* cool = nullptr;
-    QLineEdit* editDt = nullptr;
-    QToolButton* nullVelocities = nullptr;
-    QSlider* trackBar = nullptr;
-    CircleShape* shapeLime = nullptr;
-    CircleShape* shapeRed = nullptr;
-    QPushButton* go = nullptr;
-    std::array<QToolButton*, 6> turns{}; // by TurnButton
-    QToolButton *zoomOut = nullptr, *zoomIn = nullptr, *stopSpin = nullptr;
+    BottomPanel* bottomPanel = nullptr; // its controls: bottomPanel->Widgets()
     QTimer* spinTimer = nullptr;
 
     QMenu* images = nullptr; // "Show Images"
@@ -75,7 +47,7 @@ struct MainWindowWidgets {
 // The main window: the picture with the probe's strip over it, and the bottom panel with the file
 // name, the listing and commentary pages, and the run and view controls. Creating it runs the
 // start-up, which restores the last configuration through the start file in configFolder.
-class MainWindow : public QMainWindow, private RunHost, private DocumentWindow {
+class MainWindow : public QMainWindow, private RunHost, private DocumentWindow, private StartingWindow {
     Q_OBJECT
 public:
     MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent = nullptr);
@@ -98,12 +70,12 @@ public:
     void DrawTaons() override;
     void DrawSpiral();
     void RedrawImage();
-    void ShowFileName(const QString& text);
+    void ShowFileName(const QString& text) override;
     void ShowDt() override;
     void ShowTimeCount() override;
     // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text) override;
-    void SetGoEnabled(bool enabled);
+    void SetGoEnabled(bool enabled) override;
 
     // The handlers, callable as the controls call them.
     void GoClick();
@@ -114,7 +86,7 @@ public:
     // Enter: a focused push button takes it; otherwise, while idle, it clicks Go.
     void EnterPressed();
     void CalculateCmClick();
-    void PlaceControls(); // FormResize without the drawing
+    void PlaceControls() override; // FormResize without the drawing
     void FormResize();
     void FormPaint();
 
@@ -139,12 +111,11 @@ private slots:
 private:
     void BuildPicture(QWidget* client);
     void BuildBottomPanel(QWidget* client);
-    void BuildRunControls();
-    void BuildViewButtons();
     void BuildMenus();
     void ConnectViewCommands();
-    void SetIdleLook();
-    void SetRunningLook();
+    // Go's caption, the lights, the "0" button and the image commands, idle or running.
+    void ShowRunLook(bool running);
+    const BottomPanelWidgets& Panel() const { return ui_.bottomPanel->Widgets(); }
     int PictureHeight() const;
     // Runs a handler through the general error report.
     void Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }

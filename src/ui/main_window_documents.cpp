@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ui/bottom_panel.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
 #include "ui/memo_text.h"
@@ -37,10 +38,10 @@ void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.taons.FileNam
 
 void MainWindow::EnableGoAndNull()
 {
-    ui_.go->setEnabled(true);
-    ui_.nullVelocities->setEnabled(true);
+    Panel().go->setEnabled(true);
+    Panel().nullVelocities->setEnabled(true);
 }
 
-QString MainWindow::CommentText() const { return MemoText(*ui_.comment); }
+QString MainWindow::CommentText() const { return MemoText(*Panel().comment); }
 
 } // namespace taon

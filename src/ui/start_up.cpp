@@ -7,17 +7,18 @@
 #include "figures/spiral.h"
 #include "model/errors.h"
 #include "picture/projection.h"
+#include "picture/view_commands.h"
 #include "ui/file_text.h"
-#include "ui/main_window.h"
+#include "ui/error_report.h"
+#include "ui/simulator_state.h"
 
 namespace taon {
 
 namespace {
 
 // What every failed restore leaves: the spiral, as at a first start.
-void FallBackToSpiral(MainWindow& window)
+void FallBackToSpiral(TaonState& taons, StartingWindow& window)
 {
-    TaonState& taons = window.State().taons;
     taons.SpiralMode = true;
     BuildSpiral(taons);
     taons.FileName = DefaultDocumentName;
@@ -25,12 +26,12 @@ void FallBackToSpiral(MainWindow& window)
     window.ShowFileName(QStringLiteral("File Name"));
 }
 
-void Restore(MainWindow& window, const QString& startFilePath)
+void Restore(SimulatorState& state, StartingWindow& window, const QString& startFilePath)
 {
-    TaonState& taons = window.State().taons;
+    TaonState& taons = state.taons;
     // The per-user configuration folder may not exist yet at a first start.
     QDir().mkpath(QFileInfo(startFilePath).absolutePath());
-    const RestoreOutcome outcome = RestoreLastConfiguration(taons, window.State().record, FileNameBytes(startFilePath));
+    const RestoreOutcome outcome = RestoreLastConfiguration(taons, state.record, FileNameBytes(startFilePath));
     switch (outcome.kind) {
     case RestoreOutcome::Kind::Spiral:
         break;
@@ -49,9 +50,8 @@ void Restore(MainWindow& window, const QString& startFilePath)
 
 } // namespace
 
-void StartUp(MainWindow& window, const QString& startFilePath)
+void StartUp(SimulatorState& state, StartingWindow& window, ErrorReport& errors, const QString& startFilePath)
 {
-    SimulatorState& state = window.State();
     ViewState& view = state.view;
     TaonState& taons = state.taons;
 
@@ -64,8 +64,8 @@ void StartUp(MainWindow& window, const QString& startFilePath)
     BuildSpinMatrix(view);
 
     // Reported once the window is on the screen.
-    if (!window.Errors().GuardAndKeep([&] { Restore(window, startFilePath); }))
-        FallBackToSpiral(window);
+    if (!errors.GuardAndKeep([&] { Restore(state, window, startFilePath); }))
+        FallBackToSpiral(taons, window);
 
     view.ShiftStep = 5;
     view.ZoomStep = 3;

@@ -10,6 +10,9 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include <optional>
+#include <vector>
+
 #include "documents/save_steps.h"
 #include "model/listing_text.h"
 #include "model/number_text.h"
@@ -59,11 +62,15 @@ QLineEdit* NumberEdit(QWidget* parent, const char* name, const char* caption, in
     return edit;
 }
 
-QGroupBox* Group(QWidget* parent, const char* title, int left, int top, int width, int height)
+QPushButton* Button(QWidget* parent, std::optional<QStyle::StandardPixmap> icon, const char* text, const char* name,
+                    QRect place)
 {
-    auto* group = new QGroupBox(QString::fromLatin1(title), parent);
-    group->setGeometry(left, top, width, height);
-    return group;
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    if (icon)
+        button->setIcon(parent->style()->standardIcon(*icon));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    return button;
 }
 
 } // namespace
@@ -102,17 +109,48 @@ void TaonEditor::BuildLayout()
     setFixedSize(ClientWidth, ClientHeight);
     PlaceCentredOnScreen(*this);
 
-    // Left column: the global parameters and the formulas.
-    InfoLabel(this, QStringLiteral("Global parametrs"), 8, 8);
-    QGroupBox* dtGroup = Group(this, "Differential of time", 8, 30, 185, 52);
-    EditDT = NumberEdit(dtGroup, "EditDT", "dt =", 22);
+    // The number fields in their frames, in the order Tab goes through them.
+    struct FieldPlace {
+        QLineEdit*& edit;
+        const char* name;
+        const char* caption;
+        int top; // in the frame
+    };
+    struct FramePlace {
+        const char* title;
+        QRect place;
+        std::vector<FieldPlace> fields;
+        QGroupBox** frame = nullptr; // where a frame that gets more controls is kept
+    };
+    QGroupBox* annihilationFrame = nullptr;
+    const FramePlace frames[] = {
+        {"Differential of time", {8, 30, 185, 52}, {{EditDT, "EditDT", "dt =", 22}}},
+        {"Annigilation", {8, 88, 185, 76}, {{EditAnn, "EditAnn", "", 22}}, &annihilationFrame},
+        {"Parametrs", {218, 30, 170, 76}, {{EditA, "EditA", "A =", 22}, {EditB, "EditB", "B =", 47}}},
+        {"Coordinats",
+         {218, 110, 170, 101},
+         {{EditX, "EditX", "X =", 22}, {EditY, "EditY", "Y =", 47}, {EditZ, "EditZ", "Z =", 72}}},
+        {"VeloCity",
+         {218, 215, 170, 101},
+         {{EditV, "EditV", "V =", 22}, {EditU, "EditU", "U =", 47}, {EditW, "EditW", "W =", 72}}},
+    };
+    for (const FramePlace& frame : frames) {
+        auto* group = new QGroupBox(QString::fromLatin1(frame.title), this);
+        group->setGeometry(frame.place);
+        for (const FieldPlace& field : frame.fields)
+            field.edit = NumberEdit(group, field.name, field.caption, field.top);
+        if (frame.frame)
+            *frame.frame = group;
+    }
     EditDT->setText(QStringLiteral("0,01"));
-    QGroupBox* annGroup = Group(this, "Annigilation", 8, 88, 185, 76);
-    EditAnn = NumberEdit(annGroup, "EditAnn", "", 22);
     EditAnn->setText(QStringLiteral("0,01"));
-    YesAnn = new QCheckBox(QStringLiteral("Yes Annigilation"), annGroup);
+    YesAnn = new QCheckBox(QStringLiteral("Yes Annigilation"), annihilationFrame);
     YesAnn->setObjectName(QStringLiteral("YesAnn"));
     YesAnn->setGeometry(10, 50, 165, 19);
+    setTabOrder(EditAnn, YesAnn);
+
+    // The captions: the global parameters' heading, the formulas and the slot's number.
+    InfoLabel(this, QStringLiteral("Global parametrs"), 8, 8);
     const char* const formulas[] = {"Ve=A*(1-exp(-B/x))", "Vp=A*(1-x^(B/x))", "Vse=A*(1-exp(-B/(x+C*sin(D*x))))",
                                     "Vsp=A*(1-x^(B/(x+C*sin(D*x))))"};
     int top = 178;
@@ -122,8 +160,6 @@ void TaonEditor::BuildLayout()
     }
     InfoLabel(this, QStringLiteral("Parameter C = 1.924"), 8, top + 8);
     InfoLabel(this, QStringLiteral("Parameter D = 2.25"), 8, top + 32);
-
-    // Middle column: the slot shown in the fields.
     auto* taonLabel = new QLabel(QStringLiteral("Gravon"), this);
     taonLabel->setGeometry(226, 10, 50, 17);
     NumberOfTaon = new QLabel(QStringLiteral("1"), this);
@@ -132,26 +168,12 @@ void TaonEditor::BuildLayout()
     bold.setBold(true);
     NumberOfTaon->setFont(bold);
     NumberOfTaon->setGeometry(278, 10, 40, 17);
-    QGroupBox* parameters = Group(this, "Parametrs", 218, 30, 170, 76);
-    EditA = NumberEdit(parameters, "EditA", "A =", 22);
-    EditB = NumberEdit(parameters, "EditB", "B =", 47);
-    QGroupBox* coordinates = Group(this, "Coordinats", 218, 110, 170, 101);
-    EditX = NumberEdit(coordinates, "EditX", "X =", 22);
-    EditY = NumberEdit(coordinates, "EditY", "Y =", 47);
-    EditZ = NumberEdit(coordinates, "EditZ", "Z =", 72);
-    QGroupBox* velocity = Group(this, "VeloCity", 218, 215, 170, 101);
-    EditV = NumberEdit(velocity, "EditV", "V =", 22);
-    EditU = NumberEdit(velocity, "EditU", "U =", 47);
-    EditW = NumberEdit(velocity, "EditW", "W =", 72);
+
     PresentBox = new QCheckBox(QStringLiteral("There is Gravon"), this);
     PresentBox->setObjectName(QStringLiteral("PresentBox"));
     PresentBox->setGeometry(228, 324, 160, 19);
-    Submit = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("&Yes"), this);
-    Submit->setObjectName(QStringLiteral("Submit"));
-    Submit->setGeometry(218, 352, 82, 27);
-    Saveas = new QPushButton(QStringLiteral("Save As"), this);
-    Saveas->setObjectName(QStringLiteral("Saveas"));
-    Saveas->setGeometry(306, 352, 82, 27);
+    Submit = Button(this, QStyle::SP_DialogApplyButton, "&Yes", "Submit", {218, 352, 82, 27});
+    Saveas = Button(this, std::nullopt, "Save As", "Saveas", {306, 352, 82, 27});
 
     // Right: the table of all slots, the slot number in the row header.
     SlotTable = new QTableWidget(MaxTaons, TableColumns, this);
@@ -197,12 +219,8 @@ void TaonEditor::BuildLayout()
     QPalette fileNameColours = EditFileName->palette();
     fileNameColours.setColor(QPalette::Text, Qt::blue);
     EditFileName->setPalette(fileNameColours);
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(604, 412, 85, 29);
-    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(694, 412, 85, 29);
+    OKBtn = Button(this, QStyle::SP_DialogOkButton, "OK", "OKBtn", {604, 412, 85, 29});
+    CancelBtn = Button(this, QStyle::SP_DialogCancelButton, "Cancel", "CancelBtn", {694, 412, 85, 29});
 
     // Enter in a field submits it; OK stays a click away.
     Submit->setDefault(true);

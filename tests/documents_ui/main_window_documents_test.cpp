@@ -44,6 +44,7 @@ protected:
     }
 
     const MainWindowWidgets& Ui() const { return window->Widgets(); }
+    const BottomPanelWidgets& Panel() const { return window->Widgets().bottomPanel->Widgets(); }
     TaonState& Taons() { return window->State().taons; }
     std::string ConfigStartFile() const { return configuration.filePath(QStringLiteral("Start.048")).toStdString(); }
 
@@ -101,12 +102,12 @@ TEST_F(WindowDocumentsTest, OpenFromTheMenuShowsTheFileItsListingAndItsCommentar
     Ui().open->trigger();
 
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(Ui().fileName->text(), PathText("ring.tao"));
-    EXPECT_TRUE(Ui().go->isEnabled());
-    EXPECT_EQ(Ui().timeLabel->text(), QStringLiteral("0"));
-    EXPECT_EQ(Ui().editDt->text(), Number("0.001"));
+    EXPECT_EQ(Panel().fileName->text(), PathText("ring.tao"));
+    EXPECT_TRUE(Panel().go->isEnabled());
+    EXPECT_EQ(Panel().timeLabel->text(), QStringLiteral("0"));
+    EXPECT_EQ(Panel().editDt->text(), Number("0.001"));
     EXPECT_EQ(window->Listing().CellText(3, 2), Number("0.212"));
-    EXPECT_EQ(Ui().comment->toPlainText(), QStringLiteral("about the ring"));
+    EXPECT_EQ(Panel().comment->toPlainText(), QStringLiteral("about the ring"));
     EXPECT_EQ(FileBytes(ConfigStartFile()), Path("ring.tao"));
     EXPECT_FALSE(window->Documents().CommentChanged()); // loading is no change
 }
@@ -145,12 +146,12 @@ TEST_F(WindowDocumentsTest, OpenAndTaonsTakeAFifoForAFileThatCannotBeOpened)
 TEST_F(WindowDocumentsTest, SaveAsSaveAndTaonsFromTheMenus)
 {
     Ui().taons->trigger(); // the empty start file of a first start: the easy square
-    EXPECT_EQ(Ui().fileName->text(), QStringLiteral("This is a stabil structur of taons"));
+    EXPECT_EQ(Panel().fileName->text(), QStringLiteral("This is a stabil structur of taons"));
     EXPECT_EQ(CountPresent(Taons()), 4);
 
     dialogs.saveAnswers = {PathText("square.tao")};
     Ui().saveAs->trigger();
-    EXPECT_EQ(Ui().fileName->text(), PathText("square.tao"));
+    EXPECT_EQ(Panel().fileName->text(), PathText("square.tao"));
     EXPECT_EQ(FileBytes(ConfigStartFile()), Path("square.tao"));
 
     Taons().X[1] = 0.5;
@@ -167,12 +168,12 @@ TEST_F(WindowDocumentsTest, TheNullButtonMarksItselfAndListsZeroVelocities)
     SaveStateToTaonFile(StartedState(), record, Path("moving.tao"));
     dialogs.openAnswers = {PathText("moving.tao")};
     Ui().open->trigger();
-    Ui().pages->setCurrentIndex(0);
+    Panel().pages->setCurrentIndex(0);
     window->ListingDblClick(); // list the velocities
 
-    Ui().nullVelocities->click();
+    Panel().nullVelocities->click();
 
-    EXPECT_EQ(Ui().nullVelocities->text(), QStringLiteral("Yes Null"));
+    EXPECT_EQ(Panel().nullVelocities->text(), QStringLiteral("Yes Null"));
     EXPECT_EQ(window->Listing().CellText(3, 2), QStringLiteral("0"));
     EXPECT_EQ(dialogs.saveDialogsShown, 1);
 }
@@ -214,9 +215,9 @@ TEST_F(WindowDocumentsTest, NewBuildsAConfigurationThatARestartBringsBack)
 
     ASSERT_TRUE(dialogs.errors.empty());
     EXPECT_FALSE(Taons().SpiralMode);
-    EXPECT_TRUE(Ui().go->isEnabled());
-    EXPECT_EQ(Ui().fileName->text(), PathText("built.tao"));
-    EXPECT_EQ(Ui().editDt->text(), Number("0.002"));
+    EXPECT_TRUE(Panel().go->isEnabled());
+    EXPECT_EQ(Panel().fileName->text(), PathText("built.tao"));
+    EXPECT_EQ(Panel().editDt->text(), Number("0.002"));
     EXPECT_EQ(window->Listing().CellText(1, 1), QStringLiteral("3"));
     EXPECT_EQ(FileBytes(ConfigStartFile()), Path("built.tao"));
     const QStringList listing = ListingTexts();
@@ -225,9 +226,9 @@ TEST_F(WindowDocumentsTest, NewBuildsAConfigurationThatARestartBringsBack)
     Start();
 
     EXPECT_FALSE(Taons().SpiralMode);
-    EXPECT_EQ(Ui().fileName->text(), PathText("built.tao"));
+    EXPECT_EQ(Panel().fileName->text(), PathText("built.tao"));
     EXPECT_EQ(ListingTexts(), listing);
-    EXPECT_EQ(Ui().editDt->text(), Number("0.002"));
+    EXPECT_EQ(Panel().editDt->text(), Number("0.002"));
     EXPECT_EQ(Taons().X, built.X);
     EXPECT_EQ(Taons().V, built.V);
     EXPECT_EQ(Taons().WorkX, built.WorkX);
@@ -238,22 +239,22 @@ TEST_F(WindowDocumentsTest, LeavingTheChangedMemoForAnotherControlAsksAndSavesOn
 {
     Taons().FileName = Path("notes.tao");
     ShowAndActivate();
-    Ui().pages->setCurrentIndex(1);
-    Ui().comment->setFocus(Qt::MouseFocusReason);
-    Ui().comment->selectAll();
-    QTest::keyClicks(Ui().comment, "first");
-    QTest::keyClick(Ui().comment, Qt::Key_Return);
-    QTest::keyClicks(Ui().comment, "second");
+    Panel().pages->setCurrentIndex(1);
+    Panel().comment->setFocus(Qt::MouseFocusReason);
+    Panel().comment->selectAll();
+    QTest::keyClicks(Panel().comment, "first");
+    QTest::keyClick(Panel().comment, Qt::Key_Return);
+    QTest::keyClicks(Panel().comment, "second");
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
 
-    Ui().editDt->setFocus(Qt::TabFocusReason);
+    Panel().editDt->setFocus(Qt::TabFocusReason);
 
     EXPECT_EQ(dialogs.questions, std::vector<QString>{QStringLiteral("The text was changed. Save now?")});
     EXPECT_EQ(FileBytes(Path("notes.txt")), "first\r\nsecond");
 
     // Back and away again without a change: no second prompt.
-    Ui().comment->setFocus(Qt::MouseFocusReason);
-    Ui().editDt->setFocus(Qt::TabFocusReason);
+    Panel().comment->setFocus(Qt::MouseFocusReason);
+    Panel().editDt->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(dialogs.questions.size(), 1u);
 }
 
@@ -274,7 +275,7 @@ TEST_F(WindowDocumentsTest, AChangedCommentaryIsOfferedBeforeEveryCommandThatRep
         QFile::remove(PathText("notes.txt"));
         dialogs.questions.clear();
         Taons().FileName = Path("notes.tao");
-        Ui().comment->setPlainText(QStringLiteral("typed"));
+        Panel().comment->setPlainText(QStringLiteral("typed"));
         dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
 
         command();
@@ -290,7 +291,7 @@ TEST_F(WindowDocumentsTest, ClosingWithAChangedCommentaryClosesUnlessTheChosenSa
 {
     ShowAndActivate();
     Taons().FileName = Path("notes.tao");
-    Ui().comment->setPlainText(QStringLiteral("typed"));
+    Panel().comment->setPlainText(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::No};
     EXPECT_TRUE(window->close());
     EXPECT_FALSE(QFile::exists(PathText("notes.txt")));
@@ -298,7 +299,7 @@ TEST_F(WindowDocumentsTest, ClosingWithAChangedCommentaryClosesUnlessTheChosenSa
     ShowAndActivate();
     PutFileBytes(Path("odd.txt"), "a taon file named like its commentary");
     Taons().FileName = Path("odd.txt");
-    Ui().comment->setPlainText(QStringLiteral("typed again"));
+    Panel().comment->setPlainText(QStringLiteral("typed again"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
@@ -314,9 +315,9 @@ TEST_F(WindowDocumentsTest, LoadingACommentaryAsksNothingAfterwards)
     dialogs.openAnswers = {PathText("ring.tao")};
     ShowAndActivate();
     Ui().open->trigger();
-    Ui().pages->setCurrentIndex(1);
-    Ui().comment->setFocus(Qt::MouseFocusReason);
-    Ui().editDt->setFocus(Qt::TabFocusReason);
+    Panel().pages->setCurrentIndex(1);
+    Panel().comment->setFocus(Qt::MouseFocusReason);
+    Panel().editDt->setFocus(Qt::TabFocusReason);
     Ui().taons->trigger();
     EXPECT_TRUE(dialogs.questions.empty());
 }
@@ -331,7 +332,7 @@ TEST_F(WindowDocumentsTest, AFailedOpenKeepsThePreviousFileInForce)
     Ui().open->trigger();
 
     EXPECT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(Ui().fileName->text(), PathText("good.tao"));
+    EXPECT_EQ(Panel().fileName->text(), PathText("good.tao"));
     Ui().save->trigger();
     EXPECT_EQ(FileBytes(Path("short.tao")), "too short");
     EXPECT_EQ(FileBytes(Path("good.tao")).size(), TaonRecordSize);
@@ -348,11 +349,11 @@ TEST_F(WindowDocumentsTest, NoBreakSpacesInTheCommentaryAreKeptExactly)
         dialogs.openAnswers = {PathText("ring.tao"), PathText("ring.tao")};
         Ui().open->trigger();
         Ui().open->trigger();
-        EXPECT_EQ(Ui().comment->document()->toRawText(), QStringLiteral("a\u00a0b"));
+        EXPECT_EQ(Panel().comment->document()->toRawText(), QStringLiteral("a\u00a0b"));
         EXPECT_FALSE(window->Documents().CommentChanged());
 
-        Ui().comment->moveCursor(QTextCursor::End);
-        Ui().comment->insertPlainText(QStringLiteral("\u00a0c"));
+        Panel().comment->moveCursor(QTextCursor::End);
+        Panel().comment->insertPlainText(QStringLiteral("\u00a0c"));
         dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
         window->Documents().CommentExit();
         EXPECT_EQ(FileBytes(Path("ring.txt")), "a\xc2\xa0" "b\xc2\xa0" "c");

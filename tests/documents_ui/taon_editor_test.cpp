@@ -2,6 +2,7 @@
 #include <functional>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,44 @@ TEST_F(TaonEditorTest, OpeningFillsEveryFieldFromTheState)
     EXPECT_EQ(Table().verticalHeaderItem(47)->text(), QStringLiteral("48"));
     EXPECT_EQ((QStringList{Cell(2, 1), Cell(2, 2), Cell(2, 3), Cell(2, 4), Cell(2, 5)}),
               (QStringList{"5", "1,5", "0,212", "-3", "1E-5"}));
+}
+
+TEST_F(TaonEditorTest, TheLayoutPlacesEveryControlAndTabsThroughThemInOrder)
+{
+    struct Place {
+        const char* name;
+        QRect place; // in the dialog's coordinates
+    };
+    const Place places[] = {
+        {"EditDT", {50, 52, 120, 21}},      {"EditAnn", {50, 110, 120, 21}},    {"YesAnn", {18, 138, 165, 19}},
+        {"EditA", {260, 52, 120, 21}},      {"EditB", {260, 77, 120, 21}},      {"EditX", {260, 132, 120, 21}},
+        {"EditY", {260, 157, 120, 21}},     {"EditZ", {260, 182, 120, 21}},     {"EditV", {260, 237, 120, 21}},
+        {"EditU", {260, 262, 120, 21}},     {"EditW", {260, 287, 120, 21}},     {"PresentBox", {228, 324, 160, 19}},
+        {"Submit", {218, 352, 82, 27}},     {"Saveas", {306, 352, 82, 27}},     {"SlotTable", {396, 8, 383, 392}},
+        {"EditFileName", {8, 416, 376, 23}}, {"OKBtn", {604, 412, 85, 29}},    {"CancelBtn", {694, 412, 85, 29}},
+    };
+    editor.show();
+    QStringList names;
+    for (const Place& place : places) {
+        const auto* widget = editor.findChild<QWidget*>(QString::fromLatin1(place.name));
+        ASSERT_NE(widget, nullptr) << place.name;
+        EXPECT_EQ(QRect(widget->mapTo(&editor, QPoint(0, 0)), widget->size()), place.place) << place.name;
+        names << QString::fromLatin1(place.name);
+    }
+
+    QStringList tabOrder;
+    QWidget* widget = editor.findChild<QWidget*>(QStringLiteral("EditDT"));
+    do {
+        if (names.contains(widget->objectName()))
+            tabOrder << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget->objectName() != QStringLiteral("EditDT"));
+    EXPECT_EQ(tabOrder, names);
+
+    QStringList groups;
+    for (const QGroupBox* group : editor.findChildren<QGroupBox*>())
+        groups << group->title();
+    EXPECT_EQ(groups, (QStringList{"Differential of time", "Annigilation", "Parametrs", "Coordinats", "VeloCity"}));
 }
 
 TEST_F(TaonEditorTest, SelectingARowShowsItsSlotAlsoWhenAbsent)

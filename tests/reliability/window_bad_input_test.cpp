@@ -43,15 +43,15 @@ TEST_F(MainWindowInput, DtFieldRefusesEveryBadTextAndKeepsDt)
         const std::string text = WithWrongSeparator(pattern, window.DecimalSeparator());
         SCOPED_TRACE(text);
         dialogs.errors.clear();
-        window.Widgets().editDt->setText(QString::fromStdString(text));
-        LeaveEdit(*window.Widgets().editDt);
+        window.Widgets().bottomPanel->Widgets().editDt->setText(QString::fromStdString(text));
+        LeaveEdit(*window.Widgets().bottomPanel->Widgets().editDt);
         EXPECT_EQ(dialogs.errors, std::vector<QString>{ConversionMessage(text)});
         EXPECT_EQ(window.State().taons.Dt, 0.0001L);
     }
     // A good value afterwards is taken: the field still works.
     dialogs.errors.clear();
-    window.Widgets().editDt->setText(QStringLiteral("0") + QChar(window.DecimalSeparator()) + QStringLiteral("5"));
-    LeaveEdit(*window.Widgets().editDt);
+    window.Widgets().bottomPanel->Widgets().editDt->setText(QStringLiteral("0") + QChar(window.DecimalSeparator()) + QStringLiteral("5"));
+    LeaveEdit(*window.Widgets().bottomPanel->Widgets().editDt);
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(window.State().taons.Dt, 0.5L);
 }
@@ -113,7 +113,7 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
         EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
     }
     EXPECT_EQ(taons.SpiralMode, GetParam().spiral);
-    EXPECT_EQ(window.Widgets().go->isEnabled(), !GetParam().spiral);
+    EXPECT_EQ(window.Widgets().bottomPanel->Widgets().go->isEnabled(), !GetParam().spiral);
     EXPECT_TRUE(taons.Idle);
     EXPECT_EQ(taons.Dt, 0.0001L);
     EXPECT_EQ(taons.AnnDistance, 0.01L);

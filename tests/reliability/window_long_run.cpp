@@ -47,15 +47,16 @@ Memory MeasureMemory()
 std::vector<std::function<void()>> Commands(MainWindow& window)
 {
     const MainWindowWidgets& ui = window.Widgets();
+    const BottomPanelWidgets& panel = ui.bottomPanel->Widgets();
     std::vector<std::function<void()>> commands;
     for (const TurnButton turn : {TurnButton::TetaMinus, TurnButton::PsiMinus, TurnButton::PhiPlus,
                                   TurnButton::TetaPlus, TurnButton::PsiPlus, TurnButton::PhiMinus})
-        commands.push_back([button = ui.turns[std::size_t(turn)]] { button->click(); });
-    for (QToolButton* button : {ui.zoomIn, ui.zoomOut, ui.stopSpin})
+        commands.push_back([button = panel.turns[std::size_t(turn)]] { button->click(); });
+    for (QToolButton* button : {panel.zoomIn, panel.zoomOut, panel.stopSpin})
         commands.push_back([button] { button->click(); });
     for (QAction* action : {ui.left, ui.right, ui.up, ui.down, ui.moveToCenter, ui.showNumbers})
         commands.push_back([action] { action->trigger(); });
-    commands.push_back([&ui] { QTest::mouseDClick(ui.listing->viewport(), Qt::LeftButton); });
+    commands.push_back([&panel] { QTest::mouseDClick(panel.listing->viewport(), Qt::LeftButton); });
     return commands;
 }
 

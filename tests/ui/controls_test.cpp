@@ -28,7 +28,7 @@ TEST_F(DtFieldTest, TypedLettersAreKeptOutAndLeavingTheFieldPutsTheValueInForce)
 {
     StartWindow().show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    QLineEdit* dt = Ui().editDt;
+    QLineEdit* dt = Panel().editDt;
     dt->setFocus();
     dt->selectAll();
     QTest::keyClicks(dt, "0x,0a5");
@@ -36,7 +36,7 @@ TEST_F(DtFieldTest, TypedLettersAreKeptOutAndLeavingTheFieldPutsTheValueInForce)
     EXPECT_EQ(dt->text(), "0,05");
     dt->setText("0" + sep + "05");
     EXPECT_EQ(Taons().Dt, 0.0001L); // not yet in force
-    Ui().laws[1]->setFocus(Qt::TabFocusReason);
+    Panel().laws[1]->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(Taons().Dt, 0.05L);
     EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -45,9 +45,9 @@ TEST_F(DtFieldTest, ABadNumberIsReportedAndDtStays)
 {
     StartWindow().show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Ui().editDt->setFocus();
-    Ui().editDt->setText("1-2");
-    Ui().laws[1]->setFocus(Qt::TabFocusReason);
+    Panel().editDt->setFocus();
+    Panel().editDt->setText("1-2");
+    Panel().laws[1]->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0], "'1-2' is not a valid floating point value");
     EXPECT_EQ(Taons().Dt, 0.0001L);
@@ -121,16 +121,16 @@ protected:
 
 TEST_F(KeysTest, EnterInTheDtFieldPutsTheTypedDtInForceAndStartsARun)
 {
-    Ui().editDt->setFocus();
-    Ui().editDt->setText("0" + QString(QChar(Window().DecimalSeparator())) + "5");
-    QTest::keyClick(Ui().editDt, Qt::Key_Return);
+    Panel().editDt->setFocus();
+    Panel().editDt->setText("0" + QString(QChar(Window().DecimalSeparator())) + "5");
+    QTest::keyClick(Panel().editDt, Qt::Key_Return);
     EXPECT_FALSE(Taons().Idle);
     EXPECT_EQ(Taons().Dt, 0.5L);
-    EXPECT_TRUE(Ui().editDt->hasFocus());
+    EXPECT_TRUE(Panel().editDt->hasFocus());
     // Escape now stops the run; Enter does not stop it.
-    QTest::keyClick(Ui().editDt, Qt::Key_Return);
+    QTest::keyClick(Panel().editDt, Qt::Key_Return);
     EXPECT_FALSE(Taons().Idle);
-    QTest::keyClick(Ui().editDt, Qt::Key_Escape);
+    QTest::keyClick(Panel().editDt, Qt::Key_Escape);
     EXPECT_TRUE(Taons().Idle);
     EXPECT_FALSE(Window().Run().Running());
     EXPECT_TRUE(dialogs.errors.empty());
@@ -138,9 +138,9 @@ TEST_F(KeysTest, EnterInTheDtFieldPutsTheTypedDtInForceAndStartsARun)
 
 TEST_F(KeysTest, EnterOnABadDtReportsItAndStartsNothing)
 {
-    Ui().editDt->setFocus();
-    Ui().editDt->setText("nan");
-    QTest::keyClick(Ui().editDt, Qt::Key_Return);
+    Panel().editDt->setFocus();
+    Panel().editDt->setText("nan");
+    QTest::keyClick(Panel().editDt, Qt::Key_Return);
     EXPECT_TRUE(Taons().Idle);
     EXPECT_EQ(Taons().Dt, 0.0001L);
     ASSERT_EQ(dialogs.errors.size(), 1u);
@@ -150,20 +150,20 @@ TEST_F(KeysTest, EnterOnABadDtReportsItAndStartsNothing)
 TEST_F(KeysTest, AFocusedPushButtonTakesEnterItself)
 {
     const Extended scale = Window().State().view.Scale;
-    Ui().zoomIn->setFocus();
-    QTest::keyClick(Ui().zoomIn, Qt::Key_Return);
+    Panel().zoomIn->setFocus();
+    QTest::keyClick(Panel().zoomIn, Qt::Key_Return);
     EXPECT_GT(Window().State().view.Scale, scale);
     EXPECT_TRUE(Taons().Idle);
 }
 
 TEST_F(KeysTest, EnterInTheCommentaryIsANewLine)
 {
-    Ui().pages->setCurrentIndex(1);
-    Ui().comment->setFocus();
-    Ui().comment->moveCursor(QTextCursor::End);
-    QTest::keyClick(Ui().comment, Qt::Key_Return);
+    Panel().pages->setCurrentIndex(1);
+    Panel().comment->setFocus();
+    Panel().comment->moveCursor(QTextCursor::End);
+    QTest::keyClick(Panel().comment, Qt::Key_Return);
     EXPECT_TRUE(Taons().Idle);
-    EXPECT_EQ(Ui().comment->toPlainText(), "No Comment\n");
+    EXPECT_EQ(Panel().comment->toPlainText(), "No Comment\n");
 }
 
 TEST_F(KeysTest, ExploreStandsBeforeHelp)

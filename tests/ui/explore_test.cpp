@@ -176,8 +176,8 @@ TEST_F(ExploreTest, TurningThePictureRedrawsTheTrailsFromTheNewView)
         return pixels;
     };
     const auto before = trailPixels();
-    Ui().turns[std::size_t(TurnButton::TetaMinus)]->click();
-    Ui().turns[std::size_t(TurnButton::TetaMinus)]->click();
+    Panel().turns[std::size_t(TurnButton::TetaMinus)]->click();
+    Panel().turns[std::size_t(TurnButton::TetaMinus)]->click();
     const auto after = trailPixels();
     EXPECT_FALSE(after.empty());
     EXPECT_NE(before, after);
@@ -216,7 +216,7 @@ TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
     QTest::keyClick(history.StepField(), Qt::Key_Return);
     EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(123)));
     EXPECT_TRUE(EnsembleSnapshot(Taons()) == EnsembleSnapshot(Fresh(123)));
-    EXPECT_EQ(Ui().timeLabel->text(), "123");
+    EXPECT_EQ(Panel().timeLabel->text(), "123");
     EXPECT_EQ(Window().Listing().CellText(3, 1).toStdString(),
               FormatNumber(Fresh(123).X[1], Window().DecimalSeparator()));
     EXPECT_EQ(Ui().probe->VectorCmEdit()->text().toStdString(),
@@ -230,7 +230,7 @@ TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
     EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(124)));
     history.FirstButton()->click();
     EXPECT_EQ(RecordOf(Taons()), RecordOf(start));
-    EXPECT_EQ(Ui().timeLabel->text(), "0");
+    EXPECT_EQ(Panel().timeLabel->text(), "0");
     history.Slider()->setValue(200);
     EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(200)));
 
@@ -259,15 +259,15 @@ TEST_F(ExploreTest, EnterInTheStepFieldShowsTheStepAndLeavesGoAlone)
 TEST_F(ExploreTest, TheHistoryBringsBackTheSettingsOfItsSteps)
 {
     RunSteps(50, 10);
-    Ui().laws[1]->setChecked(true); // PE from step 50 on
-    Ui().cool->setChecked(true);
+    Panel().laws[1]->setChecked(true); // PE from step 50 on
+    Panel().cool->setChecked(true);
     RunSteps(50, 10);
     Tools().ShowPastStep(20);
-    EXPECT_TRUE(Ui().laws[0]->isChecked());
-    EXPECT_FALSE(Ui().cool->isChecked());
+    EXPECT_TRUE(Panel().laws[0]->isChecked());
+    EXPECT_FALSE(Panel().cool->isChecked());
     Tools().ShowPastStep(70);
-    EXPECT_TRUE(Ui().laws[1]->isChecked());
-    EXPECT_TRUE(Ui().cool->isChecked());
+    EXPECT_TRUE(Panel().laws[1]->isChecked());
+    EXPECT_TRUE(Panel().cool->isChecked());
     TaonState expected = Fresh(50);
     ProbeValues probe;
     for (int k = 0; k < 20; ++k)
@@ -291,14 +291,14 @@ TEST_F(ExploreTest, UndoAndRedoBringBackWholeStatesAndNeverTouchFiles)
 
     // The "0" button, saved under a new name.
     dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("nulled.tao")));
-    Ui().nullVelocities->click();
+    Panel().nullVelocities->click();
     const std::string nulledFile = fixtures::ReadBytes(PathOf("nulled.tao"));
     EXPECT_EQ(Taons().FileName, PathOf("nulled.tao"));
 
     QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(RecordOf(Taons()), afterRun);
     EXPECT_EQ(Taons().FileName, PathOf("swirling.tao"));
-    EXPECT_EQ(Ui().fileName->text().toStdString(), PathOf("swirling.tao"));
+    EXPECT_EQ(Panel().fileName->text().toStdString(), PathOf("swirling.tao"));
     EXPECT_EQ(Taons().TimeCount, 40);
     QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(RecordOf(Taons()), started);
@@ -324,11 +324,11 @@ TEST_F(ExploreTest, OpenIsOneUndoStepAndUndoWaitsForTheRunToStop)
     Ui().open->trigger();
     EXPECT_EQ(Taons().X[1], 0.25L);
 
-    Ui().go->click();
+    Panel().go->click();
     EXPECT_FALSE(Tools().MenuActions().undo->isEnabled());
     Tools().Undo(); // nothing while the run goes
     EXPECT_EQ(Taons().FileName, otherPath);
-    Ui().go->click();
+    Panel().go->click();
 
     Tools().Undo(); // the run
     Tools().Undo(); // the Open

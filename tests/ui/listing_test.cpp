@@ -33,10 +33,10 @@ TEST_F(ListingTest, AtTheFirstStartOnlyHeadersAndSlotNumbersShow)
             EXPECT_EQ(Cell(column, row), "");
     }
     // The view shows the same texts through its headers and cells.
-    const QAbstractItemModel* model = Ui().listing->model();
+    const QAbstractItemModel* model = Panel().listing->model();
     EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "X");
     EXPECT_EQ(model->headerData(47, Qt::Vertical).toString(), "48");
-    EXPECT_EQ(CornerText(*Ui().listing), "=A= false");
+    EXPECT_EQ(CornerText(*Panel().listing), "=A= false");
 }
 
 TEST_F(ListingTest, NumbersUseTheListingFormat)
@@ -48,7 +48,7 @@ TEST_F(ListingTest, NumbersUseTheListingFormat)
     Start(state);
     const QString sep(QChar(Window().DecimalSeparator()));
     EXPECT_EQ(Cell(0, 0), "=A= true");
-    EXPECT_EQ(CornerText(*Ui().listing), "=A= true");
+    EXPECT_EQ(CornerText(*Panel().listing), "=A= true");
     EXPECT_EQ(Cell(1, 1), "5");
     EXPECT_EQ(Cell(2, 1), "1" + sep + "5");
     EXPECT_EQ(Cell(3, 1), "0" + sep + "212");
@@ -68,19 +68,19 @@ TEST_F(ListingTest, ADoubleClickSwitchesBetweenPositionsAndVelocities)
     state.U[1] = 5;
     state.W[1] = 6;
     Start(state);
-    QTest::mouseDClick(Ui().listing->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseDClick(Panel().listing->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_TRUE(Window().ListVelocities());
     EXPECT_EQ(Cell(3, 0), "u(x)");
     EXPECT_EQ(Cell(5, 0), "u(z)");
     EXPECT_EQ(Cell(3, 1), "4");
     EXPECT_EQ(Cell(5, 1), "6");
     // Also on the headers, and back.
-    QTest::mouseDClick(Ui().listing->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    QTest::mouseDClick(Panel().listing->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
     EXPECT_FALSE(Window().ListVelocities());
     EXPECT_EQ(Cell(3, 0), "X");
     EXPECT_EQ(Cell(3, 1), "1");
     // And on the corner cell, which the view draws as a button of its own.
-    auto* corner = Ui().listing->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* corner = Panel().listing->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(corner, nullptr);
     QTest::mouseDClick(corner, Qt::LeftButton, {}, corner->rect().center());
     EXPECT_TRUE(Window().ListVelocities());

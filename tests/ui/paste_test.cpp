@@ -23,7 +23,7 @@ protected:
     {
         StartWindow().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
-        Ui().pages->setCurrentIndex(1); // the commentary page
+        Panel().pages->setCurrentIndex(1); // the commentary page
         for (QLineEdit* field : Window().findChildren<QLineEdit*>()) {
             QWidget* window = field->window();
             if (window != &Window() && !window->isVisible()) {
@@ -35,7 +35,7 @@ protected:
 
     std::vector<QWidget*> TextControls()
     {
-        std::vector<QWidget*> controls{Ui().comment};
+        std::vector<QWidget*> controls{Panel().comment};
         for (QLineEdit* field : Window().findChildren<QLineEdit*>())
             if (field->isVisible())
                 controls.push_back(field);
@@ -92,7 +92,7 @@ TEST_F(PasteTest, PastingAnEmptyClipboardChangesNothingAnywhere)
 
 TEST_F(PasteTest, TheCommentaryStillPastesText)
 {
-    QPlainTextEdit* memo = Ui().comment;
+    QPlainTextEdit* memo = Panel().comment;
     memo->clear();
     memo->setFocus();
     Clipboard().setText(QStringLiteral("typed elsewhere"));

@@ -35,16 +35,16 @@ protected:
     {
         RememberFile(PathOf("missing.tao"));
         StartWindow();
-        ASSERT_TRUE(Ui().go->isEnabled());
+        ASSERT_TRUE(Panel().go->isEnabled());
     }
 
     bool RunningLook()
     {
-        const bool running = Ui().go->text() == "Stop";
-        EXPECT_EQ(Ui().shapeLime->Brush(), running ? QColor(0, 128, 0) : QColor(0, 255, 0));
-        EXPECT_EQ(Ui().shapeRed->Brush(), running ? QColor(255, 0, 0) : QColor(128, 0, 0));
+        const bool running = Panel().go->text() == "Stop";
+        EXPECT_EQ(Panel().shapeLime->Brush(), running ? QColor(0, 128, 0) : QColor(0, 255, 0));
+        EXPECT_EQ(Panel().shapeRed->Brush(), running ? QColor(255, 0, 0) : QColor(128, 0, 0));
         EXPECT_EQ(Ui().images->isEnabled(), !running);
-        EXPECT_EQ(Ui().nullVelocities->isEnabled(), !running);
+        EXPECT_EQ(Panel().nullVelocities->isEnabled(), !running);
         return running;
     }
 
@@ -61,11 +61,11 @@ protected:
 TEST_F(RunTest, GoAndStopSwitchTheLooks)
 {
     EXPECT_FALSE(RunningLook());
-    Ui().go->click();
+    Panel().go->click();
     EXPECT_TRUE(RunningLook());
     EXPECT_FALSE(Taons().Idle);
     EXPECT_TRUE(Window().Run().Running());
-    Ui().go->click();
+    Panel().go->click();
     EXPECT_FALSE(RunningLook());
     EXPECT_TRUE(Taons().Idle);
     EXPECT_FALSE(Window().Run().Running());
@@ -75,21 +75,21 @@ TEST_F(RunTest, ARunOnTheEventLoopMovesTheTaonsAndKeepsTheListingInStep)
 {
     Window().LTimeDblClick(); // the time label follows the run
     const Extended startX = Taons().X[1];
-    Ui().go->click();
+    Panel().go->click();
     EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount >= 200; }, 10000));
-    Ui().go->click();
+    Panel().go->click();
     const int steps = Taons().TimeCount;
     EXPECT_NE(Taons().X[1], startX);
-    EXPECT_EQ(Ui().timeLabel->text(), QString::number(steps));
+    EXPECT_EQ(Panel().timeLabel->text(), QString::number(steps));
     for (int row = 0; row < ListingRows; ++row)
         for (int column = 0; column < ListingColumns; ++column)
             EXPECT_EQ(Window().Listing().CellText(column, row).toStdString(),
                       ListingCell(Taons(), false, column, row, Window().DecimalSeparator()));
 
     // Time carries over into the next run.
-    Ui().go->click();
+    Panel().go->click();
     EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount > steps; }, 10000));
-    Ui().go->click();
+    Panel().go->click();
 }
 
 TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
@@ -108,7 +108,7 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
     RunSteps(60, 60);
     EXPECT_EQ(Taons().TimeCount, 60);
     EXPECT_EQ(single.TimeCount, 60);
-    EXPECT_EQ(Ui().timeLabel->text(), "60");
+    EXPECT_EQ(Panel().timeLabel->text(), "60");
     EXPECT_TRUE(Taons().X == single.X && Taons().V == single.V && Taons().Z == single.Z);
     EXPECT_EQ(Window().State().view.CmPixelX, singleView.CmPixelX);
     EXPECT_EQ(Window().State().view.CmPixelY, singleView.CmPixelY);
@@ -122,21 +122,21 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
 TEST_F(RunTest, TextsFollowEveryBatchWhileThePaintingWaitsForTheScreen)
 {
     Window().LTimeDblClick();
-    Ui().go->click();
+    Panel().go->click();
     RunController& run = Window().Run();
     run.Stop();
     run.SetBatchStepLimit(1);
     run.SetBatchBudget(std::chrono::hours(1));
     for (int batch = 1; batch <= 3; ++batch) {
         run.RunBatch();
-        EXPECT_EQ(Ui().timeLabel->text(), QString::number(batch));
+        EXPECT_EQ(Panel().timeLabel->text(), QString::number(batch));
         EXPECT_EQ(Ui().probe->VectorCmEdit()->text().toStdString(),
                   FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
         for (int row = 1; row <= 4; ++row)
             EXPECT_EQ(Window().Listing().CellText(3, row).toStdString(),
                       ListingCell(Taons(), false, 3, row, Window().DecimalSeparator()));
     }
-    Ui().go->click();
+    Panel().go->click();
 }
 
 TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
@@ -170,7 +170,7 @@ TEST_F(WindowTest, AProbeTaonVanishingInABatchLeavesTheMarkerOfSingleSteps)
 
     StartWindow();
     int vanishedAt = 0;
-    Ui().go->click();
+    Panel().go->click();
     Window().Run().Stop();
     Window().Run().SetBatchStepLimit(1);
     for (int step = 1; step <= 1000 && !vanishedAt; ++step) {
@@ -182,7 +182,7 @@ TEST_F(WindowTest, AProbeTaonVanishingInABatchLeavesTheMarkerOfSingleSteps)
     const int steps = vanishedAt + 5;
     for (int step = vanishedAt + 1; step <= steps; ++step)
         Window().Run().RunBatch();
-    Ui().go->click();
+    Panel().go->click();
     const ViewState single = Window().State().view;
 
     window.reset();
@@ -197,7 +197,7 @@ TEST_F(WindowTest, AProbeTaonVanishingInABatchLeavesTheMarkerOfSingleSteps)
 TEST_F(RunTest, WithoutShowListingTheListingKeepsTheStartValues)
 {
     const QString before = Window().Listing().CellText(3, 1);
-    Ui().showList->setChecked(false);
+    Panel().showList->setChecked(false);
     RunSteps(30, 10);
     EXPECT_NE(QString::fromStdString(ListingCell(Taons(), false, 3, 1, Window().DecimalSeparator())), before);
     EXPECT_EQ(Window().Listing().CellText(3, 1), before);
@@ -206,10 +206,10 @@ TEST_F(RunTest, WithoutShowListingTheListingKeepsTheStartValues)
 TEST_F(RunTest, TheTimeLabelShowsTheCountOnlyWhileSwitchedOn)
 {
     RunSteps(5, 5);
-    EXPECT_EQ(Ui().timeLabel->text(), "0");
+    EXPECT_EQ(Panel().timeLabel->text(), "0");
     Window().LTimeDblClick();
     RunSteps(5, 5);
-    EXPECT_EQ(Ui().timeLabel->text(), "10");
+    EXPECT_EQ(Panel().timeLabel->text(), "10");
 }
 
 TEST_F(RunTest, TheStepCountWrapsAfterItsLargestValue)
@@ -225,17 +225,17 @@ TEST_F(RunTest, RunHoldsWhileAModalWindowIsOpen)
     modal.setModal(true);
     modal.show();
     ASSERT_NE(QApplication::activeModalWidget(), nullptr);
-    Ui().go->click();
+    Panel().go->click();
     QTest::qWait(100);
     EXPECT_EQ(Taons().TimeCount, 0);
     modal.close();
     EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount > 0; }, 10000));
-    Ui().go->click();
+    Panel().go->click();
 }
 
 TEST_F(RunTest, ClosingTheWindowEndsTheRun)
 {
-    Ui().go->click();
+    Panel().go->click();
     Window().close();
     EXPECT_FALSE(Window().Run().Running());
     EXPECT_TRUE(Taons().Idle);
@@ -251,22 +251,22 @@ TEST_F(RunFaultTest, AFaultEndsTheRunWithTheReportAndKeepsTheRunningLookUntilThe
     PlaceTaon(faulty, 3, -1, 0, 0, 0);
     RememberFile(SaveTaonFile("faulty.tao", faulty));
     StartWindow();
-    Ui().go->click();
+    Panel().go->click();
     Window().Run().RunBatch();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0], "Floating point division by zero");
     EXPECT_FALSE(Window().Run().Running());
     EXPECT_FALSE(Taons().Idle);
-    EXPECT_EQ(Ui().go->text(), "Stop");
+    EXPECT_EQ(Panel().go->text(), "Stop");
     EXPECT_EQ(Taons().TimeCount, 0);
 
-    Ui().go->click(); // restores the idle look
+    Panel().go->click(); // restores the idle look
     EXPECT_TRUE(Taons().Idle);
-    EXPECT_EQ(Ui().go->text(), "Go");
+    EXPECT_EQ(Panel().go->text(), "Go");
     EXPECT_FALSE(Window().Run().Running());
-    Ui().go->click(); // and the next starts a run again
+    Panel().go->click(); // and the next starts a run again
     EXPECT_TRUE(Window().Run().Running());
-    Ui().go->click();
+    Panel().go->click();
 }
 
 // What the window shows when a fault has ended a run.
@@ -304,7 +304,7 @@ protected:
             arrange();
         Window().LTimeDblClick();
         RunController& run = Window().Run();
-        Ui().go->click();
+        Panel().go->click();
         run.Stop();
         run.SetBatchStepLimit(batchSize);
         run.SetBatchBudget(std::chrono::hours(1));
@@ -322,7 +322,7 @@ protected:
         shown.listing = ListingTexts();
         shown.distance = Ui().probe->VectorCmEdit()->text();
         shown.speed = Ui().probe->SpeedCmEdit()->text();
-        shown.time = Ui().timeLabel->text();
+        shown.time = Panel().timeLabel->text();
         return shown;
     }
 

@@ -41,14 +41,15 @@ void ExpectDefaults(MainWindow& window)
     EXPECT_EQ(state.view.ZoomStep, 3);
     EXPECT_EQ(state.view.TurnStep, 0.01L);
     const MainWindowWidgets& ui = window.Widgets();
-    EXPECT_EQ(ui.timeLabel->text(), "0");
-    EXPECT_EQ(ui.go->text(), "Go");
-    EXPECT_TRUE(ui.nullVelocities->isEnabled());
-    EXPECT_EQ(ui.pages->currentIndex(), 0);
+    const BottomPanelWidgets& panel = ui.bottomPanel->Widgets();
+    EXPECT_EQ(panel.timeLabel->text(), "0");
+    EXPECT_EQ(panel.go->text(), "Go");
+    EXPECT_TRUE(panel.nullVelocities->isEnabled());
+    EXPECT_EQ(panel.pages->currentIndex(), 0);
     EXPECT_FALSE(ui.blockade->isChecked());
-    EXPECT_FALSE(ui.cool->isChecked());
-    EXPECT_TRUE(ui.showList->isChecked());
-    EXPECT_TRUE(ui.laws[0]->isChecked());
+    EXPECT_FALSE(panel.cool->isChecked());
+    EXPECT_TRUE(panel.showList->isChecked());
+    EXPECT_TRUE(panel.laws[0]->isChecked());
     EXPECT_EQ(window.windowTitle(), " << Taltomerix 3 >>");
 }
 
@@ -57,9 +58,9 @@ TEST_F(StartUpTest, FirstStartShowsTheSpiralAndCreatesAnEmptyStartFile)
     StartWindow();
     EXPECT_TRUE(Taons().SpiralMode);
     EXPECT_EQ(Taons().FileName, "DuduzaZodeda");
-    EXPECT_EQ(Ui().fileName->text(), "File Name");
-    EXPECT_FALSE(Ui().go->isEnabled());
-    EXPECT_EQ(Ui().editDt->text(), "0");
+    EXPECT_EQ(Panel().fileName->text(), "File Name");
+    EXPECT_FALSE(Panel().go->isEnabled());
+    EXPECT_EQ(Panel().editDt->text(), "0");
     ASSERT_TRUE(QFile::exists(StartFile()));
     EXPECT_EQ(QFile(StartFile()).size(), 0);
     EXPECT_TRUE(dialogs.errors.empty());
@@ -71,7 +72,7 @@ TEST_F(StartUpTest, AnEmptyStartFileShowsTheSpiral)
     RememberFile("");
     StartWindow();
     EXPECT_TRUE(Taons().SpiralMode);
-    EXPECT_FALSE(Ui().go->isEnabled());
+    EXPECT_FALSE(Panel().go->isEnabled());
     ExpectDefaults(Window());
 }
 
@@ -81,8 +82,8 @@ TEST_F(StartUpTest, AMissingRememberedFileGivesTheEasySquare)
     RememberFile(missing);
     StartWindow();
     EXPECT_FALSE(Taons().SpiralMode);
-    EXPECT_TRUE(Ui().go->isEnabled());
-    EXPECT_EQ(Ui().fileName->text(), "The easy square");
+    EXPECT_TRUE(Panel().go->isEnabled());
+    EXPECT_EQ(Panel().fileName->text(), "The easy square");
     EXPECT_EQ(Taons().FileName, missing);
     EXPECT_EQ(CountPresent(Taons()), 4);
     EXPECT_EQ(Window().Listing().CellText(1, 1), "5");
@@ -104,12 +105,12 @@ TEST_F(StartUpTest, TheRememberedFileIsLoadedWithItsDtShownButNotInForce)
     RememberFile(path);
     StartWindow();
     EXPECT_FALSE(Taons().SpiralMode);
-    EXPECT_TRUE(Ui().go->isEnabled());
-    EXPECT_EQ(Ui().fileName->text(), QString::fromStdString(path));
+    EXPECT_TRUE(Panel().go->isEnabled());
+    EXPECT_EQ(Panel().fileName->text(), QString::fromStdString(path));
     EXPECT_EQ(Taons().FileName, path);
     EXPECT_EQ(Taons().StartName, path);
-    EXPECT_EQ(Ui().editDt->text(), "0.001");
-    EXPECT_EQ(Ui().comment->toPlainText(), "first\nsecond");
+    EXPECT_EQ(Panel().editDt->text(), "0.001");
+    EXPECT_EQ(Panel().comment->toPlainText(), "first\nsecond");
     EXPECT_EQ(Window().Listing().CellText(1, 2), "7");
     EXPECT_EQ(Window().Listing().CellText(3, 2), "0.25");
     ExpectDefaults(Window()); // Dt 0.0001 and AnnDistance 0.01 whatever the file held
@@ -119,7 +120,7 @@ TEST_F(StartUpTest, AFileWithoutCommentaryKeepsTheDesignText)
 {
     RememberFile(SaveTaonFile("plain.tao", EmptyEnsemble()));
     StartWindow();
-    EXPECT_EQ(Ui().comment->toPlainText(), "No Comment");
+    EXPECT_EQ(Panel().comment->toPlainText(), "No Comment");
 }
 
 // A start file that names a FIFO: the window comes up with the easy square, as for a file that
@@ -132,7 +133,7 @@ TEST_F(StartUpTest, ARememberedFifoIsAFileThatCannotBeOpened)
     const FifoRescuer rescuer(fifo);
     StartWindow();
     EXPECT_FALSE(rescuer.Rescued());
-    EXPECT_EQ(Ui().fileName->text(), "The easy square");
+    EXPECT_EQ(Panel().fileName->text(), "The easy square");
     EXPECT_EQ(CountPresent(Taons()), 4);
     EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -154,7 +155,7 @@ TEST_F(StartUpTest, AFifoOrFolderAsCommentaryIsNoCommentary)
         StartWindow();
         EXPECT_FALSE(rescuer.Rescued());
         EXPECT_EQ(Taons().FileName, path);
-        EXPECT_EQ(Ui().comment->toPlainText(), "No Comment");
+        EXPECT_EQ(Panel().comment->toPlainText(), "No Comment");
         EXPECT_TRUE(dialogs.errors.empty());
     }
 }
@@ -180,8 +181,8 @@ TEST_P(FailingStartUpTest, IsReportedAndGoesOnWithTheSpiralAndEveryDefault)
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(Taons().SpiralMode);
     EXPECT_EQ(Taons().FileName, "DuduzaZodeda");
-    EXPECT_EQ(Ui().fileName->text(), "File Name");
-    EXPECT_FALSE(Ui().go->isEnabled());
+    EXPECT_EQ(Panel().fileName->text(), "File Name");
+    EXPECT_FALSE(Panel().go->isEnabled());
     EXPECT_EQ(CountPresent(Taons()), 0);
     ExpectDefaults(Window());
 }

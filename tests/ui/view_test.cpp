@@ -38,10 +38,10 @@ protected:
 
 TEST_F(ViewTest, ZoomButtons)
 {
-    Ui().zoomOut->click();
+    Panel().zoomOut->click();
     EXPECT_EQ(View().Scale, 111);
-    Ui().zoomIn->click();
-    Ui().zoomIn->click();
+    Panel().zoomIn->click();
+    Panel().zoomIn->click();
     EXPECT_EQ(View().Scale, 129);
 }
 
@@ -66,7 +66,7 @@ TEST_F(ViewTest, CtrlArrowsShiftThePictureExceptWhereTheyMoveATextCursorByWord)
 {
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    QLineEdit* dt = Ui().editDt;
+    QLineEdit* dt = Panel().editDt;
     dt->setFocus();
     dt->setText("12 34");
     dt->end(false);
@@ -76,9 +76,9 @@ TEST_F(ViewTest, CtrlArrowsShiftThePictureExceptWhereTheyMoveATextCursorByWord)
     QTest::keyClick(dt, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(View().ShiftY, 5);
 
-    Ui().go->setFocus();
-    QTest::keyClick(Ui().go, Qt::Key_Left, Qt::ControlModifier);
-    QTest::keyClick(Ui().go, Qt::Key_Left, Qt::ControlModifier);
+    Panel().go->setFocus();
+    QTest::keyClick(Panel().go, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(Panel().go, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(View().ShiftX, -10);
     QTest::keyClick(&Window(), Qt::Key_F8);
     EXPECT_EQ(View().ShiftX, 0);
@@ -89,7 +89,7 @@ TEST_F(ViewTest, CtrlArrowsShiftThePictureExceptWhereTheyMoveATextCursorByWord)
 TEST_F(ViewTest, TrackBarSetsTheStepsWithoutDrawing)
 {
     const QImage before = Ui().picture->Picture().copy();
-    Ui().trackBar->setValue(10);
+    Panel().trackBar->setValue(10);
     EXPECT_EQ(View().TurnStep, 2);
     EXPECT_EQ(View().ZoomStep, 50);
     EXPECT_EQ(Ui().picture->Picture(), before);
@@ -110,9 +110,9 @@ TEST_F(ViewTest, TheSpiralCommandShowsTheSpiralAndDisablesGoAndNull)
 {
     Ui().spiral->trigger();
     EXPECT_TRUE(Window().State().taons.SpiralMode);
-    EXPECT_FALSE(Ui().go->isEnabled());
-    EXPECT_FALSE(Ui().nullVelocities->isEnabled());
-    EXPECT_EQ(Ui().fileName->text(), "The easy square");
+    EXPECT_FALSE(Panel().go->isEnabled());
+    EXPECT_FALSE(Panel().nullVelocities->isEnabled());
+    EXPECT_EQ(Panel().fileName->text(), "The easy square");
 }
 
 TEST_F(ViewTest, ASpinningSpiralKeepsTurningWithTheTimerUntilStopped)
@@ -124,7 +124,7 @@ TEST_F(ViewTest, ASpinningSpiralKeepsTurningWithTheTimerUntilStopped)
     const auto points = [this] { return Window().State().taons.PointX; };
     const ExtendedSlots turned = points();
     EXPECT_TRUE(WaitUntil([&] { return points() != turned; }, 2000)); // the timer turned it again
-    Ui().stopSpin->click();
+    Panel().stopSpin->click();
     const ExtendedSlots stopped = points();
     QTest::qWait(700);
     EXPECT_EQ(points(), stopped);

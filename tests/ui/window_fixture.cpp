@@ -38,11 +38,11 @@ void WindowTest::RunSteps(int steps, int batchSize)
     run.SetBatchStepLimit(batchSize);
     run.SetBatchBudget(std::chrono::hours(1));
     ASSERT_TRUE(Taons().Idle);
-    Ui().go->click();
+    Panel().go->click();
     run.Stop(); // the test runs the batches itself
     for (int done = 0; done < steps; done += batchSize)
         run.RunBatch();
-    Ui().go->click();
+    Panel().go->click();
     ASSERT_TRUE(Taons().Idle);
 }
 

@@ -31,6 +31,7 @@ public:
     MainWindow& Window() { return *window; }
     TaonState& Taons() { return window->State().taons; }
     const MainWindowWidgets& Ui() { return window->Widgets(); }
+    const BottomPanelWidgets& Panel() { return window->Widgets().bottomPanel->Widgets(); }
 
     // Runs n steps as batches of the given size, as the run's timer would.
     void RunSteps(int steps, int batchSize);

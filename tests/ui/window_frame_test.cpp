@@ -64,7 +64,7 @@ TEST_F(WindowFrameTest, ShrinkingStopsBeforeAnyControlIsCutOff)
     QCoreApplication::processEvents();
     const QRect client = Window().centralWidget()->rect();
     for (QWidget* strip : {static_cast<QWidget*>(Ui().probe), static_cast<QWidget*>(Ui().blockade),
-                           static_cast<QWidget*>(Ui().controlPanel), static_cast<QWidget*>(Ui().fileName)}) {
+                           static_cast<QWidget*>(Panel().controlPanel), static_cast<QWidget*>(Panel().fileName)}) {
         const QRect place(strip->mapTo(Window().centralWidget(), QPoint(0, 0)), strip->size());
         EXPECT_TRUE(client.contains(place)) << strip->metaObject()->className();
     }
