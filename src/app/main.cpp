@@ -28,7 +28,7 @@ int RunDesktop(int argc, char** argv, const std::optional<std::string>& file)
     window.show();
     // The start file remembers the name, so it must not depend on today's working directory.
     if (file)
-        window.Documents().OpenFile(std::filesystem::absolute(*file).string());
+        window.OpenFile(std::filesystem::absolute(*file).string());
     return application.exec();
 }
 
