@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "ui/built_in_resources.h"
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
 
@@ -25,12 +26,13 @@ int RunDesktop(int argc, char** argv, const std::optional<std::string>& file)
     QApplication::setApplicationName(QStringLiteral("Taltomerix 3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Taltomerix 3"));
     QApplication::setDesktopFileName(QStringLiteral("taltomerix3"));
+    LoadBuiltInResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/taltomerix3.png")));
     MainWindow window(DesktopDialogs(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     window.show();
     // The start file remembers the name, so it must not depend on today's working directory.
     if (file)
-        window.Documents().OpenFile(std::filesystem::absolute(*file).string());
+        window.OpenFile(std::filesystem::absolute(*file).string());
     return application.exec();
 }
 

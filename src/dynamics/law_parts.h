@@ -6,6 +6,7 @@
 #include "model/exponential.h"
 #include "model/logarithm.h"
 #include "model/power.h"
+#include "model/sine_cosine.h"
 
 namespace taon {
 
@@ -57,8 +58,9 @@ struct LawParts<Law::SE> {
     };
     static OfDistance Distance(Extended r)
     {
-        const Extended s = Warped(r);
-        return {s, WarpedSlope(r), Power(-2, s)};
+        const SineAndCosine both = SineCosine(LawD * r);
+        const Extended s = WarpedFromSine(r, both.sine);
+        return {s, WarpedSlopeFromCosine(both.cosine), Power(-2, s)};
     }
     static Extended OfB(const OfDistance& d, Extended b) { return Exponential(-b / d.s); }
     static Extended Factor(const OfDistance& d, Extended a, Extended b, Extended ofB)
@@ -74,9 +76,10 @@ struct LawParts<Law::SPE> {
     };
     static OfDistance Distance(Extended r)
     {
-        const Extended s = Warped(r);
+        const SineAndCosine both = SineCosine(LawD * r);
+        const Extended s = WarpedFromSine(r, both.sine);
         const Extended logR = Logarithm(r);
-        return {s, logR, s - WarpedSlope(r) * r * logR, Power(-2, s)};
+        return {s, logR, s - WarpedSlopeFromCosine(both.cosine) * r * logR, Power(-2, s)};
     }
     static Extended OfB(const OfDistance& d, Extended b) { return PowerFromLog(b / d.s, d.logR); }
     static Extended Factor(const OfDistance& d, Extended a, Extended b, Extended ofB)

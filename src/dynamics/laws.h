@@ -18,8 +18,11 @@ inline constexpr Extended PesWeightU = 3 / LawD;
 inline constexpr Extended PesWeightW = 0.4L / LawP;
 
 // The SE and SPE laws' warped distance s = r + C sin(D r) and its slope s' = 1 + C D cos(D r).
-inline Extended Warped(Extended r) { return r + LawC * Sine(LawD * r); }
-inline Extended WarpedSlope(Extended r) { return 1 + LawC * LawD * Cosine(LawD * r); }
+// From sin(D r) and cos(D r) given, for a caller that takes both at once.
+inline Extended WarpedFromSine(Extended r, Extended sine) { return r + LawC * sine; }
+inline Extended WarpedSlopeFromCosine(Extended cosine) { return 1 + LawC * LawD * cosine; }
+inline Extended Warped(Extended r) { return WarpedFromSine(r, Sine(LawD * r)); }
+inline Extended WarpedSlope(Extended r) { return WarpedSlopeFromCosine(Cosine(LawD * r)); }
 
 // Radial factor f(r) of the law for a partner with parameters a and b: positive pushes the moving
 // taon away, negative pulls it in. Raises floating-point flags on faults; the caller tests them.

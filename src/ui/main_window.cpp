@@ -23,6 +23,7 @@
 #include "picture/projection.h"
 #include "ui/about_box.h"
 #include "ui/bottom_panel.h"
+#include "ui/built_in_resources.h"
 #include "ui/explore_tools.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       run_(state_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
+    LoadBuiltInResources();
     setWindowIcon(QIcon(QStringLiteral(":/taltomerix3.png")));
     QFont windowFont = font();
     windowFont.setPixelSize(11);
@@ -115,6 +117,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     StartUp(state_, *this, errors_, StartFilePath());
     explore_ = new ExploreTools(*this, ui_.explore);
     run_.SetStepListener(explore_);
+    AddDesktopTools();
 }
 
 MainWindow::~MainWindow() { run_.Stop(); }
@@ -168,7 +171,7 @@ void MainWindow::BuildBottomPanel(QWidget* client)
 
 void MainWindow::BuildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu* file = ui_.file = menuBar()->addMenu(QStringLiteral("File"));
     ui_.newFile = AddAction(file, QStringLiteral("New"), Qt::Key_F2);
     ui_.open = AddAction(file, QStringLiteral("Open"), Qt::Key_F3);
     ui_.save = AddAction(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
