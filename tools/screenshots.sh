@@ -31,7 +31,7 @@ shoot() {
   shift 3
   XDG_CONFIG_HOME=$config xvfb-run -a -s "-screen 0 900x620x24" bash -c '
     openbox >/dev/null 2>&1 &
-    sleep 1
+    sleep 2
     "$@" &
     app=$!
     sleep 2

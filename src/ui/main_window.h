@@ -94,6 +94,8 @@ public:
     void ListingDblClick();
     void LTimeDblClick();
     void TakeDtFromField();
+    // Enter: a focused push button takes it; otherwise, while idle, it clicks Go.
+    void EnterPressed();
     void CalculateCmClick();
     void PlaceControls() override; // FormResize without the drawing
     void FormResize();
