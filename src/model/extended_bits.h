@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -44,6 +45,21 @@ inline constexpr std::uint64_t RoundingShiftSignificand = 0xC000000000000000;
 inline std::int64_t ShiftedInteger(Extended shifted)
 {
     return static_cast<std::int64_t>(BitsOf(shifted).significand - RoundingShiftSignificand);
+}
+
+// An integer-valued x below 2^63 in magnitude as an integer: a store of the integer, cheaper than
+// a store of the whole extended value.
+inline std::int64_t IntegerOf(Extended integral)
+{
+    std::int64_t integer;
+    asm("fistpll %0" : "=m"(integer) : "t"(integral) : "st");
+    return integer;
+}
+
+// 2^n for -1022 <= n <= 1023, as a double: multiplying by it is a load of 8 bytes, not 10.
+inline double DoublePowerOfTwo(int n)
+{
+    return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
 }
 
 // The value, hidden from the compiler: arithmetic on it happens at run time and raises its flags.
