@@ -21,7 +21,11 @@ inline ExtendedBits BitsOf(Extended value)
 {
     ExtendedBits bits;
     std::memcpy(&bits.significand, &value, sizeof bits.significand);
-    std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof bits.signAndExponent);
+    // A load of exactly the two bytes: the compiler would load more, past the end of the value
+    // just stored, and such a load waits until the store has left for the cache.
+    std::uint32_t signAndExponent;
+    asm("movzwl 8(%1), %0" : "=r"(signAndExponent) : "r"(&value), "m"(value));
+    bits.signAndExponent = static_cast<std::uint16_t>(signAndExponent);
     return bits;
 }
 

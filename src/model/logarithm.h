@@ -35,14 +35,15 @@ namespace taon {
     const Extended a = ef * LogarithmLn2High + entry.minusLogHigh;
     const Extended b = ef * LogarithmLn2Low + entry.minusLogLow;
     const Extended s = a + r;
-    const Extended sRest = (a - s) + r;
+    // The small parts summed first, so that few values wait for the polynomial.
+    const Extended rests = ((a - s) + r) + (rRest + b);
 
     // ln(1 + r) - r = r^2 (-1/2 + r/3 - r^2/4 + ...) for |r| <= 2^-9 + 2^-12; doubles are close
     // enough for the coefficients, whose terms are below |r|^3.
     const Extended r2 = r * r;
     const Extended higher = r2 * ((-0.5 + r * (1.0 / 3)) + r2 * (-0.25 + r * 0.2) +
                                   (r2 * r2) * ((-1.0 / 6 + r * (1.0 / 7)) + r2 * -0.125));
-    return s + (sRest + ((rRest + b) + higher));
+    return s + (rests + higher);
 }
 
 // Zeros, negative numbers, subnormals, infinities and NaNs, out of line.
