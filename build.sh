@@ -8,6 +8,8 @@ cd "$(dirname "$0")"
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev qt6-base-dev libgl-dev
           libcli11-dev xvfb xauth
+          # the caption test reads the window's properties on the X server
+          x11-utils
           # the install test's validators and file-type lookup, and CPack's Debian dependencies
           desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev)
 missing=()

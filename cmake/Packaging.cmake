@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Simulate and watch a small ensemble of ta
 set(CPACK_PACKAGE_DESCRIPTION
     "Taltomerix 3 simulates up to 48 point particles under five pairwise laws with exact 80-bit\n\
 extended arithmetic, shows them in a rotatable 3D picture beside a listing, and runs them\n\
-headless from the command line. Examples with commentaries are included.")
+headless from the command line. Examples with commentaries and a user guide are included.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}.0)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

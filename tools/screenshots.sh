@@ -24,22 +24,27 @@ mkdir -p "$out"
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 
-shoot() { # NAME SECONDS KEYS ARGS...: starts the program, sends KEYS (if any), waits, captures the screen
-  local name=$1 wait=$2 keys=$3
+# NAME SECONDS ACTIONS ARGS...: starts the program with ARGS, does ACTIONS (xdotool commands, positions
+# relative to the window's client area) if any, waits, captures the screen
+shoot() {
+  local name=$1 wait=$2 actions=$3
   shift 3
   XDG_CONFIG_HOME=$config xvfb-run -a -s "-screen 0 900x620x24" bash -c '
     openbox >/dev/null 2>&1 &
-    sleep 1
+    sleep 2
     "$@" &
     app=$!
     sleep 2
-    [ -z "'"$keys"'" ] || xdotool search --sync --name "Taltomerix" windowactivate --sync key '"$keys"' || true
+    [ -z "'"$actions"'" ] || xdotool search --sync --name "<< Taltomerix 3 >>" windowactivate --sync '"$actions"' || true
     sleep '"$wait"'
     import -window root "'"$out/$name"'.png"
     kill $app' _ "$program" "$@"
   convert "$out/$name.png" -trim +repage "$out/$name.png"
 }
 
+explore_menu="mousemove --window %1 103 9 click 1 sleep 0.7"
 shoot first-start 1 ""
 shoot example-se-ring 1 "" "$PWD/build/examples/se-ring.tao"
+shoot examples-menu 0.3 "$explore_menu mousemove --window %1 136 145" "$PWD/build/examples/pe-crystal.tao"
+shoot user-guide 1 "$explore_menu mousemove --window %1 139 167 click 1" "$PWD/build/examples/pe-crystal.tao"
 echo "screenshots in $out"

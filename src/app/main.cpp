@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "ui/application_identity.h"
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
 
@@ -22,15 +23,12 @@ namespace {
 int RunDesktop(int argc, char** argv, const std::optional<std::string>& file)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Taltomerix 3"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Taltomerix 3"));
-    QApplication::setDesktopFileName(QStringLiteral("taltomerix3"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/taltomerix3.png")));
+    SetApplicationIdentity();
     MainWindow window(DesktopDialogs(), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     window.show();
     // The start file remembers the name, so it must not depend on today's working directory.
     if (file)
-        window.Documents().OpenFile(std::filesystem::absolute(*file).string());
+        window.OpenFile(std::filesystem::absolute(*file).string());
     return application.exec();
 }
 

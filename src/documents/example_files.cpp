@@ -34,11 +34,13 @@ std::vector<ExampleFile> ListExampleFiles(const std::filesystem::path& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.path().extension() != ".tao" || !entry.is_regular_file(error))
             continue;
-        ExampleFile example{entry.path(), entry.path().stem().string()};
+        ExampleFile example{entry.path(), entry.path().stem().string(), {}};
         try {
-            const auto commentary = TryReadCommentary(CommentName(entry.path().string()));
-            if (commentary && !commentary->empty())
+            auto commentary = TryReadCommentary(CommentName(entry.path().string()));
+            if (commentary && !commentary->empty()) {
                 example.title = commentary->substr(0, commentary->find('\n'));
+                example.commentary = std::move(*commentary);
+            }
         } catch (const TaonError&) {
             // An unreadable commentary leaves the name as the title.
         }

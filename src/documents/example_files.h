@@ -17,7 +17,8 @@ std::filesystem::path ExamplesFolder(const std::filesystem::path& programFolder)
 
 struct ExampleFile {
     std::filesystem::path taonFile;
-    std::string title; // the first line of its commentary, or its name when it has none
+    std::string title;      // the first line of its commentary, or its name when it has none
+    std::string commentary; // the whole commentary, with LF line ends; empty when it has none
 };
 
 // The examples in the folder, by name.

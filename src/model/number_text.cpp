@@ -48,7 +48,7 @@ Extended ParseNumber(std::string_view text, char decimalSeparator)
         const char* first = mapped.data();
         const char* last = first + mapped.size();
         const auto [end, error] = std::from_chars(first, last, value);
-        if (error == std::errc() && end == last)
+        if (error == std::errc() && end == last && std::isfinite(value))
             return value;
     }
     throw ConversionError("'" + std::string(text) + "' is not a valid floating point value");

@@ -11,7 +11,8 @@ namespace taon {
 // 1E15 in magnitude, exponent notation otherwise ("1E-5", "2.5E15"); "NAN", "INF", "-INF".
 std::string FormatNumber(Extended value, char decimalSeparator);
 
-// Reads a typed number with the given decimal separator; the whole text must be the number.
+// Reads a typed number with the given decimal separator; the whole text must be the number, and a
+// finite one: "NAN", "inf" or a number beyond the extended range would spoil every later step.
 // Throws ConversionError "'<text>' is not a valid floating point value".
 Extended ParseNumber(std::string_view text, char decimalSeparator);
 

@@ -3,12 +3,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/screen_placement.h"
+
 namespace taon {
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(343, 222);
+    PlaceCentredOnScreen(*this);
     setModal(true);
 
     auto* icon = new QLabel(this);

@@ -45,19 +45,31 @@ public:
 
     void ReportError(QWidget* parent, const QString& text) override
     {
-        QMessageBox::critical(parent, QStringLiteral("Taltomerix 3"), text);
+        Show(parent, QMessageBox::Critical, QStringLiteral("Taltomerix 3"), text, QMessageBox::Ok);
     }
 
     void Inform(QWidget* parent, const QString& text) override
     {
-        QMessageBox::information(parent, QStringLiteral("Taltomerix 3"), text);
+        Show(parent, QMessageBox::Information, QStringLiteral("Taltomerix 3"), text, QMessageBox::Ok);
     }
 
     Answer AskYesNo(QWidget* parent, const QString& text) override
     {
-        const auto button = QMessageBox::question(parent, QStringLiteral("Confirm"), text,
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        const int button = Show(parent, QMessageBox::Question, QStringLiteral("Confirm"), text,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    }
+
+    // A message box showing its text exactly: a file name or typed text holding "<b>" is no markup.
+    static int Show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                    QMessageBox::StandardButtons buttons,
+                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+    {
+        QMessageBox box(icon, title, text, buttons, parent);
+        box.setTextFormat(Qt::PlainText);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
+        return box.exec();
     }
 };
 

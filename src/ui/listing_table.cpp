@@ -1,5 +1,6 @@
 #include "ui/listing_table.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,6 +60,9 @@ ListingTable::ListingTable(ListingModel* model, QWidget* parent) : QTableView(pa
     const auto showCorner = [this] { SetCornerText(*this, model_->CellText(0, 0)); };
     showCorner();
     connect(model, &ListingModel::cornerChanged, this, showCorner);
+    // The corner is a cell of the grid too: its double click must not be swallowed by the button.
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly))
+        corner->installEventFilter(this);
 }
 
 void ListingTable::SetColumnWidth(int width)

@@ -23,6 +23,7 @@
 #include "picture/projection.h"
 #include "ui/about_box.h"
 #include "ui/bottom_panel.h"
+#include "ui/built_in_resources.h"
 #include "ui/explore_tools.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
@@ -31,6 +32,7 @@
 #include "ui/listing_table.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
+#include "ui/screen_placement.h"
 #include "ui/start_up.h"
 #include "ui/user_dialogs.h"
 
@@ -38,7 +40,11 @@ namespace taon {
 
 namespace {
 
+// Outer size, frame included.
 constexpr QSize DefaultSize(604, 431);
+// Below this the probe strip or the bottom panel's controls would be cut off.
+constexpr int ProbeStripWidth = 593, ProbeStripBottom = 57;
+constexpr QSize SmallestClient(ProbeStripWidth, ProbeStripBottom + BottomPanel::Height);
 constexpr int SpinIntervalMs = 300;
 
 char LocaleDecimalSeparator()
@@ -77,6 +83,13 @@ bool IsManagerShortcut(const QKeyEvent* key)
     }
 }
 
+// Ctrl+Left and Ctrl+Right in a text control move its cursor by word, as in every editor.
+bool IsWordMoveInText(const QObject* watched, const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+           (qobject_cast<const QLineEdit*>(watched) || qobject_cast<const QPlainTextEdit*>(watched));
+}
+
 } // namespace
 
 MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent)
@@ -90,6 +103,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       run_(state_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
+    LoadBuiltInResources();
     setWindowIcon(QIcon(QStringLiteral(":/taltomerix3.png")));
     QFont windowFont = font();
     windowFont.setPixelSize(11);
@@ -106,15 +120,18 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     ShowRunLook(false);
     Panel().go->setEnabled(false);
 
-    // Edits would take Ctrl+arrows for themselves; here they move the picture.
+    // Edits would take Ctrl+Up and Ctrl+Down for themselves; here they move the picture.
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
 
+    centralWidget()->setMinimumSize(SmallestClient);
     resize(DefaultSize);
+    PlaceCentredOnScreen(*this, DefaultSize);
     layout()->activate();
     StartUp(state_, *this, errors_, StartFilePath());
     explore_ = new ExploreTools(*this, ui_.explore);
     run_.SetStepListener(explore_);
+    AddDesktopTools();
 }
 
 MainWindow::~MainWindow() { run_.Stop(); }
@@ -148,13 +165,8 @@ void MainWindow::BuildBottomPanel(QWidget* client)
     connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
 
     // Go is the default button while idle (Enter) and the cancel button while running (Escape).
-    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
-        auto* enter = new QShortcut(key, this);
-        connect(enter, &QShortcut::activated, this, [this, go = panel.go] {
-            if (state_.taons.Idle && go->isEnabled())
-                go->click();
-        });
-    }
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &MainWindow::EnterPressed);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this, go = panel.go] {
         if (!state_.taons.Idle && go->isEnabled())
@@ -168,7 +180,7 @@ void MainWindow::BuildBottomPanel(QWidget* client)
 
 void MainWindow::BuildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu* file = ui_.file = menuBar()->addMenu(QStringLiteral("File"));
     ui_.newFile = AddAction(file, QStringLiteral("New"), Qt::Key_F2);
     ui_.open = AddAction(file, QStringLiteral("Open"), Qt::Key_F3);
     ui_.save = AddAction(file, QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -352,6 +364,21 @@ void MainWindow::ListingDblClick()
 
 void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
 
+void MainWindow::EnterPressed()
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (qobject_cast<QPushButton*>(focused) || qobject_cast<QToolButton*>(focused)) {
+        static_cast<QAbstractButton*>(focused)->click();
+        return;
+    }
+    if (!state_.taons.Idle || !Panel().go->isEnabled())
+        return;
+    // The run starts with the dt the field shows, or not at all.
+    if (focused == Panel().editDt && !errors_.Guard([this] { TakeDtFromField(); }))
+        return;
+    Panel().go->click();
+}
+
 void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(Panel().editDt->text().toStdString(), separator_); }
 
 void MainWindow::CalculateCmClick()
@@ -365,7 +392,7 @@ void MainWindow::PlaceControls()
 {
     const QSize client = centralWidget()->size();
     const int pictureHeight = PictureHeight();
-    SetPictureCentre(state_.view, width(), pictureHeight);
+    SetPictureCentre(state_.view, OuterSize(*this).width(), pictureHeight);
     ui_.picture->setGeometry(0, 0, client.width(), std::max(pictureHeight, 0));
     ui_.picture->SetPictureSize(QSize(width(), pictureHeight));
     ui_.bottomPanel->Place(pictureHeight, client.width());
@@ -379,7 +406,7 @@ void MainWindow::FormResize()
 
 void MainWindow::FormPaint()
 {
-    SetPictureCentre(state_.view, width(), PictureHeight());
+    SetPictureCentre(state_.view, OuterSize(*this).width(), PictureHeight());
     if (state_.taons.SpiralMode) {
         DrawSpiral();
         return;
@@ -432,7 +459,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride && IsManagerShortcut(static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::ShortcutOverride && IsManagerShortcut(static_cast<QKeyEvent*>(event)) &&
+        !IsWordMoveInText(watched, static_cast<QKeyEvent*>(event)))
         return true; // left unaccepted, so the shortcut wins over the edit's own use of the key
     if (watched == Panel().editDt && IsExit(event))
         Guarded([this] { TakeDtFromField(); });

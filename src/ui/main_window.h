@@ -19,12 +19,15 @@ class QTimer;
 namespace taon {
 
 class AboutBox;
+class ExampleMenu;
 class ExploreTools;
 class ListingModel;
 class PictureWidget;
 class TaonEditor;
 class ProbePanel;
+class RecentFiles;
 class UserDialogs;
+class UserGuide;
 
 // The main window's parts and menu commands, for the window's commands and for tests.
 struct MainWindowWidgets {
@@ -35,6 +38,7 @@ struct MainWindowWidgets {
     BottomPanel* bottomPanel = nullptr; // its controls: bottomPanel->Widgets()
     QTimer* spinTimer = nullptr;
 
+    QMenu* file = nullptr;
     QMenu* images = nullptr; // "Show Images"
     QAction *newFile = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr, *exit = nullptr;
     QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
@@ -60,6 +64,9 @@ public:
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return documents_; }
     ExploreTools& Explore() { return *explore_; }
+    ExampleMenu& Examples() { return *examples_; }
+    RecentFiles& Recent() { return *recent_; }
+    UserGuide& Guide() { return *guide_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -77,12 +84,18 @@ public:
     void ShowCommentary(const QString& text) override;
     void SetGoEnabled(bool enabled) override;
 
+    // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
+    // recent file, an example).
+    void OpenFile(const std::string& name);
+
     // The handlers, callable as the controls call them.
     void GoClick();
     void ShowSpiral();
     void ListingDblClick();
     void LTimeDblClick();
     void TakeDtFromField();
+    // Enter: a focused push button takes it; otherwise, while idle, it clicks Go.
+    void EnterPressed();
     void CalculateCmClick();
     void PlaceControls() override; // FormResize without the drawing
     void FormResize();
@@ -110,6 +123,7 @@ private:
     void BuildPicture(QWidget* client);
     void BuildBottomPanel(QWidget* client);
     void BuildMenus();
+    void AddDesktopTools();
     void ConnectViewCommands();
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
     void ShowRunLook(bool running);
@@ -151,6 +165,9 @@ private:
     DocumentCommands documents_;
     RunController run_;
     ExploreTools* explore_ = nullptr;
+    ExampleMenu* examples_ = nullptr;
+    RecentFiles* recent_ = nullptr;
+    UserGuide* guide_ = nullptr;
 };
 
 } // namespace taon

@@ -19,6 +19,7 @@
 #include "ui/file_text.h"
 #include "ui/numeric_key_filter.h"
 #include "ui/save_file_choice.h"
+#include "ui/screen_placement.h"
 #include "ui/table_corner_text.h"
 #include "ui/user_dialogs.h"
 
@@ -106,6 +107,7 @@ TaonEditor::TaonEditor(TaonState& state, TaonFileRecord& record, UserDialogs& di
 void TaonEditor::BuildLayout()
 {
     setFixedSize(ClientWidth, ClientHeight);
+    PlaceCentredOnScreen(*this);
 
     // The number fields in their frames, in the order Tab goes through them.
     struct FieldPlace {

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -118,13 +119,13 @@ protected:
     }
 };
 
-TEST_F(KeysTest, EnterInTheDtFieldStartsARunWithoutPuttingTheTypedDtInForce)
+TEST_F(KeysTest, EnterInTheDtFieldPutsTheTypedDtInForceAndStartsARun)
 {
     Panel().editDt->setFocus();
     Panel().editDt->setText("0" + QString(QChar(Window().DecimalSeparator())) + "5");
     QTest::keyClick(Panel().editDt, Qt::Key_Return);
     EXPECT_FALSE(Taons().Idle);
-    EXPECT_EQ(Taons().Dt, 0.0001L);
+    EXPECT_EQ(Taons().Dt, 0.5L);
     EXPECT_TRUE(Panel().editDt->hasFocus());
     // Escape now stops the run; Enter does not stop it.
     QTest::keyClick(Panel().editDt, Qt::Key_Return);
@@ -132,6 +133,27 @@ TEST_F(KeysTest, EnterInTheDtFieldStartsARunWithoutPuttingTheTypedDtInForce)
     QTest::keyClick(Panel().editDt, Qt::Key_Escape);
     EXPECT_TRUE(Taons().Idle);
     EXPECT_FALSE(Window().Run().Running());
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(KeysTest, EnterOnABadDtReportsItAndStartsNothing)
+{
+    Panel().editDt->setFocus();
+    Panel().editDt->setText("nan");
+    QTest::keyClick(Panel().editDt, Qt::Key_Return);
+    EXPECT_TRUE(Taons().Idle);
+    EXPECT_EQ(Taons().Dt, 0.0001L);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], "'nan' is not a valid floating point value");
+}
+
+TEST_F(KeysTest, AFocusedPushButtonTakesEnterItself)
+{
+    const Extended scale = Window().State().view.Scale;
+    Panel().zoomIn->setFocus();
+    QTest::keyClick(Panel().zoomIn, Qt::Key_Return);
+    EXPECT_GT(Window().State().view.Scale, scale);
+    EXPECT_TRUE(Taons().Idle);
 }
 
 TEST_F(KeysTest, EnterInTheCommentaryIsANewLine)

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QTest>
 
@@ -78,6 +79,11 @@ TEST_F(ListingTest, ADoubleClickSwitchesBetweenPositionsAndVelocities)
     EXPECT_FALSE(Window().ListVelocities());
     EXPECT_EQ(Cell(3, 0), "X");
     EXPECT_EQ(Cell(3, 1), "1");
+    // And on the corner cell, which the view draws as a button of its own.
+    auto* corner = Panel().listing->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    QTest::mouseDClick(corner, Qt::LeftButton, {}, corner->rect().center());
+    EXPECT_TRUE(Window().ListVelocities());
 }
 
 } // namespace

@@ -62,16 +62,24 @@ TEST_F(ViewTest, ARightDragTurnsAboutYAndZooms)
     EXPECT_EQ(View().Scale, 126);
 }
 
-TEST_F(ViewTest, ShiftShortcutsWorkEvenWithTheFocusInAnEdit)
+TEST_F(ViewTest, CtrlArrowsShiftThePictureExceptWhereTheyMoveATextCursorByWord)
 {
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-    Panel().editDt->setFocus();
-    QTest::keyClick(Panel().editDt, Qt::Key_Left, Qt::ControlModifier);
-    QTest::keyClick(Panel().editDt, Qt::Key_Left, Qt::ControlModifier);
-    EXPECT_EQ(View().ShiftX, -10);
-    QTest::keyClick(Panel().editDt, Qt::Key_Down, Qt::ControlModifier);
+    QLineEdit* dt = Panel().editDt;
+    dt->setFocus();
+    dt->setText("12 34");
+    dt->end(false);
+    QTest::keyClick(dt, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(dt->cursorPosition(), 3);
+    EXPECT_EQ(View().ShiftX, 0);
+    QTest::keyClick(dt, Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(View().ShiftY, 5);
+
+    Panel().go->setFocus();
+    QTest::keyClick(Panel().go, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(Panel().go, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(View().ShiftX, -10);
     QTest::keyClick(&Window(), Qt::Key_F8);
     EXPECT_EQ(View().ShiftX, 0);
     EXPECT_EQ(View().ShiftY, 0);

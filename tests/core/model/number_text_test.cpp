@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <limits>
 
 #include "model/errors.h"
@@ -55,9 +56,7 @@ TEST(ParseNumber, ReadsWithTheGivenSeparator)
     EXPECT_EQ(ParseNumber("0,212", ','), 0.212L);
     EXPECT_EQ(ParseNumber("-1E-5", '.'), -1e-5L);
     EXPECT_EQ(ParseNumber("2,5E15", ','), 2.5e15L);
-    EXPECT_EQ(ParseNumber("INF", '.'), std::numeric_limits<Extended>::infinity());
-    EXPECT_EQ(ParseNumber("-INF", ','), -std::numeric_limits<Extended>::infinity());
-    EXPECT_TRUE(std::isnan(ParseNumber("NAN", '.')));
+    EXPECT_EQ(ParseNumber("1e4000", '.'), std::stold("1e4000")); // within the extended range
 }
 
 TEST(ParseNumber, RoundTripsEveryFormattedText)
@@ -67,23 +66,16 @@ TEST(ParseNumber, RoundTripsEveryFormattedText)
             EXPECT_EQ(ParseNumber(FormatNumber(value, separator), separator), value);
 }
 
-TEST(ParseNumber, ReadsBackTheTextsOfInfinitiesAndNaN)
-{
-    const Extended inf = std::numeric_limits<Extended>::infinity();
-    for (Extended value : {inf, -inf, std::numeric_limits<Extended>::quiet_NaN()})
-        for (char separator : {'.', ','}) {
-            const std::string text = FormatNumber(value, separator);
-            EXPECT_EQ(FormatNumber(ParseNumber(text, separator), separator), text);
-        }
-}
-
 TEST(ParseNumber, RefusesWhatIsNotANumber)
 {
     const struct {
         const char* text;
         char separator;
     } bad[] = {{"", '.'}, {"-", '.'}, {"1-2", '.'}, {"1.5", ','}, {"1,5", '.'}, {"12a", '.'},
-               {" 1", '.'}, {"1E99999", '.'}, {"--1", '.'}};
+               {" 1", '.'}, {"1E99999", '.'}, {"--1", '.'},
+               // Not finite: the listing shows such values, but a typed number is never one.
+               {"NAN", '.'}, {"nan", ','}, {"-nan", '.'}, {"INF", '.'}, {"-INF", ','}, {"inf", '.'},
+               {"infinity", '.'}, {"-Infinity", ','}, {"1e5000", '.'}, {"-1E99999", ','}};
     for (const auto& c : bad) {
         try {
             ParseNumber(c.text, c.separator);

@@ -1,0 +1,38 @@
+#include "ui/main_window.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+#include "documents/example_files.h"
+#include "ui/bottom_panel.h"
+#include "ui/control_tips.h"
+#include "ui/example_menu.h"
+#include "ui/picture_widget.h"
+#include "ui/recent_files.h"
+#include "ui/taon_file_drop.h"
+#include "ui/user_guide.h"
+#include "ui/wheel_zoom.h"
+
+namespace taon {
+
+// What makes the window a good desktop citizen beyond its classic commands: tool tips, wheel zoom,
+// dropped files, recent files, the examples and the user guide. Added once the Explore menu holds
+// its first tools, so that these come after them.
+void MainWindow::AddDesktopTools()
+{
+    ExplainControls(Panel());
+    new WheelZoom(*ui_.picture, *Panel().zoomIn, *Panel().zoomOut);
+    new TaonFileDrop(*this);
+    recent_ = new RecentFiles(*this, ui_.file, configFolder_);
+    ui_.explore->addSeparator();
+    examples_ = new ExampleMenu(*this, ui_.explore, ExamplesFolder(ProgramFolder()));
+    guide_ = new UserGuide(ui_.explore, this);
+}
+
+void MainWindow::OpenFile(const std::string& name)
+{
+    documents_.OpenFile(name);
+    recent_->NoteRememberedFile();
+}
+
+} // namespace taon

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+class QMenu;
+
+namespace taon {
+
+class MainWindow;
+
+// File > Open Recent: the last eight taon files the window remembered (opened, or saved under a
+// new name), newest first, kept in a settings file beside the start file. A file that no longer
+// exists stays in the list, greyed.
+class RecentFiles : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int Kept = 8;
+
+    RecentFiles(MainWindow& window, QMenu* fileMenu, const QString& configFolder);
+
+    QMenu* Menu() const { return menu_; }
+    QStringList Files() const;
+    // Puts the file the start file names first, once a command may have changed it.
+    void NoteRememberedFile();
+    // Shows the list as it is now; runs each time the menu opens.
+    void Refresh();
+
+private:
+    MainWindow& window_;
+    QMenu* menu_;
+    QSettings settings_;
+};
+
+} // namespace taon

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSize>
+
+#include <optional>
+
+class QWidget;
+
+namespace taon {
+
+// Stands a top-level window centred on its screen whenever it is shown. Given an outer size, the
+// window's first show also sizes it so that, frame included, it is that size. The frame is the
+// window manager's and its size is known only once the window is framed: the placement is made
+// at the show from the frame last seen and made exact when the frame appears (within two seconds).
+void PlaceCentredOnScreen(QWidget& window, std::optional<QSize> outerSize = std::nullopt);
+
+// The window's size with the window manager's frame, as far as it is known yet.
+QSize OuterSize(const QWidget& window);
+
+} // namespace taon
