@@ -10,7 +10,8 @@ package=$(ls "$build"/taltomerix3_*.deb)
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$package"
 
 taltomerix3 --help >/dev/null
-taltomerix3 examples | grep -q '^Examples in /usr/share/taltomerix3/examples:'
+listed=$(taltomerix3 examples)
+grep -q '^Examples in /usr/share/taltomerix3/examples:' <<<"$listed"
 example=$(mktemp -d)/example.tao
 cp /usr/share/taltomerix3/examples/bound-pair.tao "$example"
 type=$(XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$example")

@@ -364,12 +364,10 @@ void Commit(TaonState& s, const StepOptions& options, const FastStepWork& work, 
     for (int slot = 1; slot <= freeLast; ++slot) {
         if (!s.Present[slot])
             continue;
-        s.X[slot] = s.PointX[slot] = s.WorkX[slot] = work.freePositions[slot][0];
-        s.Y[slot] = s.PointY[slot] = s.WorkY[slot] = work.freePositions[slot][1];
-        s.Z[slot] = s.PointZ[slot] = s.WorkZ[slot] = work.freePositions[slot][2];
-        s.V[slot] = s.WorkV[slot] = work.freeVelocities[slot][0];
-        s.U[slot] = s.WorkU[slot] = work.freeVelocities[slot][1];
-        s.W[slot] = s.WorkW[slot] = work.freeVelocities[slot][2];
+        for (int axis = 0; axis < Axes; ++axis) {
+            SetPosition(s, axis, slot, work.freePositions[slot][axis]);
+            SetVelocity(s, axis, slot, work.freeVelocities[slot][axis]);
+        }
         if (accelerations)
             for (int c = 0; c < 3; ++c)
                 accelerations->byAxis[c][slot] = work.freeForces[slot][c];
@@ -379,8 +377,8 @@ void Commit(TaonState& s, const StepOptions& options, const FastStepWork& work, 
     for (int slot = s.Count - 7; slot <= s.Count - 4; ++slot) {
         if (!s.Present[slot])
             continue;
-        s.X[slot] = s.PointX[slot] = s.WorkX[slot] = work.heldPositions[slot][0];
-        s.V[slot] = s.WorkV[slot] = work.heldVelocities[slot][0];
+        SetPosition(s, 0, slot, work.heldPositions[slot][0]);
+        SetVelocity(s, 0, slot, work.heldVelocities[slot][0]);
         if (accelerations)
             (*accelerations)[Axis::X][slot] = work.heldForces[slot][0];
     }

@@ -36,15 +36,10 @@ void IntegrateAllAxes(TaonState& s, const StepOptions& options, Extended k, int 
 
 void CommitAllAxes(TaonState& s, int i)
 {
-    s.X[i] = s.WorkX[i];
-    s.Y[i] = s.WorkY[i];
-    s.Z[i] = s.WorkZ[i];
-    s.V[i] = s.WorkV[i];
-    s.U[i] = s.WorkU[i];
-    s.W[i] = s.WorkW[i];
-    s.PointX[i] = s.WorkX[i];
-    s.PointY[i] = s.WorkY[i];
-    s.PointZ[i] = s.WorkZ[i];
+    for (int axis = 0; axis < Axes; ++axis) {
+        SetPosition(s, axis, i, (s.*PositionComponents[axis].working)[i]);
+        SetVelocity(s, axis, i, (s.*VelocityComponents[axis].working)[i]);
+    }
 }
 
 } // namespace
@@ -73,9 +68,8 @@ void IntegrateStepLiteral(TaonState& s, const StepOptions& options, StepAccelera
     for (int i = s.Count - 7; i <= s.Count - 4; ++i) {
         if (!s.Present[i])
             continue;
-        s.X[i] = s.WorkX[i];
-        s.V[i] = s.WorkV[i];
-        s.PointX[i] = s.WorkX[i];
+        SetPosition(s, 0, i, s.WorkX[i]);
+        SetVelocity(s, 0, i, s.WorkV[i]);
     }
 }
 

@@ -13,9 +13,8 @@ Point3 PointAt(const TaonState& s, int n) { return {s.PointX[n], s.PointY[n], s.
 
 void StorePoint(TaonState& s, int n, const Point3& p)
 {
-    s.PointX[n] = p[0];
-    s.PointY[n] = p[1];
-    s.PointZ[n] = p[2];
+    for (int axis = 0; axis < Axes; ++axis)
+        (s.*PointComponents[axis])[n] = p[axis];
 }
 
 struct Reflection {
@@ -61,24 +60,17 @@ void PlaceEasySquare(TaonState& s)
         s.Present[n] = 1;
         s.A[n] = 5;
         s.B[n] = 1.5L;
-        s.V[n] = s.U[n] = s.W[n] = 0;
-        s.WorkV[n] = s.V[n];
-        s.WorkU[n] = s.U[n];
-        s.WorkW[n] = s.W[n];
-        s.X[n] = s.PointX[n];
-        s.Y[n] = s.PointY[n];
-        s.Z[n] = s.PointZ[n];
-        s.WorkX[n] = s.X[n];
-        s.WorkY[n] = s.Y[n];
-        s.WorkZ[n] = s.Z[n];
+        for (int axis = 0; axis < Axes; ++axis) {
+            SetVelocity(s, axis, n, 0);
+            SetPosition(s, axis, n, (s.*PointComponents[axis])[n]);
+        }
     }
 }
 
 void ClearPicturePoints(TaonState& s)
 {
-    s.PointX.fill(0);
-    s.PointY.fill(0);
-    s.PointZ.fill(0);
+    for (const auto points : PointComponents)
+        (s.*points).fill(0);
 }
 
 } // namespace

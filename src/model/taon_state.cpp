@@ -7,15 +7,10 @@ void SyncCopies(TaonState& state, SyncScope scope)
     for (int i = 1; i <= MaxTaons; ++i) {
         if (scope == SyncScope::PresentSlots && !state.Present[i])
             continue;
-        state.WorkX[i] = state.X[i];
-        state.WorkY[i] = state.Y[i];
-        state.WorkZ[i] = state.Z[i];
-        state.WorkV[i] = state.V[i];
-        state.WorkU[i] = state.U[i];
-        state.WorkW[i] = state.W[i];
-        state.PointX[i] = state.X[i];
-        state.PointY[i] = state.Y[i];
-        state.PointZ[i] = state.Z[i];
+        for (int axis = 0; axis < Axes; ++axis) {
+            SetPosition(state, axis, i, (state.*PositionComponents[axis].committed)[i]);
+            SetVelocity(state, axis, i, (state.*VelocityComponents[axis].committed)[i]);
+        }
     }
 }
 

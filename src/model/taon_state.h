@@ -46,6 +46,35 @@ struct TaonState {
     std::int32_t FigureKind = 0;
 };
 
+// A component held per slot, committed and in its working copy.
+struct ComponentPair {
+    ExtendedSlots TaonState::*committed;
+    ExtendedSlots TaonState::*working;
+};
+
+// The per-slot components by axis (0, 1, 2: x, y, z), so that code treating the axes alike is one loop.
+inline constexpr int Axes = 3;
+inline constexpr std::array<ComponentPair, Axes> PositionComponents{
+    {{&TaonState::X, &TaonState::WorkX}, {&TaonState::Y, &TaonState::WorkY}, {&TaonState::Z, &TaonState::WorkZ}}};
+inline constexpr std::array<ComponentPair, Axes> VelocityComponents{
+    {{&TaonState::V, &TaonState::WorkV}, {&TaonState::U, &TaonState::WorkU}, {&TaonState::W, &TaonState::WorkW}}};
+inline constexpr std::array<ExtendedSlots TaonState::*, Axes> PointComponents{&TaonState::PointX, &TaonState::PointY,
+                                                                             &TaonState::PointZ};
+
+// The slot's position along the axis becomes value: committed, working copy and picture point.
+inline void SetPosition(TaonState& state, int axis, int slot, Extended value)
+{
+    const ComponentPair position = PositionComponents[axis];
+    (state.*position.committed)[slot] = (state.*PointComponents[axis])[slot] = (state.*position.working)[slot] = value;
+}
+
+// The slot's velocity along the axis becomes value: committed and working copy.
+inline void SetVelocity(TaonState& state, int axis, int slot, Extended value)
+{
+    const ComponentPair velocity = VelocityComponents[axis];
+    (state.*velocity.committed)[slot] = (state.*velocity.working)[slot] = value;
+}
+
 enum class SyncScope { AllSlots, PresentSlots };
 
 // Sets the working copies and picture points from the committed positions and velocities.

@@ -125,10 +125,9 @@ void DocumentCommands::NullVelocities()
     if (state_.SpiralMode || !state_.Idle)
         return;
     errors_.Guard([this] {
-        for (int slot = 1; slot <= state_.Count; ++slot) {
-            state_.V[slot] = state_.U[slot] = state_.W[slot] = 0;
-            state_.WorkV[slot] = state_.WorkU[slot] = state_.WorkW[slot] = 0;
-        }
+        for (int slot = 1; slot <= state_.Count; ++slot)
+            for (int axis = 0; axis < Axes; ++axis)
+                SetVelocity(state_, axis, slot, 0);
         window_.ShowVelocitiesNulled();
         window_.ShowListing();
         const QString chosen = ChooseFileToSave(dialogs_, window_.DialogParent());

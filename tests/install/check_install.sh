@@ -30,11 +30,14 @@ for example in "${examples[@]}"; do
 done
 
 program=$prefix/bin/taltomerix3
-"$program" --help | grep -q "taltomerix3 run INPUT.tao" || fail "the installed program's --help"
+# Outputs are taken whole before they are searched: an early "grep -q" could break the pipe.
+help=$("$program" --help) || fail "the installed program's --help fails"
+grep -q "taltomerix3 run INPUT.tao" <<<"$help" || fail "the installed program's --help"
 # The installed program finds the installed examples, not those of the build.
-"$program" examples | grep -q "^Examples in $prefix/share/taltomerix3/examples:" ||
+listed=$("$program" examples) || fail "the installed program's examples command fails"
+grep -q "^Examples in $prefix/share/taltomerix3/examples:" <<<"$listed" ||
   fail "the installed program does not find its examples"
-[ "$("$program" examples | grep -c '^  ')" -eq "${#examples[@]}" ] || fail "the examples listed are not those installed"
+[ "$(grep -c '^  ' <<<"$listed")" -eq "${#examples[@]}" ] || fail "the examples listed are not those installed"
 "$program" list "${examples[0]}" >/dev/null || fail "an installed example does not list"
 
 desktop=$prefix/share/applications/taltomerix3.desktop

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -125,7 +126,10 @@ TEST_F(DesktopTest, ExamplesAndTheGuideComeAfterTheExploreMenusOwnItemsAndOpenRe
     const QStringList explore = ActionTexts(Ui().explore);
     const qsizetype redo = explore.indexOf(QStringLiteral("Redo"));
     ASSERT_GE(redo, 0);
-    EXPECT_EQ(explore.mid(redo + 1), QStringList({"-", "Examples", "User Guide"}));
+    // After the menu's first tools, whatever else joins it later.
+    const qsizetype examples = explore.indexOf(QStringLiteral("Examples"));
+    EXPECT_GT(examples, redo);
+    EXPECT_EQ(explore.indexOf(QStringLiteral("User Guide")), examples + 1);
     const QStringList file = ActionTexts(Ui().file);
     EXPECT_EQ(file.mid(file.indexOf(QStringLiteral("Exit"))), QStringList({"Exit", "-", "Open Recent"}));
 }
@@ -244,9 +248,11 @@ TEST_F(DesktopTest, EveryControlWhoseCaptionDoesNotSayWhatItDoesHasATip)
 TEST_F(DesktopTest, TheUserGuideOpensAtItsContentsAndEveryPageIsReachedByWorkingLinks)
 {
     StartWindow();
-    QAction* open = Ui().explore->actions().back();
-    ASSERT_EQ(open->text(), QStringLiteral("User Guide"));
-    open->trigger();
+    const QList<QAction*> explore = Ui().explore->actions();
+    const auto open = std::find_if(explore.begin(), explore.end(),
+                                   [](const QAction* action) { return action->text() == QStringLiteral("User Guide"); });
+    ASSERT_NE(open, explore.end());
+    (*open)->trigger();
     UserGuide& guide = Window().Guide();
     EXPECT_TRUE(guide.isVisible());
     EXPECT_EQ(guide.Browser().source(), UserGuide::Contents);
