@@ -31,9 +31,10 @@ std::vector<Extended> Arguments(Extended low, Extended high)
 }
 
 // Independent calls (throughput), or each call's argument waiting for the previous result
-// (latency, as when a power needs its logarithm first).
-template <bool chained>
-void PerCall(benchmark::State& state, Extended (*function)(Extended), Extended low, Extended high)
+// (latency, as when a power needs its logarithm first). Called as the laws call them: the model's
+// functions inline, the library's through its entry points.
+template <bool chained, typename Function>
+void PerCall(benchmark::State& state, Function function, Extended low, Extended high)
 {
     const std::vector<Extended> arguments = Arguments(low, high);
     for (auto _ : state) {
@@ -112,29 +113,23 @@ private:
     std::map<std::string, double> nanoseconds_;
 };
 
+template <typename Library, typename Own>
+void RegisterFunction(const std::string& name, Library library, Own own, Extended low, Extended high)
+{
+    benchmark::RegisterBenchmark(("library/" + name + "/independent").c_str(), PerCall<false, Library>, library, low, high);
+    benchmark::RegisterBenchmark(("own/" + name + "/independent").c_str(), PerCall<false, Own>, own, low, high);
+    benchmark::RegisterBenchmark(("library/" + name + "/chained").c_str(), PerCall<true, Library>, library, low, high);
+    benchmark::RegisterBenchmark(("own/" + name + "/chained").c_str(), PerCall<true, Own>, own, low, high);
+}
+
 void RegisterAll()
 {
-    struct Function {
-        std::string name;
-        Extended (*library)(Extended);
-        Extended (*own)(Extended);
-        Extended low, high;
-    };
     // Arguments like the laws': exponents -b/r and -2 ln r, distances, and 0.1 r.
-    const Function functions[] = {
-        {"exp", [](Extended x) { return static_cast<Extended>(expl(x)); }, Exponential, -20, 2},
-        {"log", [](Extended x) { return static_cast<Extended>(logl(x)); }, Logarithm, 0.01L, 20},
-        {"sin", [](Extended x) { return static_cast<Extended>(sinl(x)); }, Sine, 0, 2},
-        {"cos", [](Extended x) { return static_cast<Extended>(cosl(x)); }, Cosine, 0, 2},
-        {"sincos", LibrarySineCosine, OwnSineCosine, 0, 2},
-    };
-    for (const Function& f : functions)
-        for (const bool chained : {false, true}) {
-            const std::string calls = chained ? "/chained" : "/independent";
-            const auto perCall = chained ? PerCall<true> : PerCall<false>;
-            benchmark::RegisterBenchmark(("library/" + f.name + calls).c_str(), perCall, f.library, f.low, f.high);
-            benchmark::RegisterBenchmark(("own/" + f.name + calls).c_str(), perCall, f.own, f.low, f.high);
-        }
+    RegisterFunction("exp", [](Extended x) { return static_cast<Extended>(expl(x)); }, [](Extended x) { return Exponential(x); }, -20, 2);
+    RegisterFunction("log", [](Extended x) { return static_cast<Extended>(logl(x)); }, [](Extended x) { return Logarithm(x); }, 0.01L, 20);
+    RegisterFunction("sin", [](Extended x) { return static_cast<Extended>(sinl(x)); }, [](Extended x) { return Sine(x); }, 0, 2);
+    RegisterFunction("cos", [](Extended x) { return static_cast<Extended>(cosl(x)); }, [](Extended x) { return Cosine(x); }, 0, 2);
+    RegisterFunction("sincos", LibrarySineCosine, OwnSineCosine, 0, 2);
     benchmark::RegisterBenchmark("E pair floor/equal", ELawPairFloor<false>);
     benchmark::RegisterBenchmark("E pair floor/distinct", ELawPairFloor<true>);
 }

@@ -44,8 +44,17 @@ def on_grid(value, step_exponent):
     return literal, exact
 
 
+def double_value(value):
+    return mpmath.libmp.to_float(mpf(value)._mpf_, rnd=mpmath.libmp.round_nearest)
+
+
 def double(value):
-    return float(value).hex()
+    """The double nearest to value, in Python's exact hexadecimal form."""
+    return double_value(value).hex()
+
+
+def footer(out):
+    out.write("\n} // namespace taon\n")
 
 
 def header(out, what):
@@ -55,16 +64,16 @@ def header(out, what):
 
 def exponential_table(path, entries=128):
     with open(path, "w") as out:
-        header(out, f"2^(j/{entries}) for j = 0 to {entries - 1}: the extended value nearest to it and the rest.")
-        out.write('#include "model/taon_state.h"\n\n')
+        header(out, f"2^(j/{entries}) for j = 0 to {entries - 1}: the double nearest to it and the rest.")
+        out.write('#include "model/taon_state.h"\n\nnamespace taon {\n\n')
         out.write(f"inline constexpr int ExponentialTableBits = {entries.bit_length() - 1};\n\n")
         his, los = [], []
         for j in range(entries):
             value = mpf(2) ** (mpf(j) / entries)
-            literal, hi = extended(value)
-            his.append(literal)
+            hi = mpf(double_value(value))
+            his.append(double(hi))
             los.append(double(value - hi))
-        out.write(f"inline constexpr Extended ExponentialTableHigh[{entries}] = {{\n")
+        out.write(f"inline constexpr double ExponentialTableHigh[{entries}] = {{\n")
         out.writelines(f"    {v},\n" for v in his)
         out.write("};\n\n")
         out.write(f"inline constexpr double ExponentialTableLow[{entries}] = {{\n")
@@ -73,22 +82,25 @@ def exponential_table(path, entries=128):
         ln2 = mpmath.log(2)
         step = ln2 / entries
         high_literal, high = extended(step, 42)
+        high_value = mpf(double_value(high))
+        assert high_value == high
         out.write(f"// ln 2 / {entries} as a 42-bit part, whose products with 22-bit integers are exact, and the rest.\n")
-        out.write(f"inline constexpr Extended ExponentialStepHigh = {high_literal};\n")
-        out.write(f"inline constexpr Extended ExponentialStepLow = {extended(step - high)[0]};\n")
-        out.write(f"inline constexpr Extended ExponentialStepsPerUnit = {extended(entries / ln2)[0]};\n")
-        # Taylor coefficients 1/n! of exp(r) - 1.
+        out.write(f"inline constexpr double ExponentialStepHigh = {double(high)};\n")
+        out.write(f"inline constexpr double ExponentialStepLow = {double(step - high)};\n")
+        out.write(f"inline constexpr double ExponentialStepsPerUnit = {double(entries / ln2)};\n")
+        # Taylor coefficients 1/n! of exp(r) - 1; doubles are close enough for n >= 3, where r^n < 2^-25.
         for n in range(2, 7):
-            out.write(f"inline constexpr Extended ExponentialCoefficient{n} = {extended(1 / mpmath.factorial(n))[0]};\n")
+            out.write(f"inline constexpr double ExponentialCoefficient{n} = {double(1 / mpmath.factorial(n))};\n")
+        footer(out)
 
 
 def logarithm_table(path, entries=256, divisor_bits=12, grid=-49):
     with open(path, "w") as out:
         header(out, f"For m near 1 + i/{entries}: a {divisor_bits}-bit divisor c near 1/m, as c 2^{divisor_bits - 63}, and -ln c in two parts.")
-        out.write('#include "model/taon_state.h"\n\n')
+        out.write('#include "model/taon_state.h"\n\nnamespace taon {\n\n')
         out.write(f"inline constexpr int LogarithmTableBits = {entries.bit_length() - 1};\n")
         out.write(f"inline constexpr int LogarithmDivisorBits = {divisor_bits};\n\n")
-        out.write("struct LogarithmEntry {\n    Extended scaledDivisor, minusLogHigh, minusLogLow;\n};\n\n")
+        out.write("struct LogarithmEntry {\n    double scaledDivisor, minusLogHigh, minusLogLow;\n};\n\n")
         out.write(f"inline constexpr LogarithmEntry LogarithmTable[{entries + 1}] = {{\n")
         worst = mpf(0)
         for i in range(entries + 1):
@@ -101,20 +113,23 @@ def logarithm_table(path, entries=256, divisor_bits=12, grid=-49):
             minus_log = -mpmath.log(c)
             high_literal, high = on_grid(minus_log, grid)
             scaled = c * mpf(2) ** (divisor_bits - 63)
-            out.write(f"    {{{extended(scaled)[0]}, {high_literal}, {extended(minus_log - high)[0]}}},\n")
+            assert mpf(double_value(scaled)) == scaled and mpf(double_value(high)) == high
+            out.write(f"    {{{double(scaled)}, {double(high)}, {double(minus_log - high)}}},\n")
         out.write("};\n\n")
         assert worst < mpf(2) ** -9 + mpf(2) ** -12, worst
         ln2 = mpmath.log(2)
         high_literal, high = on_grid(ln2, grid)
         out.write(f"// ln 2 on the same grid of 2^{grid} as the table's high parts, and the rest.\n")
-        out.write(f"inline constexpr Extended LogarithmLn2High = {high_literal};\n")
-        out.write(f"inline constexpr Extended LogarithmLn2Low = {extended(ln2 - high)[0]};\n")
+        assert mpf(double_value(high)) == high
+        out.write(f"inline constexpr double LogarithmLn2High = {double(high)};\n")
+        out.write(f"inline constexpr double LogarithmLn2Low = {double(ln2 - high)};\n")
+        footer(out)
 
 
 def sine_cosine_constants(path):
     with open(path, "w") as out:
         header(out, "pi/2 in pieces, 2/pi, and the Taylor coefficients of the sine and the cosine.")
-        out.write('#include "model/taon_state.h"\n\n')
+        out.write('#include "model/taon_state.h"\n\nnamespace taon {\n\n')
         half_pi = mpmath.pi / 2
         rest = half_pi
         out.write("// Four 32-bit pieces, whose products with integers below 2^32 are exact, and the rest.\n")
@@ -134,6 +149,7 @@ def sine_cosine_constants(path):
         out.write("};\ninline constexpr Extended CosineCoefficients[9] = {\n")
         out.writelines(f"    {v},\n" for v in cosines)
         out.write("};\n")
+        footer(out)
 
 
 exponential_table("src/model/exponential_table.h")

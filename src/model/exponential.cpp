@@ -1,11 +1,7 @@
 #include "model/exponential.h"
 
 #include <array>
-#include <cmath>
 #include <limits>
-
-#include "model/exponential_table.h"
-#include "model/extended_bits.h"
 
 namespace taon {
 
@@ -16,8 +12,6 @@ constexpr Extended OverflowAbove = 0xB17217F7D1CF79ABp-50L;
 constexpr Extended ZeroBelow = -0xB21DFE7F09E2BAA9p-50L;
 // Inside it the result is a normal number and the scale 2^m one too.
 constexpr Extended NormalWithin = 11354;
-// Below it e^x rounds to 1 (or just below it) and r * r below could underflow.
-constexpr Extended NegligibleWithin = 0x1p-66L;
 
 // 2^m for normal results, as a product of two table entries: a load, not a store and a reload.
 constexpr int PowerLowBits = 7;
@@ -41,39 +35,22 @@ Extended NormalPowerOfTwo(int m)
     return PowerLow[m & ((1 << PowerLowBits) - 1)] * PowerHigh[(m >> PowerLowBits) + PowerHighCount];
 }
 
-// e^x = 2^m * y: x = (128 m + j) ln 2 / 128 + r with |r| <= ln 2 / 256, and y = 2^(j/128) e^r.
-struct Split {
-    Extended y;
-    int m;
-};
+} // namespace
 
-[[gnu::always_inline]] inline Split SplitExponential(Extended x)
-{
-    const Extended shifted = x * ExponentialStepsPerUnit + RoundingShift;
-    const std::int64_t k = ShiftedInteger(shifted);
-    const Extended kf = shifted - RoundingShift;
-    // x - kf * high is exact: the product is, and it is close to x.
-    const Extended r = (x - kf * ExponentialStepHigh) - kf * ExponentialStepLow;
-    const Extended r2 = r * r;
-    const Extended q = (ExponentialCoefficient2 + r * ExponentialCoefficient3) +
-                       r2 * ((ExponentialCoefficient4 + r * ExponentialCoefficient5) + r2 * ExponentialCoefficient6);
-    const Extended expMinusOne = r + r2 * q;
-    const int j = static_cast<int>(k & ((1 << ExponentialTableBits) - 1));
-    const Extended high = ExponentialTableHigh[j];
-    const Extended y = high + (static_cast<Extended>(ExponentialTableLow[j]) + high * expMinusOne);
-    return {y, static_cast<int>(k >> ExponentialTableBits)};
-}
-
-[[gnu::noinline]] Extended OutsideNormalRange(Extended x)
+Extended ExponentialOutsideDoubleRange(Extended x)
 {
     if (std::isnan(x))
         return x + x;
+    if (std::fabs(x) < NormalWithin) {
+        const ExponentialSplit split = SplitExponential(x);
+        return split.y * NormalPowerOfTwo(split.m);
+    }
     if (x > 0) {
         if (x == std::numeric_limits<Extended>::infinity())
             return x;
         if (x > OverflowAbove)
             return AtRunTime(std::numeric_limits<Extended>::max()) * 2;
-        const Split split = SplitExponential(x);
+        const ExponentialSplit split = SplitExponential(x);
         return split.y * PowerOfTwo(split.m - 1) * 2;
     }
     if (x == -std::numeric_limits<Extended>::infinity())
@@ -82,25 +59,11 @@ struct Split {
         return AtRunTime(std::numeric_limits<Extended>::min()) * std::numeric_limits<Extended>::min();
     // One rounding, into the subnormal range. The true result is never exact, so a tiny one
     // raises underflow even where the rounded value happens to be exact, as the library's does.
-    const Split split = SplitExponential(x);
+    const ExponentialSplit split = SplitExponential(x);
     const Extended result = split.y * PowerOfTwo(split.m + 64) * 0x1p-64L;
     if (result < std::numeric_limits<Extended>::min())
         return result + AtRunTime(std::numeric_limits<Extended>::min()) * std::numeric_limits<Extended>::min();
     return result;
-}
-
-} // namespace
-
-Extended Exponential(Extended x)
-{
-    const Extended magnitude = std::fabs(x);
-    // A quiet comparison: a NaN raises nothing.
-    if (!std::isless(magnitude, NormalWithin))
-        return OutsideNormalRange(x);
-    if (magnitude < NegligibleWithin)
-        return 1 + x;
-    const Split split = SplitExponential(x);
-    return split.y * NormalPowerOfTwo(split.m);
 }
 
 } // namespace taon

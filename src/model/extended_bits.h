@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,7 +21,11 @@ inline ExtendedBits BitsOf(Extended value)
 {
     ExtendedBits bits;
     std::memcpy(&bits.significand, &value, sizeof bits.significand);
-    std::memcpy(&bits.signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8, sizeof bits.signAndExponent);
+    // A load of exactly the two bytes: the compiler would load more, past the end of the value
+    // just stored, and such a load waits until the store has left for the cache.
+    std::uint32_t signAndExponent;
+    asm("movzwl 8(%1), %0" : "=r"(signAndExponent) : "r"(&value), "m"(value));
+    bits.signAndExponent = static_cast<std::uint16_t>(signAndExponent);
     return bits;
 }
 
@@ -44,6 +49,21 @@ inline constexpr std::uint64_t RoundingShiftSignificand = 0xC000000000000000;
 inline std::int64_t ShiftedInteger(Extended shifted)
 {
     return static_cast<std::int64_t>(BitsOf(shifted).significand - RoundingShiftSignificand);
+}
+
+// An integer-valued x below 2^63 in magnitude as an integer: a store of the integer, cheaper than
+// a store of the whole extended value.
+inline std::int64_t IntegerOf(Extended integral)
+{
+    std::int64_t integer;
+    asm("fistpll %0" : "=m"(integer) : "t"(integral) : "st");
+    return integer;
+}
+
+// 2^n for -1022 <= n <= 1023, as a double: multiplying by it is a load of 8 bytes, not 10.
+inline double DoublePowerOfTwo(int n)
+{
+    return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
 }
 
 // The value, hidden from the compiler: arithmetic on it happens at run time and raises its flags.

@@ -189,24 +189,17 @@ void BottomPanel::Place(int top, int width)
     ui_.listing->SetColumnWidth((w - 30) / 6);
 }
 
-void BottomPanel::ShowIdleLook()
+void BottomPanel::ShowRunLook(bool running)
 {
-    ui_.go->setText(QStringLiteral("Go"));
-    ui_.go->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui_.go->setDefault(true);
-    ui_.shapeRed->SetBrush(Maroon);
-    ui_.shapeLime->SetBrush(Lime);
-    ui_.nullVelocities->setEnabled(true);
-}
-
-void BottomPanel::ShowRunningLook()
-{
-    ui_.go->setText(QStringLiteral("Stop"));
-    ui_.go->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    ui_.go->setDefault(false);
-    ui_.shapeRed->SetBrush(Red);
-    ui_.shapeLime->SetBrush(Green);
-    ui_.nullVelocities->setEnabled(false);
+    ui_.go->setText(running ? QStringLiteral("Stop") : QStringLiteral("Go"));
+    ui_.go->setIcon(style()->standardIcon(running ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogOkButton));
+    ui_.go->setDefault(!running);
+    ui_.shapeRed->SetBrush(running ? Red : Maroon);
+    ui_.shapeLime->SetBrush(running ? Green : Lime);
+    ui_.nullVelocities->setEnabled(!running);
+    if (!running)
+        return;
+    // "Yes Null" lasts until the next Go.
     ui_.nullVelocities->setText(QStringLiteral("0"));
     SetTextColour(ui_.nullVelocities, Maroon);
 }

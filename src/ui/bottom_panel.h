@@ -60,8 +60,8 @@ public:
     // leave.
     void Place(int top, int width);
 
-    void ShowIdleLook();
-    void ShowRunningLook();
+    // Go's caption and icon, the two lights and the "0" button, idle or running.
+    void ShowRunLook(bool running);
     // The "0" button after it nulled the velocities; the next Go sets its caption back.
     void ShowVelocitiesNulled();
 

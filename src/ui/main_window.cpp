@@ -324,10 +324,7 @@ void MainWindow::SetGoEnabled(bool enabled) { Panel().go->setEnabled(enabled); }
 
 void MainWindow::ShowRunLook(bool running)
 {
-    if (running)
-        ui_.bottomPanel->ShowRunningLook();
-    else
-        ui_.bottomPanel->ShowIdleLook();
+    ui_.bottomPanel->ShowRunLook(running);
     // The images cannot change under a run.
     ui_.images->setEnabled(!running);
     ui_.taons->setEnabled(!running);
