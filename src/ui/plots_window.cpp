@@ -43,8 +43,9 @@ QString KindCaption(QuantityKind kind)
     }
 }
 
-// The display's rate: drawing more often shows nothing more and takes time from the run.
-constexpr int DisplayIntervalMs = 16;
+// How often the plots follow a run: a chart redraw costs milliseconds, taken from the run's steps
+// (at the display's rate, 16 ms, seven plots slowed a 48-taon run fourfold).
+constexpr int DisplayIntervalMs = 250;
 
 QSpinBox* SlotBox(int value, QWidget* parent)
 {
