@@ -123,10 +123,8 @@ void ComputePairs(const ForcePass& p, TermMatrix& terms, int begin, int end)
             ofB = Parts::OfB(d, p.b[k]);
             StoreTerms<axes>(terms[i][k], Parts::Factor(d, p.a[k], p.b[k], ofB), dx, dy, dz, r);
         }
-        if (pair.mirror) {
-            for (int c = 0; c < axes; ++c)
-                terms[k][i][c] = -terms[i][k][c];
-        } else if (pair.onSecond) {
+        // A mirrored pair's second terms are never stored: the sums subtract the first's.
+        if (pair.onSecond && !pair.mirror) {
             if (!pair.shareOfB)
                 ofB = Parts::OfB(d, p.b[i]);
             StoreTerms<axes>(terms[k][i], Parts::Factor(d, p.a[i], p.b[i], ofB), p.x[k] - p.x[i],
@@ -145,11 +143,23 @@ void SumTerms(ForcePass& p)
         for (int k = 0; k < p.count; ++k) {
             if (k == i)
                 continue;
-            const Triple& t = p.terms[p.pairOwner[p.pairOf[i][k]]][i][k];
-            sx += t[0];
-            if constexpr (axes == 3) {
-                sy += t[1];
-                sz += t[2];
+            const int n = p.pairOf[i][k];
+            const TermMatrix& terms = p.terms[p.pairOwner[n]];
+            // s - t is s + (-t) to the last bit, in every rounding and for zeros of either sign.
+            if (p.pairs[n].mirror && p.pairs[n].second == i) {
+                const Triple& t = terms[k][i];
+                sx -= t[0];
+                if constexpr (axes == 3) {
+                    sy -= t[1];
+                    sz -= t[2];
+                }
+            } else {
+                const Triple& t = terms[i][k];
+                sx += t[0];
+                if constexpr (axes == 3) {
+                    sy += t[1];
+                    sz += t[2];
+                }
             }
         }
         p.sums[i] = {sx, sy, sz};
