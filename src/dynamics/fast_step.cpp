@@ -46,9 +46,9 @@ bool FiniteEncoding(const Extended& value)
 
 // An unordered pair of taons and which of the two the pass moves. When both move and have the
 // same B, the partner-dependent transcendental part is computed once for both; when they also have
-// the same A, the factor is the same and the second taon's terms are the first's negated (the
-// coordinate differences are exact negations, and rounding is symmetric; a zero term may change
-// its sign, which no sum starting from +0 can see).
+// the same A, the factor is the same and the second taon's terms are the first's negated, so its
+// sums subtract the first's terms (the coordinate differences are exact negations, and rounding
+// is symmetric; a zero term may change its sign, which no sum starting from +0 can see).
 struct Pair {
     std::uint8_t first, second;
     bool onFirst, onSecond, shareOfB, mirror;
@@ -123,7 +123,6 @@ void ComputePairs(const ForcePass& p, TermMatrix& terms, int begin, int end)
             ofB = Parts::OfB(d, p.b[k]);
             StoreTerms<axes>(terms[i][k], Parts::Factor(d, p.a[k], p.b[k], ofB), dx, dy, dz, r);
         }
-        // A mirrored pair's second terms are never stored: the sums subtract the first's.
         if (pair.onSecond && !pair.mirror) {
             if (!pair.shareOfB)
                 ofB = Parts::OfB(d, p.b[i]);
