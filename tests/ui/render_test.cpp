@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/render_command.h"
 #include "taon_fixtures.h"
+#include "ui/explore_tools.h"
 #include "ui/picture_widget.h"
 #include "window_fixture.h"
 
