@@ -4,7 +4,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
-#include "app/command_line.h"
+#include "command_line_call.h"
 #include "app/run_progress.h"
 #include "taon_fixtures.h"
 
@@ -15,18 +15,6 @@ using fixtures::ReadBytes;
 using fixtures::TaonFileBytes;
 using fixtures::TempDir;
 using fixtures::WriteBytes;
-
-struct Outcome {
-    int exitCode;
-    std::string out, err;
-};
-
-Outcome Call(const std::vector<std::string>& args, bool errIsTerminal = false)
-{
-    std::ostringstream out, err;
-    const int code = RunCommandLine(args, '.', out, err, errIsTerminal);
-    return {code, out.str(), err.str()};
-}
 
 TEST(CommandLineHelp, EachSubcommandHasItsOwnHelp)
 {
@@ -174,7 +162,7 @@ TEST(RunProgressLine, AShortRunOnATerminalLeavesStandardErrorEmpty)
     const std::string in = (dir / "in.tao").string();
     WriteBytes(in, TaonFileBytes({}, {{.slot = 1, .x = 1}, {.slot = 2, .x = -1}}));
     for (const char* quiet : {"--quiet", "-q", "--cool"}) {
-        const Outcome outcome = Call({"run", in, "--steps", "3", "--output", (dir / "out.tao").string(), quiet}, true);
+        const Outcome outcome = Call({"run", in, "--steps", "3", "--output", (dir / "out.tao").string(), quiet}, '.', true);
         EXPECT_EQ(outcome.exitCode, ExitOk);
         EXPECT_EQ(outcome.err, "") << quiet;
     }

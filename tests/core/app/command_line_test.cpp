@@ -2,10 +2,9 @@
 
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 #include <sys/wait.h>
 
-#include "app/command_line.h"
+#include "command_line_call.h"
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
 #include "taon_fixtures.h"
@@ -18,18 +17,6 @@ using fixtures::ReadBytes;
 using fixtures::TaonFileBytes;
 using fixtures::TempDir;
 using fixtures::WriteBytes;
-
-struct Outcome {
-    int exitCode;
-    std::string out, err;
-};
-
-Outcome Call(const std::vector<std::string>& args, char localeSeparator = '.')
-{
-    std::ostringstream out, err;
-    const int code = RunCommandLine(args, localeSeparator, out, err);
-    return {code, out.str(), err.str()};
-}
 
 // The built program itself, with its output captured in files of the directory.
 Outcome Program(const TempDir& dir, const std::string& arguments, const std::string& shellPrefix = "")
