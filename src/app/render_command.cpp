@@ -1,8 +1,7 @@
 #include "app/render_command.h"
 
 #include <CLI/CLI.hpp>
-#include <QFont>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 
 #include <cstdio>
@@ -23,29 +22,23 @@
 #include "picture/scene_drawing.h"
 #include "picture/trail_drawing.h"
 #include "picture/view_commands.h"
+#include "ui/window_layout.h"
 
 namespace taon {
 
 namespace {
 
-// Text needs a Qt application for its fonts. Rendering shows no window, so it asks for no display:
-// the offscreen platform, whatever QT_QPA_PLATFORM says (an argument takes precedence).
-std::unique_ptr<QGuiApplication> OffscreenApplication()
+// Text needs a Qt application for its fonts, and the window's layout for the default size.
+// Rendering shows no window, so it asks for no display: the offscreen platform, whatever
+// QT_QPA_PLATFORM says (an argument takes precedence).
+std::unique_ptr<QApplication> OffscreenApplication()
 {
     if (QCoreApplication::instance())
         return nullptr;
     static int argc = 3;
     static char name[] = "taltomerix3", option[] = "-platform", platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// The window's font: the application's default at 11 pixels.
-QFont WindowFont()
-{
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(11);
-    return font;
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 // The view of the taon image after the window's start-up, for a picture area of the given size.
@@ -103,12 +96,11 @@ std::string RenderCommand::Synopsis() const
 
 int RenderCommand::Execute(const Console& console)
 {
-    const PictureSize size =
-        sizeOption_->count() ? PictureSizeOption(size_) : PictureSize{DefaultPictureWidth, DefaultPictureHeight};
+    const std::optional<PictureSize> givenSize =
+        sizeOption_->count() ? std::optional(PictureSizeOption(size_)) : std::nullopt;
     const std::int32_t steps = StepCountOption(steps_);
-    const std::optional<int> trail =
-        trailOption_->count() ? std::optional(WholeNumberOption("--trail", trail_, 1, TrailStore::MaxLength))
-                              : std::nullopt;
+    const bool drawTrails = trailOption_->count() > 0;
+    const int trailLength = drawTrails ? WholeNumberOption("--trail", trail_, 1, TrailStore::MaxLength) : 1;
     const std::int32_t frames = framesOption_->count() ? WholeNumberOption("--frames", frames_, 1) : 1;
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
@@ -116,10 +108,12 @@ int RenderCommand::Execute(const Console& console)
     TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record);
 
     const auto application = OffscreenApplication();
+    const QSize windowPicture = StartUpPictureAreaSize();
+    const PictureSize size = givenSize.value_or(PictureSize{windowPicture.width(), windowPicture.height()});
     const QFont font = WindowFont();
     ViewState view = StartUpView(size.width, size.height);
     QImage picture(size.width, size.height, QImage::Format_RGB32);
-    TrailStore trails(trail.value_or(1));
+    TrailStore trails(trailLength);
     TrailDrawing trailDrawing(trails);
 
     ProbeValues probe;
@@ -138,7 +132,7 @@ int RenderCommand::Execute(const Console& console)
         for (std::int64_t k = 0; k < count; ++k) {
             RunStep(state, probe, options, ListedValues::Positions);
             ++done;
-            if (trail)
+            if (drawTrails)
                 trails.Record(state);
             progress.StepDone(done);
         }
@@ -150,7 +144,7 @@ int RenderCommand::Execute(const Console& console)
             return fault("step " + std::to_string(done + 1), error);
         }
         try {
-            DrawTaons(picture, font, state, view, numbers_, false, trail ? &trailDrawing : nullptr);
+            DrawTaons(picture, font, state, view, numbers_, false, drawTrails ? &trailDrawing : nullptr);
         } catch (const FloatError& error) {
             return fault("drawing step " + std::to_string(done), error);
         }

@@ -7,11 +7,6 @@
 
 namespace taon {
 
-// The size of the window's picture area after start-up: the window's default width by the top of
-// its bottom panel.
-inline constexpr int DefaultPictureWidth = 604;
-inline constexpr int DefaultPictureHeight = 228;
-
 // The name of frame k (from 1): "movie.png" gives "movie-000001.png".
 std::string FrameName(const std::string& output, int frame);
 

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "taon_fixtures.h"
 #include "ui/explore_tools.h"
 #include "ui/picture_widget.h"
+#include "ui/window_layout.h"
 #include "window_fixture.h"
 
 namespace taon {
@@ -23,7 +25,11 @@ protected:
         square = PathOf("square.tao");
         fixtures::WriteBytes(square, fixtures::EasySquareFileBytes());
         RememberFile(PathOf("missing.tao")); // the window starts on the easy square too
-        StartWindow();
+        // A frame would narrow the picture area, and the window centres its picture on its width
+        // frame included; the rendered picture is that of a window with no frame.
+        StartWindow().setWindowFlag(Qt::FramelessWindowHint);
+        Window().show(); // the window draws its start-up picture as it shows
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     }
 
     int Render(std::vector<std::string> args)
@@ -55,7 +61,7 @@ TEST_F(RenderTest, EasySquareIsThePictureOfTheWindowPixelForPixel)
 
 TEST_F(RenderTest, DefaultSizeIsThatOfTheWindowsPictureArea)
 {
-    EXPECT_EQ(Shown().size(), QSize(DefaultPictureWidth, DefaultPictureHeight));
+    EXPECT_EQ(Shown().size(), StartUpPictureAreaSize());
     ASSERT_EQ(Render({"--output", PathOf("default.png")}), ExitOk) << err.str();
     EXPECT_EQ(Written("default.png"), Shown());
 }

@@ -2,13 +2,17 @@
 // run here, through a fault too.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/command_line_call.h"
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
+#include "file_size_limit.h"
 #include "taon_fixtures.h"
 
 namespace taon {
@@ -72,14 +76,6 @@ TaonState Loaded(const std::string& bytes)
     return state;
 }
 
-int Call(const std::vector<std::string>& args, std::string& err)
-{
-    std::ostringstream out, errors;
-    const int code = RunCommandLine(args, '.', out, errors);
-    err = errors.str();
-    return code;
-}
-
 TEST(RunRecord, SeriesHoldsStepZeroEveryKthStepAndTheLastValueByValue)
 {
     TempDir dir;
@@ -89,12 +85,9 @@ TEST(RunRecord, SeriesHoldsStepZeroEveryKthStepAndTheLastValueByValue)
                          {.slot = 9, .a = 3, .b = 1.5L, .z = 0.25L, .w = -0.5L}});
     fixtures::WriteBytes(dir / "three.tao", bytes);
     for (const int every : {1, 3}) {
-        std::string err;
-        ASSERT_EQ(Call({"run", dir / "three.tao", "--steps", "10", "--output", dir / "out.tao", "--law", "PE",
-                        "--record", dir / "series.csv", "--every", std::to_string(every)},
-                       err),
-                  ExitOk)
-            << err;
+        const Outcome run = Call({"run", dir / "three.tao", "--steps", "10", "--output", dir / "out.tao", "--law", "PE",
+                                  "--record", dir / "series.csv", "--every", std::to_string(every)});
+        ASSERT_EQ(run.exitCode, ExitOk) << run.err;
 
         const std::vector<Row> rows = SeriesRows(fixtures::ReadBytes(dir / "series.csv"));
         auto row = rows.cbegin();
@@ -118,11 +111,10 @@ TEST(RunRecord, FaultKeepsTheSeriesUpToTheLastCompletedStep)
     const std::string bytes = fixtures::TaonFileBytes(
         {.dt = 1}, {{.slot = 1, .a = 1, .b = 1}, {.slot = 2, .a = 1, .b = 1, .x = 0.3e2466L, .v = 0.3e2466L}});
     fixtures::WriteBytes(dir / "away.tao", bytes);
-    std::string err;
-    ASSERT_EQ(Call({"run", dir / "away.tao", "--steps", "100", "--output", dir / "out.tao", "--record",
-                    dir / "series.csv", "--every", "10"},
-                   err),
-              ExitFloatFault);
+    const Outcome run = Call({"run", dir / "away.tao", "--steps", "100", "--output", dir / "out.tao", "--record",
+                              dir / "series.csv", "--every", "10"});
+    ASSERT_EQ(run.exitCode, ExitFloatFault);
+    const std::string& err = run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.tao"));
     ASSERT_EQ(err.rfind("step ", 0), 0u) << err;
     const long faultStep = std::stol(err.substr(5));
@@ -144,13 +136,31 @@ TEST(RunRecord, SeriesThatCannotBeWrittenIsAnErrorBeforeAnyStep)
 {
     TempDir dir;
     fixtures::WriteBytes(dir / "in.tao", fixtures::EasySquareFileBytes());
-    std::string err;
-    EXPECT_EQ(Call({"run", dir / "in.tao", "--steps", "5", "--output", dir / "out.tao", "--record",
-                    dir / "no such folder" / "series.csv"},
-                   err),
-              ExitFileError);
-    EXPECT_NE(err.find("series.csv"), std::string::npos) << err;
+    const Outcome run = Call({"run", dir / "in.tao", "--steps", "5", "--output", dir / "out.tao", "--record",
+                              dir / "no such folder" / "series.csv"});
+    EXPECT_EQ(run.exitCode, ExitFileError);
+    EXPECT_NE(run.err.find("series.csv"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "out.tao"));
+}
+
+TEST(RunRecord, DiskFailingMidSeriesLeavesTheOldSeriesWholeAndNoOutput)
+{
+    TempDir dir;
+    fixtures::WriteBytes(dir / "in.tao", fixtures::EasySquareFileBytes());
+    fixtures::WriteBytes(dir / "series.csv", "the old series\n");
+    // About 900 bytes a step: the limit is reached some hundred steps into the run, after the
+    // writer has already flushed a part of the series.
+    constexpr rlim_t Limit = 100000;
+    Outcome run;
+    WithFileSizeLimit([&] {
+        run = Call({"run", dir / "in.tao", "--steps", "400", "--output", dir / "out.tao", "--record",
+                    dir / "series.csv"});
+    }, Limit);
+    EXPECT_EQ(run.exitCode, ExitFileError);
+    EXPECT_NE(run.err.find("series.csv"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(std::strerror(EFBIG)), std::string::npos) << run.err;
+    EXPECT_EQ(fixtures::ReadBytes(dir / "series.csv"), "the old series\n");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"in.tao", "series.csv"})) << "no output, no temporary file";
 }
 
 } // namespace
