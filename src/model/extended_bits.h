@@ -22,10 +22,11 @@ inline ExtendedBits BitsOf(Extended value)
     // Both parts from the one store of the value, and the exponent by a load of exactly its two
     // bytes: the compiler would load more, past the end of the value just stored, and such a load
     // waits until the store has left for the cache; or it would read the two parts from two
-    // stores of the value, one reloaded from the other.
+    // stores of the value, one reloaded from the other. The significand's register is written
+    // before the second load, so it must not be one the value's address is made of.
     std::uint64_t significand;
     std::uint32_t signAndExponent;
-    asm("movq %2, %0\n\tmovzwl 8+%2, %1" : "=r"(significand), "=r"(signAndExponent) : "m"(value));
+    asm("movq %2, %0\n\tmovzwl 8+%2, %1" : "=&r"(significand), "=r"(signAndExponent) : "m"(value));
     return {significand, static_cast<std::uint16_t>(signAndExponent)};
 }
 
