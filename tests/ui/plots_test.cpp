@@ -18,6 +18,7 @@
 #include "taon_fixtures.h"
 #include "ui/plot_view.h"
 #include "ui/plots_window.h"
+#include "ui/screen_placement.h"
 #include "window_fixture.h"
 
 namespace taon {
@@ -216,6 +217,24 @@ TEST_F(PlotsTest, PlotsAreAnItemOfTheExploreMenuAndTheirWindowIsNotModal)
     EXPECT_EQ(Plots().MenuAction()->text(), "Plots...");
     EXPECT_FALSE(Plots().isModal());
     EXPECT_TRUE(Plots().isWindow());
+}
+
+TEST(PlotsWindowPlace, BesideTheMainWindowWithinTheScreen)
+{
+    struct Case {
+        const char* name;
+        QRect screen, mainWindow, expected;
+    };
+    const QSize plots(574, 650);
+    const Case cases[] = {
+        {"room at the right", {0, 0, 1920, 1080}, {658, 300, 606, 460}, {1264, 300, 574, 650}},
+        {"room at the left only", {0, 0, 1920, 1080}, {1300, 100, 606, 460}, {726, 100, 574, 650}},
+        {"no room beside it", {0, 0, 1280, 1024}, {337, 282, 606, 460}, {0, 282, 574, 650}},
+        {"lifted to fit", {0, 0, 1280, 1024}, {337, 500, 606, 460}, {0, 374, 574, 650}},
+        {"shortened to fit", {0, 30, 800, 570}, {97, 100, 606, 460}, {0, 30, 574, 570}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceBeside(plots, c.mainWindow, c.screen), c.expected) << c.name;
 }
 
 } // namespace
