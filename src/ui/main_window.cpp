@@ -37,13 +37,12 @@
 #include "ui/screen_placement.h"
 #include "ui/start_up.h"
 #include "ui/user_dialogs.h"
+#include "ui/window_layout.h"
 
 namespace taon {
 
 namespace {
 
-// Outer size, frame included.
-constexpr QSize DefaultSize(604, 431);
 // Below this the probe strip or the bottom panel's controls would be cut off.
 constexpr int ProbeStripWidth = 593, ProbeStripBottom = 57;
 constexpr QSize SmallestClient(ProbeStripWidth, ProbeStripBottom + BottomPanel::Height);
@@ -107,9 +106,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
     LoadBuiltInResources();
     setWindowIcon(QIcon(QStringLiteral(":/taltomerix3.png")));
-    QFont windowFont = font();
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    setFont(WindowFont());
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -127,8 +124,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
         child->installEventFilter(this);
 
     centralWidget()->setMinimumSize(SmallestClient);
-    resize(DefaultSize);
-    PlaceCentredOnScreen(*this, DefaultSize);
+    resize(StartUpWindowSize);
+    PlaceCentredOnScreen(*this, StartUpWindowSize);
     layout()->activate();
     StartUp(state_, *this, errors_, StartFilePath());
     explore_ = new ExploreTools(*this, ui_.explore);
@@ -387,7 +384,7 @@ void MainWindow::CalculateCmClick()
     Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listed_, separator_); });
 }
 
-int MainWindow::PictureHeight() const { return centralWidget()->height() - BottomPanel::Height; }
+int MainWindow::PictureHeight() const { return PictureAreaHeight(centralWidget()->height()); }
 
 void MainWindow::PlaceControls()
 {
