@@ -67,6 +67,10 @@ struct ForcePass {
     std::array<Extended, MaxTaons> x{}, y{}, z{}, a{}, b{};
     std::array<bool, MaxTaons> moving{};
 
+    // The plan of the pairs holds while the taons, which of them move, and their A and B do.
+    int plannedCount = -1;
+    std::array<Extended, MaxTaons> plannedA{}, plannedB{};
+    std::array<bool, MaxTaons> plannedMoving{};
     int moverCount = 0;
     std::array<std::uint8_t, MaxTaons> movers{};
     int pairCount = 0;
@@ -183,8 +187,24 @@ PairKernel KernelOf(Law law)
     return nullptr;
 }
 
+bool PlanHolds(const ForcePass& p)
+{
+    if (p.plannedCount != p.count)
+        return false;
+    for (int i = 0; i < p.count; ++i)
+        if (p.plannedMoving[i] != p.moving[i] || !SameBits(p.plannedA[i], p.a[i]) || !SameBits(p.plannedB[i], p.b[i]))
+            return false;
+    return true;
+}
+
 void PlanPairs(ForcePass& p)
 {
+    if (PlanHolds(p))
+        return;
+    p.plannedCount = p.count;
+    p.plannedA = p.a;
+    p.plannedB = p.b;
+    p.plannedMoving = p.moving;
     p.moverCount = 0;
     p.pairCount = 0;
     for (int i = 0; i < p.count; ++i) {

@@ -169,6 +169,34 @@ INSTANTIATE_TEST_SUITE_P(AllLaws, FastStepLongRun,
                                     ParametersName(std::get<1>(info.param));
                          });
 
+// Parameters edited between steps, as the editor does: two taons made unlike in their last bit, a
+// B that no longer matches, then all alike again. The next step must see each edit.
+class FastStepEdits : public testing::TestWithParam<StepThreading> {};
+
+TEST_P(FastStepEdits, SeeParametersChangedBetweenSteps)
+{
+    Lockstep run;
+    run.literal = RandomState(20, Parameters::Equal, 31, 2);
+    run.fast = run.literal;
+    run.options = {Law::PE, false, false};
+    run.threading = GetParam();
+    const Extended a = run.literal.A[3], b = run.literal.B[3];
+    const std::function<void(TaonState&)> edits[] = {
+        [](TaonState& s) { s.A[3] = std::nextafter(s.A[3], Extended{2}); },
+        [](TaonState& s) { s.B[10] = std::nextafter(s.B[10], Extended{0}); },
+        [a, b](TaonState& s) { s.A[3] = a; s.B[10] = b; },
+    };
+    ASSERT_TRUE(run.Steps(2));
+    for (const auto& edit : edits) {
+        edit(run.literal);
+        edit(run.fast);
+        ASSERT_TRUE(run.Steps(2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothThreadings, FastStepEdits, BothThreadings,
+                         [](const testing::TestParamInfo<StepThreading>& info) { return ThreadingName(info.param); });
+
 // Ensembles too small for any pair, or with only held taons, or where all 48 slots hold a taon.
 struct SizeCase {
     int present;
