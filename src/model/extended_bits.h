@@ -19,15 +19,14 @@ struct ExtendedBits {
 
 inline ExtendedBits BitsOf(Extended value)
 {
-    // Both parts from the one store of the value, and the exponent by a load of exactly its two
-    // bytes: the compiler would load more, past the end of the value just stored, and such a load
-    // waits until the store has left for the cache; or it would read the two parts from two
-    // stores of the value, one reloaded from the other. The significand's register is written
-    // before the second load, so it must not be one the value's address is made of.
-    std::uint64_t significand;
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, &value, sizeof bits.significand);
+    // A load of exactly the two bytes: the compiler would load more, past the end of the value
+    // just stored, and such a load waits until the store has left for the cache.
     std::uint32_t signAndExponent;
-    asm("movq %2, %0\n\tmovzwl 8+%2, %1" : "=&r"(significand), "=r"(signAndExponent) : "m"(value));
-    return {significand, static_cast<std::uint16_t>(signAndExponent)};
+    asm("movzwl 8(%1), %0" : "=r"(signAndExponent) : "r"(&value), "m"(value));
+    bits.signAndExponent = static_cast<std::uint16_t>(signAndExponent);
+    return bits;
 }
 
 // 2^n for -16382 <= n <= 16383.
