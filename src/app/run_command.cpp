@@ -52,9 +52,10 @@ int RunCommand::Execute(const Console& console)
 
     TaonState state;
     state.Count = MaxTaons;
+    PicturePoints points;
     TaonFileRecord record{};
     ReadTaonFile(input_, record);
-    LoadSnapshot(record, state);
+    LoadSnapshot(record, state, points);
     if (dt)
         state.Dt = *dt;
 
@@ -63,7 +64,7 @@ int RunCommand::Execute(const Console& console)
     const auto started = std::chrono::steady_clock::now();
     for (std::int32_t step = 1; step <= steps; ++step) {
         try {
-            RunStep(state, probe, options, ListedValues::Positions);
+            RunStep(state, points, probe, options, ListedValues::Positions);
         } catch (const FloatError& fault) {
             progress.Finish();
             console.err << "step " << step << ": " << fault.what() << '\n';

@@ -22,7 +22,7 @@ Extended WeightedMeanLength(const ProbeSample& sample)
     return length;
 }
 
-void ProbeStep(const TaonState& s, ListedValues listed, ProbeValues& probe)
+void ProbeStep(const TaonState& s, const PicturePoints& points, ListedValues listed, ProbeValues& probe)
 {
     const bool velocities = listed == ListedValues::Velocities;
     if (!s.Present[1])
@@ -32,7 +32,7 @@ void ProbeStep(const TaonState& s, ListedValues listed, ProbeValues& probe)
         const int slot = ProbeSlots[row];
         sample.masses[row] = s.A[slot];
         sample.components[row] = velocities ? std::array<Extended, 3>{s.V[slot], s.U[slot], s.W[slot]}
-                                                : std::array<Extended, 3>{s.PointX[slot], s.PointY[slot], s.PointZ[slot]};
+                                                : std::array<Extended, 3>{points.X[slot], points.Y[slot], points.Z[slot]};
     }
     (velocities ? probe.CmSpeed : probe.CmDistance) = WeightedMeanLength(sample);
 }

@@ -65,13 +65,19 @@ inline void PutFileBytes(const std::string& name, const std::string& bytes)
     std::ofstream(name, std::ios::binary) << bytes;
 }
 
+// Syncs the working copies of every slot; returns the picture points that leaves.
+inline PicturePoints SyncedPoints(TaonState& state)
+{
+    PicturePoints points;
+    SyncCopies(state, points, SyncScope::AllSlots);
+    return points;
+}
+
 // The state as start-up leaves it, with one taon in slot 2 and a remembered value in absent slot 5.
 inline TaonState StartedState()
 {
     TaonState state;
     state.Count = MaxTaons;
-    state.FigureKind = 1;
-    state.Idle = true;
     state.Dt = 0.0001L;
     state.AnnDistance = 0.01L;
     state.A[2] = 5;
@@ -85,8 +91,17 @@ inline TaonState StartedState()
     state.Present[2] = 1;
     state.X[5] = 7;
     state.V[5] = 9;
-    SyncCopies(state, SyncScope::AllSlots);
+    SyncedPoints(state);
     return state;
+}
+
+// The session as start-up leaves it: idle, the spiral its figure.
+inline SessionState StartedSession()
+{
+    SessionState session;
+    session.FigureKind = 1;
+    session.Idle = true;
+    return session;
 }
 
 // A temporary folder for taon files and the start file, and the window's collaborators.
@@ -97,6 +112,8 @@ protected:
     ErrorReport errors{dialogs, nullptr};
     FakeWindow window;
     TaonState state = StartedState();
+    PicturePoints points = SyncedPoints(state);
+    SessionState session = StartedSession();
     TaonFileRecord record{};
 
     std::string Path(const std::string& name) const
