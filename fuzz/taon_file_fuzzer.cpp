@@ -55,10 +55,10 @@ void DrawEverything(const TaonState& state, const PicturePoints& points, ViewSta
         DrawTaons(picture, font, state, points, view, numbers, false);
     } catch (const FloatError&) {
     }
-    for (const bool velocities : {false, true})
+    for (const ListedValues listed : {ListedValues::Positions, ListedValues::Velocities})
         for (int row = 0; row < ListingRows; ++row)
             for (int column = 0; column < ListingColumns; ++column)
-                ListingCell(state, velocities, column, row, ',');
+                ListingCell(state, listed, column, row, ',');
 }
 
 } // namespace

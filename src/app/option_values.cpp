@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
+#include <string_view>
 
 #include "app/subcommand.h"
 #include "model/errors.h"
@@ -9,14 +11,30 @@
 
 namespace taon {
 
-std::int32_t StepCountOption(const std::string& text)
+namespace {
+
+// The whole number the text is, when it is one from least to most.
+std::optional<std::int32_t> WholeNumber(std::string_view text, std::int32_t least, std::int32_t most)
 {
-    std::int32_t steps = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), steps);
-    if (error != std::errc() || end != text.data() + text.size() || steps < 0)
-        throw UsageError("--steps takes a whole number from 0 to 2147483647, not '" + text + "'");
-    return steps;
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < least || value > most)
+        return std::nullopt;
+    return value;
 }
+
+} // namespace
+
+std::int32_t WholeNumberOption(const std::string& option, const std::string& text, std::int32_t least,
+                               std::int32_t most)
+{
+    if (const auto value = WholeNumber(text, least, most))
+        return *value;
+    throw UsageError(option + " takes a whole number from " + std::to_string(least) + " to " + std::to_string(most) +
+                     ", not '" + text + "'");
+}
+
+std::int32_t StepCountOption(const std::string& text) { return WholeNumberOption("--steps", text, 0); }
 
 Law LawOption(const std::string& text)
 {
@@ -42,6 +60,19 @@ char SeparatorOption(const std::string& text)
     if (text.size() != 1)
         throw UsageError("--decimal-separator takes one character, not '" + text + "'");
     return text[0];
+}
+
+PictureSize PictureSizeOption(const std::string& text)
+{
+    const std::size_t x = text.find('x');
+    if (x != std::string::npos) {
+        const auto width = WholeNumber(std::string_view(text).substr(0, x), 1, MaxPictureSide);
+        const auto height = WholeNumber(std::string_view(text).substr(x + 1), 1, MaxPictureSide);
+        if (width && height)
+            return {*width, *height};
+    }
+    throw UsageError("--size takes WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(MaxPictureSide) +
+                     ", not '" + text + "'");
 }
 
 } // namespace taon

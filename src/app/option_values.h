@@ -11,6 +11,9 @@ namespace taon {
 // The values of the subcommands' options, read from their texts; a text that is no such value
 // is a UsageError that says what the option takes.
 
+// A whole number from least to most, the value of the named option (--every, --frames, ...).
+std::int32_t WholeNumberOption(const std::string& option, const std::string& text, std::int32_t least,
+                               std::int32_t most = INT32_MAX);
 // --steps: a whole number from 0 to 2147483647.
 std::int32_t StepCountOption(const std::string& text);
 // --law: E, PE, SE, SPE or PES.
@@ -19,5 +22,12 @@ Law LawOption(const std::string& text);
 Extended TimeStepOption(const std::string& text);
 // --decimal-separator: one character.
 char SeparatorOption(const std::string& text);
+
+// --size: WIDTHxHEIGHT in pixels, each from 1 to MaxPictureSide.
+struct PictureSize {
+    int width = 0, height = 0;
+};
+inline constexpr int MaxPictureSide = 16384;
+PictureSize PictureSizeOption(const std::string& text);
 
 } // namespace taon

@@ -10,6 +10,7 @@
 #include "app/exit_status.h"
 #include "app/option_values.h"
 #include "app/run_progress.h"
+#include "documents/taon_csv.h"
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
 #include "model/errors.h"
@@ -26,55 +27,79 @@ RunCommand::RunCommand(CLI::App& program)
     parser_.add_option("--output", output_, "Where to write the state after the last step")
         ->required()
         ->type_name("OUTPUT.tao");
-    parser_.add_option("--law", law_, "The law of the run (E unless given)")->type_name("E|PE|SE|SPE|PES");
-    dtOption_ = parser_.add_option("--dt", dt_, "A time step in place of the file's, with a full stop as decimal separator")
-        ->type_name("X");
-    parser_.add_flag("--cool", cool_, "Damp the motion, as the Cool check box does");
-    parser_.add_flag("--blockade", blockade_, "Hold the last eight slots, as the Blockade check box does");
+    stepOptions_.Declare(parser_);
+    recordOption_ = parser_.add_option("--record", record_,
+                                       "Write the time series of the run as CSV: step 0, every K-th step and the last")
+                        ->type_name("SERIES.csv");
+    everyOption_ = parser_.add_option("--every", every_, "Record every K-th step (1 unless given)")
+                       ->type_name("K")
+                       ->needs(recordOption_);
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     parser_.footer("Prints one line: steps done, elapsed seconds, steps per second, taons present.\n"
+                   "The series has the header step,slot,A,B,X,Y,Z,V,U,W and one row per present taon of\n"
+                   "each recorded step; its numbers read back to the same extended values.\n"
                    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments,\n"
-                   "3 a floating-point fault in a step (nothing is written).");
+                   "3 a floating-point fault in a step (OUTPUT is not written; the series is kept up\n"
+                   "to the last completed step).");
 }
 
 std::string RunCommand::Synopsis() const
 {
     return "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law E|PE|SE|SPE|PES]\n"
-           "                  [--dt X] [--cool] [--blockade] [--quiet]\n"
-           "                                   run N steps of INPUT and save the result as OUTPUT\n";
+           "                  [--dt X] [--cool] [--blockade] [--record SERIES.csv [--every K]] [--quiet]\n"
+           "                                   run N steps of INPUT and save the result as OUTPUT;\n"
+           "                                   with --record, also the time series of the run as CSV\n";
 }
 
 int RunCommand::Execute(const Console& console)
 {
     const std::int32_t steps = StepCountOption(steps_);
-    const StepOptions options{LawOption(law_), cool_, blockade_};
-    const std::optional<Extended> dt = dtOption_->count() ? std::optional(TimeStepOption(dt_)) : std::nullopt;
-
-    TaonState state;
-    state.Count = MaxTaons;
-    PicturePoints points;
+    const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
+    const StepOptions options = stepOptions_.Options();
     TaonFileRecord record{};
-    ReadTaonFile(input_, record);
-    LoadSnapshot(record, state, points);
-    if (dt)
-        state.Dt = *dt;
+    PicturePoints points;
+    TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);
+    // Made before the first step, so a series that cannot be written costs no run.
+    std::optional<SeriesCsvWriter> series;
+    if (recordOption_->count()) {
+        series.emplace(record_);
+        series->Record(0, state);
+    }
 
     ProbeValues probe;
     RunProgress progress(console.err, console.errIsTerminal && !quiet_, steps);
+    // While recording: the state of the last completed step, which a fault must not lose.
+    TaonState completed;
+    std::int32_t lastRecorded = 0;
     const auto started = std::chrono::steady_clock::now();
     for (std::int32_t step = 1; step <= steps; ++step) {
+        if (series)
+            completed = state;
         try {
             RunStep(state, points, probe, options, ListedValues::Positions);
         } catch (const FloatError& fault) {
             progress.Finish();
             console.err << "step " << step << ": " << fault.what() << '\n';
+            if (series) {
+                if (lastRecorded != step - 1)
+                    series->Record(step - 1, completed);
+                series->Commit();
+                console.err << "The series " << record_ << " holds steps 0 to " << step - 1 << "; " << output_
+                            << " was not written.\n";
+            }
             return ExitFloatFault;
         }
         progress.StepDone(step);
+        if (series && (step % every == 0 || step == steps)) {
+            series->Record(step, state);
+            lastRecorded = step;
+        }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     progress.Finish();
 
+    if (series)
+        series->Commit();
     StoreSnapshot(state, record);
     WriteTaonFile(output_, record);
 

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "app/step_option_texts.h"
 #include "app/subcommand.h"
 
 namespace taon {
 
 // "run": loads a taon file, performs N steps exactly as a run in the window does and writes the
-// result; prints one summary line, and a progress line on a terminal while it works.
+// result; prints one summary line, and a progress line on a terminal while it works. With
+// --record it also writes the time series of the run.
 class RunCommand : public Subcommand {
 public:
     explicit RunCommand(CLI::App& program);
@@ -18,9 +20,11 @@ public:
 
 private:
     CLI::App& parser_;
-    std::string input_, output_, steps_, law_ = "E", dt_;
-    bool cool_ = false, blockade_ = false, quiet_ = false;
-    CLI::Option* dtOption_ = nullptr;
+    std::string input_, output_, steps_, record_, every_;
+    StepOptionTexts stepOptions_;
+    bool quiet_ = false;
+    CLI::Option* recordOption_ = nullptr;
+    CLI::Option* everyOption_ = nullptr;
 };
 
 } // namespace taon

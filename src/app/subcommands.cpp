@@ -2,6 +2,7 @@
 
 #include "app/examples_command.h"
 #include "app/list_command.h"
+#include "app/render_command.h"
 #include "app/run_command.h"
 
 namespace taon {
@@ -10,6 +11,7 @@ std::vector<std::unique_ptr<Subcommand>> DeclareSubcommands(CLI::App& program)
 {
     std::vector<std::unique_ptr<Subcommand>> subcommands;
     subcommands.push_back(std::make_unique<RunCommand>(program));
+    subcommands.push_back(std::make_unique<RenderCommand>(program));
     subcommands.push_back(std::make_unique<ListCommand>(program));
     subcommands.push_back(std::make_unique<ExamplesCommand>(program));
     return subcommands;

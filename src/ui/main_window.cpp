@@ -37,13 +37,12 @@
 #include "ui/screen_placement.h"
 #include "ui/start_up.h"
 #include "ui/user_dialogs.h"
+#include "ui/window_layout.h"
 
 namespace taon {
 
 namespace {
 
-// Outer size, frame included.
-constexpr QSize DefaultSize(604, 431);
 // Below this the probe strip or the bottom panel's controls would be cut off.
 constexpr int ProbeStripWidth = 593, ProbeStripBottom = 57;
 constexpr QSize SmallestClient(ProbeStripWidth, ProbeStripBottom + BottomPanel::Height);
@@ -108,9 +107,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
     LoadBuiltInResources();
     setWindowIcon(QIcon(QStringLiteral(":/taltomerix3.png")));
-    QFont windowFont = font();
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
+    setFont(WindowFont());
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -129,8 +126,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
         child->installEventFilter(this);
 
     centralWidget()->setMinimumSize(SmallestClient);
-    resize(DefaultSize);
-    PlaceCentredOnScreen(*this, DefaultSize);
+    resize(StartUpWindowSize);
+    PlaceCentredOnScreen(*this, StartUpWindowSize);
     layout()->activate();
     StartUp(state_, *this, errors_, StartFilePath());
     explore_ = new ExploreTools(*this, ui_.explore);
@@ -298,7 +295,7 @@ void MainWindow::ConnectViewCommands()
             });
 }
 
-void MainWindow::ShowListing() { listingModel_->Show(state_.taons, listVelocities_, separator_); }
+void MainWindow::ShowListing() { listingModel_->Show(state_.taons, listed_, separator_); }
 
 void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
 
@@ -361,7 +358,7 @@ void MainWindow::ShowSpiral()
 
 void MainWindow::ListingDblClick()
 {
-    listVelocities_ = !listVelocities_;
+    listed_ = ListedValuesFor(listed_ == ListedValues::Positions);
     ShowListing();
 }
 
@@ -386,10 +383,10 @@ void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(Panel().editD
 
 void MainWindow::CalculateCmClick()
 {
-    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listVelocities_, separator_); });
+    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listed_, separator_); });
 }
 
-int MainWindow::PictureHeight() const { return centralWidget()->height() - BottomPanel::Height; }
+int MainWindow::PictureHeight() const { return PictureAreaHeight(centralWidget()->height()); }
 
 void MainWindow::PlaceControls()
 {
@@ -491,7 +488,7 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
     if (showTime_)
         ShowTimeCount();
     if (Panel().showList->isChecked())
-        listingModel_->TakeSnapshot(listed, listVelocities_, separator_);
+        listingModel_->TakeSnapshot(listed, listed_, separator_);
     if (refreshScreen) {
         ui_.picture->PaintTaons(projected);
         listingModel_->NotifyChanged();

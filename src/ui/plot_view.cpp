@@ -50,15 +50,31 @@ QList<QPointF> DrawnPoints(const std::vector<PlotSample>& samples, bool overTime
     return points;
 }
 
+// The axis spans the values from low to high, padded by the margin, with round numbers at its
+// ticks. Values that never go below zero (a distance, a speed, a count) get no negative part.
 void FitAxis(QValueAxis* axis, double low, double high, double margin)
 {
+    const bool neverNegative = low >= 0;
     if (!(low < high)) {
-        const double spread = std::max(std::abs(low) * 0.05, 1e-9);
+        const double spread = low == 0 ? 1 : std::max(std::abs(low) * 0.05, 1e-9);
         low -= spread;
         high += spread;
     }
     const double pad = (high - low) * margin;
-    axis->setRange(low - pad, high + pad);
+    if (!std::isfinite(pad)) { // values near the largest doubles: no room to pad or round
+        axis->setRange(low, high);
+        return;
+    }
+    low -= pad;
+    high += pad;
+    axis->setRange(neverNegative ? std::max(low, 0.0) : low, high);
+    axis->applyNiceNumbers();
+    // Enough significant digits that neighbouring ticks read differently, as when a value
+    // changes in its seventh digit.
+    const double spacing = (axis->max() - axis->min()) / std::max(axis->tickCount() - 1, 1);
+    const double magnitude = std::max(std::abs(axis->min()), std::abs(axis->max()));
+    const int digits = int(std::ceil(std::log10(magnitude / spacing))) + 1;
+    axis->setLabelFormat(QStringLiteral("%.%1g").arg(std::clamp(digits, 6, 17)));
 }
 
 } // namespace
@@ -81,8 +97,6 @@ PlotView::PlotView(QWidget* parent)
     line_->attachAxis(xAxis_);
     line_->attachAxis(yAxis_);
     chart_->setAnimationOptions(QChart::NoAnimation);
-    xAxis_->setLabelFormat(QStringLiteral("%g"));
-    yAxis_->setLabelFormat(QStringLiteral("%g"));
     view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setMinimumHeight(220);
 

@@ -31,6 +31,7 @@ public:
     QPushButton* ExportPictureButton() const { return exportPicture_; }
     QPushButton* RemoveButton() const { return remove_; }
     const QLineSeries* Line() const { return line_; }
+    const QValueAxis* ValueAxis() const { return yAxis_; }
 
 private:
     QChart* chart_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 
@@ -19,11 +20,13 @@
 #include "ui/file_text.h"
 #include "ui/main_window.h"
 #include "ui/plot_view.h"
+#include "ui/screen_placement.h"
 #include "ui/user_dialogs.h"
 
 namespace taon {
 
 namespace {
+
 
 constexpr std::array<QuantityKind, 9> Kinds{
     QuantityKind::KineticSum, QuantityKind::CmDistance, QuantityKind::CmSpeed,
@@ -116,6 +119,12 @@ void PlotsWindow::Open()
     if (!opened_) {
         opened_ = true;
         AddPlot({QuantityKind::KineticSum});
+        // The main window's frame stands for the one the window manager will give this one.
+        const QWidget& mainWindow = *parentWidget();
+        const QSize frame = mainWindow.frameGeometry().size() - mainWindow.size();
+        const QRect outer = PlaceBeside(size() + frame, mainWindow.frameGeometry(), mainWindow.screen()->availableGeometry());
+        resize(outer.size() - frame);
+        move(outer.topLeft());
     }
     show();
     raise();

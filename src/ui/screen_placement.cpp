@@ -1,5 +1,7 @@
 #include "ui/screen_placement.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QMargins>
 #include <QScreen>
@@ -99,6 +101,16 @@ private:
 void PlaceCentredOnScreen(QWidget& window, std::optional<QSize> outerSize)
 {
     new ScreenPlacement(window, outerSize);
+}
+
+QRect PlaceBeside(QSize outerSize, const QRect& other, const QRect& screen)
+{
+    outerSize.setHeight(std::min(outerSize.height(), screen.height()));
+    int left = other.right() + 1;
+    if (left + outerSize.width() > screen.right() + 1)
+        left = std::max(other.left() - outerSize.width(), screen.left());
+    const int top = std::max(std::min(other.top(), screen.bottom() + 1 - outerSize.height()), screen.top());
+    return {QPoint(left, top), outerSize};
 }
 
 QSize OuterSize(const QWidget& window) { return window.size().grownBy(FrameOf(window)); }

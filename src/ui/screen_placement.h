@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -13,6 +14,11 @@ namespace taon {
 // window manager's and its size is known only once the window is framed: the placement is made
 // at the show from the frame last seen and made exact when the frame appears (within two seconds).
 void PlaceCentredOnScreen(QWidget& window, std::optional<QSize> outerSize = std::nullopt);
+
+// Where a window of the given outer size stands beside another (both frames included): at its
+// right where the screen leaves room, else at its left, else at the screen's left edge; level
+// with its top, but lowered no further than the screen and shortened to fit it.
+QRect PlaceBeside(QSize outerSize, const QRect& other, const QRect& screen);
 
 // The window's size with the window manager's frame, as far as it is known yet.
 QSize OuterSize(const QWidget& window);

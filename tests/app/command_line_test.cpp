@@ -52,12 +52,25 @@ TEST(CommandLine, HelpPrintsTheUsage)
     EXPECT_EQ(help.exitCode, ExitOk);
     EXPECT_NE(help.out.find("taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao"), std::string::npos);
     EXPECT_NE(help.out.find("taltomerix3 list FILE.tao [--velocities] [--decimal-separator C]"), std::string::npos);
+    EXPECT_NE(help.out.find("[--record SERIES.csv [--every K]]"), std::string::npos);
+    EXPECT_NE(help.out.find("taltomerix3 render INPUT.tao --output PICTURE.png [--size WxH] [--steps N]"),
+              std::string::npos);
     EXPECT_EQ(help.err, "");
 
     TempDir dir;
     const Outcome program = Program(dir, "--help");
     EXPECT_EQ(program.exitCode, 0);
     EXPECT_EQ(program.out, help.out);
+}
+
+TEST(CommandLine, RenderNeedsNoDisplay)
+{
+    TempDir dir;
+    WriteBytes(dir / "in.tao", SampleFile());
+    const Outcome render = Program(dir, "render " + Quoted(dir / "in.tao") + " --output " + Quoted(dir / "out.png"),
+                                   "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_EQ(render.exitCode, 0) << render.err;
+    EXPECT_EQ(ReadBytes(dir / "out.png").substr(0, 4), "\x89PNG");
 }
 
 TEST(CommandLine, WrongArgumentsPrintTheUsageAndExit2)
@@ -80,6 +93,17 @@ TEST(CommandLine, WrongArgumentsPrintTheUsageAndExit2)
         {"list"},
         {"list", in, "--decimal-separator", ",,"},
         {"list", in, "--positions"},
+        {"run", in, "--steps", "5", "--output", out, "--every", "3"},
+        {"run", in, "--steps", "5", "--output", out, "--record", out + ".csv", "--every", "0"},
+        {"render", in},
+        {"render", in, "--output", out, "--size", "640"},
+        {"render", in, "--output", out, "--size", "0x480"},
+        {"render", in, "--output", out, "--size", "640x99999"},
+        {"render", in, "--output", out, "--every", "2"},
+        {"render", in, "--output", out, "--frames", "0"},
+        {"render", in, "--output", out, "--trail", "0"},
+        {"render", in, "--output", out, "--steps", "-2"},
+        {"render", in, "--output", out, "--fast"},
         {"walk", in},
         {"--help", "run"},
     };

@@ -101,6 +101,21 @@ const WritePath WritePaths[] = {
              series.Commit();
          });
      }},
+    {"CommandLineRecord", "series.csv",
+     [](const fs::path& path) {
+         // The series is written before the output, so a failing series leaves no output either.
+         const fs::path output = fs::path(::testing::TempDir()) / ("taltomerix_unreached_" + std::to_string(::getpid()));
+         std::ostringstream out, err;
+         const int status = RunCommandLine(
+             {"run", CommandLineInput(), "--steps", "2", "--output", output, "--record", path}, '.', out, err);
+         return Outcome{status == ExitFileError && !fs::exists(output), err.str(), -1};
+     }},
+    {"CommandLineRender", "picture.png",
+     [](const fs::path& path) {
+         std::ostringstream out, err;
+         const int status = RunCommandLine({"render", CommandLineInput(), "--output", path}, '.', out, err);
+         return Outcome{status == ExitFileError, err.str(), -1};
+     }},
     {"CommandLineRunOutput", "out.tao",
      [](const fs::path& path) {
          std::ostringstream out, err;

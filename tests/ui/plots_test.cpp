@@ -7,6 +7,8 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -16,6 +18,7 @@
 #include "taon_fixtures.h"
 #include "ui/plot_view.h"
 #include "ui/plots_window.h"
+#include "ui/screen_placement.h"
 #include "window_fixture.h"
 
 namespace taon {
@@ -145,6 +148,45 @@ TEST_F(PlotsTest, LineIsDrawnOverStepNumberOrTime)
     EXPECT_EQ(overTime[3].x(), double(4 * Taons().Dt));
 }
 
+// Ticks 1, 2 or 5 times a power of ten apart, on multiples of that spacing, each label different.
+void ExpectRoundTicks(const QValueAxis& axis)
+{
+    ASSERT_GT(axis.tickCount(), 1);
+    const double spacing = (axis.max() - axis.min()) / (axis.tickCount() - 1);
+    const double mantissa = spacing / std::pow(10, std::floor(std::log10(spacing)));
+    EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 5) < 1e-9)
+        << "spacing " << spacing;
+    const double ticksBelow = axis.min() / spacing;
+    EXPECT_NEAR(ticksBelow, std::round(ticksBelow), 1e-9 * std::max(1.0, std::abs(ticksBelow)))
+        << "lowest tick " << axis.min();
+    QStringList labels;
+    for (int tick = 0; tick < axis.tickCount(); ++tick)
+        labels.append(QString::asprintf(axis.labelFormat().toLatin1().constData(), axis.min() + tick * spacing));
+    EXPECT_EQ(labels.removeDuplicates(), 0) << "ticks that read alike: " << labels.join(' ').toStdString();
+}
+
+TEST_F(PlotsTest, ValueAxesHaveRoundTicksAndGoBelowZeroOnlyForValuesThatDo)
+{
+    Panel().nullVelocities->click(); // from rest the kinetic sum starts at nearly zero
+    Plots().AddPlot({QuantityKind::SlotY, 5}); // at -1
+    RunSteps(30, 5);
+    Plots().Redraw();
+    for (std::size_t plot = 0; plot < 2; ++plot) {
+        SCOPED_TRACE(plot == 0 ? "kinetic sum" : "Y of taon 5");
+        const QValueAxis& axis = *Plots().View(plot).ValueAxis();
+        ExpectRoundTicks(axis);
+        double low = INFINITY, high = -INFINITY;
+        for (const PlotSample& sample : Samples(plot)) {
+            low = std::min(low, double(sample.value));
+            high = std::max(high, double(sample.value));
+        }
+        EXPECT_LE(axis.min(), low);
+        EXPECT_GE(axis.max(), high);
+        EXPECT_EQ(axis.min() < 0, low < 0) << "lowest tick " << axis.min() << ", lowest value " << low;
+    }
+    EXPECT_LT(Samples(0).front().value, Samples(0).back().value / 10) << "the fixture's kinetic sum starts near zero";
+}
+
 TEST_F(PlotsTest, EachPlotExportsItsDataAndItsPicture)
 {
     RunSteps(3, 1);
@@ -176,6 +218,24 @@ TEST_F(PlotsTest, PlotsAreAnItemOfTheExploreMenuAndTheirWindowIsNotModal)
     EXPECT_EQ(Plots().MenuAction()->text(), "Plots...");
     EXPECT_FALSE(Plots().isModal());
     EXPECT_TRUE(Plots().isWindow());
+}
+
+TEST(PlotsWindowPlace, BesideTheMainWindowWithinTheScreen)
+{
+    struct Case {
+        const char* name;
+        QRect screen, mainWindow, expected;
+    };
+    const QSize plots(574, 650);
+    const Case cases[] = {
+        {"room at the right", {0, 0, 1920, 1080}, {658, 300, 606, 460}, {1264, 300, 574, 650}},
+        {"room at the left only", {0, 0, 1920, 1080}, {1300, 100, 606, 460}, {726, 100, 574, 650}},
+        {"no room beside it", {0, 0, 1280, 1024}, {337, 282, 606, 460}, {0, 282, 574, 650}},
+        {"lifted to fit", {0, 0, 1280, 1024}, {337, 500, 606, 460}, {0, 374, 574, 650}},
+        {"shortened to fit", {0, 30, 800, 570}, {97, 100, 606, 460}, {0, 30, 574, 570}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlaceBeside(plots, c.mainWindow, c.screen), c.expected) << c.name;
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+#include "app/render_command.h"
+
+#include <CLI/CLI.hpp>
+#include <QApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/exit_status.h"
+#include "app/option_values.h"
+#include "app/run_progress.h"
+#include "dynamics/run_step.h"
+#include "explore/trail_store.h"
+#include "model/errors.h"
+#include "picture/picture_file.h"
+#include "picture/projection.h"
+#include "picture/scene_drawing.h"
+#include "picture/trail_drawing.h"
+#include "picture/view_commands.h"
+#include "ui/window_layout.h"
+
+namespace taon {
+
+namespace {
+
+// Text needs a Qt application for its fonts, and the window's layout for the default size.
+// Rendering shows no window, so it asks for no display: the offscreen platform, whatever
+// QT_QPA_PLATFORM says (an argument takes precedence).
+std::unique_ptr<QApplication> OffscreenApplication()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    static int argc = 3;
+    static char name[] = "taltomerix3", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+// The view of the taon image after the window's start-up, for a picture area of the given size.
+ViewState StartUpView(int width, int height)
+{
+    ViewState view;
+    view.Scale = HomeScale;
+    SetPictureCentre(view, width, height);
+    return view;
+}
+
+} // namespace
+
+std::string FrameName(const std::string& output, int frame)
+{
+    const std::filesystem::path path(output);
+    char number[16];
+    std::snprintf(number, sizeof number, "-%06d", frame);
+    const std::string extension = path.has_extension() ? path.extension().string() : ".png";
+    return (path.parent_path() / (path.stem().string() + number + extension)).string();
+}
+
+RenderCommand::RenderCommand(CLI::App& program)
+    : parser_(*program.add_subcommand("render", "Draw the picture of INPUT.tao as the window shows it, as PNG."))
+{
+    parser_.add_option("INPUT.tao", input_, "The taon file to draw, with its dt, annihilation distance and switch")
+        ->required()
+        ->type_name("");
+    parser_.add_option("--output", output_, "Where to write the picture")->required()->type_name("PICTURE.png");
+    sizeOption_ = parser_.add_option("--size", size_, "The picture's size in pixels (the window's picture area unless given)")
+                      ->type_name("WxH");
+    parser_.add_option("--steps", steps_, "Run that many steps first, as \"run\" does (none unless given)")
+        ->type_name("N");
+    stepOptions_.Declare(parser_);
+    trailOption_ = parser_.add_option("--trail", trail_, "Draw the trails of the last N steps under the points")
+                       ->type_name("N");
+    parser_.add_flag("--numbers", numbers_, "Draw the slot numbers, as Show Numbers of Points does");
+    framesOption_ = parser_.add_option("--frames", frames_, "Write F pictures, PICTURE-000001.png and on")->type_name("F");
+    everyOption_ = parser_.add_option("--every", every_, "The steps between two frames (1 unless given)")
+                       ->type_name("M")
+                       ->needs(framesOption_);
+    parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
+    parser_.footer("Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments,\n"
+                   "3 a floating-point fault (the frames written before it stay).");
+}
+
+std::string RenderCommand::Synopsis() const
+{
+    return "  taltomerix3 render INPUT.tao --output PICTURE.png [--size WxH] [--steps N]\n"
+           "                  [--law E|PE|SE|SPE|PES] [--dt X] [--cool] [--blockade] [--trail N]\n"
+           "                  [--numbers] [--frames F [--every M]] [--quiet]\n"
+           "                                   draw the picture of INPUT (after N steps) as PNG;\n"
+           "                                   with --frames, F pictures M steps apart\n";
+}
+
+int RenderCommand::Execute(const Console& console)
+{
+    const std::optional<PictureSize> givenSize =
+        sizeOption_->count() ? std::optional(PictureSizeOption(size_)) : std::nullopt;
+    const std::int32_t steps = StepCountOption(steps_);
+    const bool drawTrails = trailOption_->count() > 0;
+    const int trailLength = drawTrails ? WholeNumberOption("--trail", trail_, 1, TrailStore::MaxLength) : 1;
+    const std::int32_t frames = framesOption_->count() ? WholeNumberOption("--frames", frames_, 1) : 1;
+    const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
+    const StepOptions options = stepOptions_.Options();
+    TaonFileRecord record{};
+    PicturePoints points;
+    TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);
+
+    const auto application = OffscreenApplication();
+    const QSize windowPicture = StartUpPictureAreaSize();
+    const PictureSize size = givenSize.value_or(PictureSize{windowPicture.width(), windowPicture.height()});
+    const QFont font = WindowFont();
+    ViewState view = StartUpView(size.width, size.height);
+    QImage picture(size.width, size.height, QImage::Format_RGB32);
+    TrailStore trails(trailLength);
+    TrailDrawing trailDrawing(trails);
+
+    ProbeValues probe;
+    const std::int64_t totalSteps = steps + std::int64_t(frames - 1) * every;
+    RunProgress progress(console.err, console.errIsTerminal && !quiet_, totalSteps);
+    std::int64_t done = 0;
+    int written = 0;
+    const auto fault = [&](const std::string& where, const FloatError& error) {
+        progress.Finish();
+        console.err << where << ": " << error.what() << '\n';
+        if (framesOption_->count())
+            console.err << written << " of " << frames << " frames were written.\n";
+        return ExitFloatFault;
+    };
+    const auto advance = [&](std::int64_t count) {
+        for (std::int64_t k = 0; k < count; ++k) {
+            RunStep(state, points, probe, options, ListedValues::Positions);
+            ++done;
+            if (drawTrails)
+                trails.Record(state, points);
+            progress.StepDone(done);
+        }
+    };
+    for (int frame = 1; frame <= frames; ++frame) {
+        try {
+            advance(frame == 1 ? steps : every);
+        } catch (const FloatError& error) {
+            return fault("step " + std::to_string(done + 1), error);
+        }
+        try {
+            DrawTaons(picture, font, state, points, view, numbers_, false, drawTrails ? &trailDrawing : nullptr);
+        } catch (const FloatError& error) {
+            return fault("drawing step " + std::to_string(done), error);
+        }
+        WritePng(framesOption_->count() ? FrameName(output_, frame) : output_, picture);
+        ++written;
+    }
+    progress.Finish();
+    return ExitOk;
+}
+
+} // namespace taon

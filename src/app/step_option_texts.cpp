@@ -1,0 +1,37 @@
+#include "app/step_option_texts.h"
+
+#include <CLI/CLI.hpp>
+
+#include "app/option_values.h"
+
+namespace taon {
+
+void StepOptionTexts::Declare(CLI::App& parser)
+{
+    parser.add_option("--law", law_, "The law of the run (E unless given)")->type_name("E|PE|SE|SPE|PES");
+    dtOption_ = parser.add_option("--dt", dt_, "A time step in place of the file's, with a full stop as decimal separator")
+                    ->type_name("X");
+    parser.add_flag("--cool", cool_, "Damp the motion, as the Cool check box does");
+    parser.add_flag("--blockade", blockade_, "Hold the last eight slots, as the Blockade check box does");
+}
+
+StepOptions StepOptionTexts::Options() const { return {LawOption(law_), cool_, blockade_}; }
+
+std::optional<Extended> StepOptionTexts::Dt() const
+{
+    return dtOption_->count() ? std::optional(TimeStepOption(dt_)) : std::nullopt;
+}
+
+TaonState LoadRunInput(const std::string& input, std::optional<Extended> dt, TaonFileRecord& record,
+                       PicturePoints& points)
+{
+    TaonState state;
+    state.Count = MaxTaons;
+    ReadTaonFile(input, record);
+    LoadSnapshot(record, state, points);
+    if (dt)
+        state.Dt = *dt;
+    return state;
+}
+
+} // namespace taon

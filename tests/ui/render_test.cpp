@@ -1,0 +1,97 @@
+// "taltomerix3 render": the window's own picture, drawn without a window.
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/render_command.h"
+#include "taon_fixtures.h"
+#include "ui/explore_tools.h"
+#include "ui/picture_widget.h"
+#include "ui/window_layout.h"
+#include "window_fixture.h"
+
+namespace taon {
+
+namespace {
+
+class RenderTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        square = PathOf("square.tao");
+        fixtures::WriteBytes(square, fixtures::EasySquareFileBytes());
+        RememberFile(PathOf("missing.tao")); // the window starts on the easy square too
+        // A frame would narrow the picture area, and the window centres its picture on its width
+        // frame included; the rendered picture is that of a window with no frame.
+        StartWindow().setWindowFlag(Qt::FramelessWindowHint);
+        Window().show(); // the window draws its start-up picture as it shows
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    }
+
+    int Render(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"render", square});
+        std::ostringstream out;
+        return RunCommandLine(args, '.', out, err);
+    }
+    QImage Written(const QString& name) { return QImage(folder.path() + "/" + name).convertToFormat(QImage::Format_RGB32); }
+    const QImage& Shown() { return Ui().picture->Picture(); }
+    std::string SizeOfWindowPicture() { return std::to_string(Shown().width()) + "x" + std::to_string(Shown().height()); }
+
+    std::string square;
+    std::ostringstream err;
+};
+
+TEST_F(RenderTest, EasySquareIsThePictureOfTheWindowPixelForPixel)
+{
+    ASSERT_EQ(Render({"--output", PathOf("start.png"), "--size", SizeOfWindowPicture()}), ExitOk) << err.str();
+    EXPECT_EQ(Written("start.png"), Shown());
+
+    Ui().showNumbers->trigger();
+    RunSteps(42, 7);
+    ASSERT_EQ(Render({"--output", PathOf("later.png"), "--size", SizeOfWindowPicture(), "--steps", "42", "--numbers"}),
+              ExitOk)
+        << err.str();
+    EXPECT_EQ(Written("later.png"), Shown());
+}
+
+TEST_F(RenderTest, DefaultSizeIsThatOfTheWindowsPictureArea)
+{
+    EXPECT_EQ(Shown().size(), StartUpPictureAreaSize());
+    ASSERT_EQ(Render({"--output", PathOf("default.png")}), ExitOk) << err.str();
+    EXPECT_EQ(Written("default.png"), Shown());
+}
+
+TEST_F(RenderTest, FramesAreNamedCountedAndStepsApart)
+{
+    ASSERT_EQ(Render({"--output", PathOf("movie.png"), "--frames", "3", "--every", "5", "--steps", "2"}), ExitOk)
+        << err.str();
+    EXPECT_EQ(QDir(folder.path()).entryList({"movie*"}, QDir::Files),
+              (QStringList{"movie-000001.png", "movie-000002.png", "movie-000003.png"}));
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::string steps = std::to_string(2 + 5 * frame);
+        ASSERT_EQ(Render({"--output", PathOf("single.png"), "--steps", steps}), ExitOk) << err.str();
+        EXPECT_EQ(Written(QString("movie-%1.png").arg(frame + 1, 6, 10, QChar('0'))), Written("single.png"))
+            << "frame " << frame + 1;
+    }
+    EXPECT_EQ(FrameName("/a/b.c/film", 12), "/a/b.c/film-000012.png");
+}
+
+TEST_F(RenderTest, TrailsAreThoseTheWindowDraws)
+{
+    window->Explore().SetTrailsShown(true);
+    RunSteps(30, 5);
+    ASSERT_EQ(Render({"--output", PathOf("trail.png"), "--size", SizeOfWindowPicture(), "--steps", "30", "--trail",
+                      "2000"}),
+              ExitOk)
+        << err.str();
+    EXPECT_EQ(Written("trail.png"), Shown());
+}
+
+} // namespace
+
+} // namespace taon
