@@ -54,10 +54,10 @@ void DrawEverything(const TaonState& state, ViewState& view, QImage& picture, co
         DrawTaons(picture, font, state, view, numbers, false);
     } catch (const FloatError&) {
     }
-    for (const bool velocities : {false, true})
+    for (const ListedValues listed : {ListedValues::Positions, ListedValues::Velocities})
         for (int row = 0; row < ListingRows; ++row)
             for (int column = 0; column < ListingColumns; ++column)
-                ListingCell(state, velocities, column, row, ',');
+                ListingCell(state, listed, column, row, ',');
 }
 
 } // namespace

@@ -37,7 +37,7 @@ int ListCommand::Execute(const Console& console)
     LoadSnapshot(record, state);
     for (int row = 0; row < ListingRows; ++row) {
         for (int column = 0; column < ListingColumns; ++column)
-            console.out << (column ? "\t" : "") << ListingCell(state, velocities_, column, row, separator);
+            console.out << (column ? "\t" : "") << ListingCell(state, ListedValuesFor(velocities_), column, row, separator);
         console.out << '\n';
     }
     return ExitOk;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/listed_values.h"
 #include "model/taon_state.h"
 
 namespace taon {
@@ -12,6 +13,6 @@ inline constexpr int ListingColumns = 6;
 inline constexpr int ListingRows = MaxTaons + 1;
 
 // The text of cell (column, row). An absent slot shows only its number.
-std::string ListingCell(const TaonState& state, bool listVelocities, int column, int row, char decimalSeparator);
+std::string ListingCell(const TaonState& state, ListedValues listed, int column, int row, char decimalSeparator);
 
 } // namespace taon

@@ -6,19 +6,19 @@ namespace taon {
 
 ListingModel::ListingModel(QObject* parent) : QAbstractTableModel(parent) { snapshot_.Count = MaxTaons; }
 
-void ListingModel::Show(const TaonState& state, bool listVelocities, char decimalSeparator)
+void ListingModel::Show(const TaonState& state, ListedValues listed, char decimalSeparator)
 {
-    TakeSnapshot(state, listVelocities, decimalSeparator);
+    TakeSnapshot(state, listed, decimalSeparator);
     NotifyChanged();
 }
 
-void ListingModel::TakeSnapshot(const TaonState& state, bool listVelocities, char decimalSeparator)
+void ListingModel::TakeSnapshot(const TaonState& state, ListedValues listed, char decimalSeparator)
 {
     snapshot_.AnnOn = state.AnnOn;
     snapshot_.Present = state.Present;
     snapshot_.A = state.A;
     snapshot_.B = state.B;
-    if (listVelocities) {
+    if (listed == ListedValues::Velocities) {
         snapshot_.V = state.V;
         snapshot_.U = state.U;
         snapshot_.W = state.W;
@@ -27,7 +27,7 @@ void ListingModel::TakeSnapshot(const TaonState& state, bool listVelocities, cha
         snapshot_.Y = state.Y;
         snapshot_.Z = state.Z;
     }
-    listVelocities_ = listVelocities;
+    listed_ = listed;
     separator_ = decimalSeparator;
     unnotified_ = true;
 }
@@ -53,7 +53,7 @@ QString ListingModel::CellText(int column, int row) const
 {
     if (column < 0 || column >= ListingColumns || row < 0 || row >= ListingRows)
         return {};
-    return QString::fromStdString(ListingCell(snapshot_, listVelocities_, column, row, separator_));
+    return QString::fromStdString(ListingCell(snapshot_, listed_, column, row, separator_));
 }
 
 int ListingModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ListingRows - 1; }

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include "model/listed_values.h"
 #include "model/taon_state.h"
 
 namespace taon {
@@ -17,10 +18,10 @@ public:
     explicit ListingModel(QObject* parent = nullptr);
 
     // ShowListing: rewrites the whole table from the state.
-    void Show(const TaonState& state, bool listVelocities, char decimalSeparator);
+    void Show(const TaonState& state, ListedValues listed, char decimalSeparator);
 
     // The two halves of Show: the new texts at once, their painting when the screen is refreshed.
-    void TakeSnapshot(const TaonState& state, bool listVelocities, char decimalSeparator);
+    void TakeSnapshot(const TaonState& state, ListedValues listed, char decimalSeparator);
     void NotifyChanged();
 
     // The text the table shows in cell (column, row) of the grid.
@@ -36,7 +37,7 @@ signals:
 
 private:
     TaonState snapshot_; // only the listed fields are kept up to date
-    bool listVelocities_ = false;
+    ListedValues listed_ = ListedValues::Positions;
     char separator_ = '.';
     bool unnotified_ = false;
     QString notifiedHeader_; // the header texts the view was last told of

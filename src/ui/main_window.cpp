@@ -293,7 +293,7 @@ void MainWindow::ConnectViewCommands()
             });
 }
 
-void MainWindow::ShowListing() { listingModel_->Show(state_.taons, listVelocities_, separator_); }
+void MainWindow::ShowListing() { listingModel_->Show(state_.taons, listed_, separator_); }
 
 void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
 
@@ -356,7 +356,7 @@ void MainWindow::ShowSpiral()
 
 void MainWindow::ListingDblClick()
 {
-    listVelocities_ = !listVelocities_;
+    listed_ = ListedValuesFor(listed_ == ListedValues::Positions);
     ShowListing();
 }
 
@@ -381,7 +381,7 @@ void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(Panel().editD
 
 void MainWindow::CalculateCmClick()
 {
-    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listVelocities_, separator_); });
+    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listed_, separator_); });
 }
 
 int MainWindow::PictureHeight() const { return PictureAreaHeight(centralWidget()->height()); }
@@ -486,7 +486,7 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
     if (showTime_)
         ShowTimeCount();
     if (Panel().showList->isChecked())
-        listingModel_->TakeSnapshot(listed, listVelocities_, separator_);
+        listingModel_->TakeSnapshot(listed, listed_, separator_);
     if (refreshScreen) {
         ui_.picture->PaintTaons(projected);
         listingModel_->NotifyChanged();

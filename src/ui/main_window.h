@@ -74,7 +74,8 @@ public:
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
-    bool ListVelocities() const { return listVelocities_; }
+    // What the listing shows, and so what a run step's probe measures.
+    ListedValues Listed() const override { return listed_; }
 
     // What the commands of the window share.
     void ShowListing() override;
@@ -142,10 +143,6 @@ private:
     void Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
 
     // RunHost
-    ListedValues Listed() const override
-    {
-        return listVelocities_ ? ListedValues::Velocities : ListedValues::Positions;
-    }
     StepOptions CurrentStepOptions() const override;
     bool StopCmChecked() const override;
     void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) override;
@@ -162,7 +159,7 @@ private:
     QString configFolder_;
     SimulatorState state_;
     ViewControls controls_;
-    bool listVelocities_ = false;
+    ListedValues listed_ = ListedValues::Positions;
     bool showTime_ = false;
     bool showingCommentary_ = false;
     char separator_ = '.';

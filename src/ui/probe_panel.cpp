@@ -72,7 +72,7 @@ void ProbePanel::ShowFigures(const ProbeValues& probe, char decimalSeparator)
     show(speedCm_, stopped ? QStringLiteral("0") : Text(probe.CmSpeed, decimalSeparator));
 }
 
-void ProbePanel::CalculateFromListing(const ListingModel& listing, bool listVelocities, char decimalSeparator)
+void ProbePanel::CalculateFromListing(const ListingModel& listing, ListedValues listed, char decimalSeparator)
 {
     const auto number = [&](int column, int row) {
         return ParseNumber(listing.CellText(column, row).toStdString(), decimalSeparator);
@@ -85,7 +85,7 @@ void ProbePanel::CalculateFromListing(const ListingModel& listing, bool listVelo
         sample.masses[k] = number(1, row);
     }
     const QString length = Text(WeightedMeanLength(sample), decimalSeparator);
-    (listVelocities ? speedCm_ : vectorCm_)->setText(length);
+    (listed == ListedValues::Velocities ? speedCm_ : vectorCm_)->setText(length);
 }
 
 void ProbePanel::Reset()

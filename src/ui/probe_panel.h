@@ -5,6 +5,7 @@
 #include <array>
 
 #include "dynamics/probe.h"
+#include "model/listed_values.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -26,7 +27,7 @@ public:
 
     // "Calculation for Center mass": the figure of the listing's mode from the texts the listing
     // shows. Throws (ConversionError, FloatError) before any edit changes.
-    void CalculateFromListing(const ListingModel& listing, bool listVelocities, char decimalSeparator);
+    void CalculateFromListing(const ListingModel& listing, ListedValues listed, char decimalSeparator);
 
     // "OnlyReset": the design texts of the six edits.
     void Reset();

@@ -276,7 +276,7 @@ void TaonEditor::ShowEditorTable()
         for (int column = 0; column < TableColumns; ++column)
             SlotTable->item(slot - 1, column)
                 ->setText(QString::fromStdString(
-                    ListingCell(state_, EditorVelocities, column + 1, slot, decimalSeparator_)));
+                    ListingCell(state_, ListedValuesFor(EditorVelocities), column + 1, slot, decimalSeparator_)));
     }
 }
 

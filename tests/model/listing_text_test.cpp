@@ -13,11 +13,11 @@ TEST(ListingCell, HeaderRowFollowsAnnOnAndTheColumnMode)
     const char* positions[] = {"=A= false", "A", "B", "X", "Y", "Z"};
     const char* velocities[] = {"=A= false", "A", "B", "u(x)", "u(y)", "u(z)"};
     for (int column = 0; column < ListingColumns; ++column) {
-        EXPECT_EQ(ListingCell(s, false, column, 0, '.'), positions[column]);
-        EXPECT_EQ(ListingCell(s, true, column, 0, ','), velocities[column]);
+        EXPECT_EQ(ListingCell(s, ListedValues::Positions, column, 0, '.'), positions[column]);
+        EXPECT_EQ(ListingCell(s, ListedValues::Velocities, column, 0, ','), velocities[column]);
     }
     s.AnnOn = 2; // any non-zero byte counts as on
-    EXPECT_EQ(ListingCell(s, false, 0, 0, '.'), "=A= true");
+    EXPECT_EQ(ListingCell(s, ListedValues::Positions, 0, 0, '.'), "=A= true");
 }
 
 TEST(ListingCell, PresentSlotShowsItsValuesAbsentSlotOnlyItsNumber)
@@ -30,11 +30,11 @@ TEST(ListingCell, PresentSlotShowsItsValuesAbsentSlotOnlyItsNumber)
     const char* positionsComma[] = {"2", "5", "1,5", "0,212", "-1E-5", "1E15"};
     const char* velocitiesPoint[] = {"2", "5", "1.5", "0.0001", "123456789012345", "-2.5E15"};
     for (int column = 0; column < ListingColumns; ++column) {
-        EXPECT_EQ(ListingCell(s, false, column, 2, ','), positionsComma[column]);
-        EXPECT_EQ(ListingCell(s, true, column, 2, '.'), velocitiesPoint[column]);
-        EXPECT_EQ(ListingCell(s, false, column, 3, '.'), column == 0 ? "3" : "");
+        EXPECT_EQ(ListingCell(s, ListedValues::Positions, column, 2, ','), positionsComma[column]);
+        EXPECT_EQ(ListingCell(s, ListedValues::Velocities, column, 2, '.'), velocitiesPoint[column]);
+        EXPECT_EQ(ListingCell(s, ListedValues::Positions, column, 3, '.'), column == 0 ? "3" : "");
     }
-    EXPECT_EQ(ListingCell(s, false, 0, 48, '.'), "48");
+    EXPECT_EQ(ListingCell(s, ListedValues::Positions, 0, 48, '.'), "48");
 }
 
 } // namespace

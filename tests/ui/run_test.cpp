@@ -84,7 +84,7 @@ TEST_F(RunTest, ARunOnTheEventLoopMovesTheTaonsAndKeepsTheListingInStep)
     for (int row = 0; row < ListingRows; ++row)
         for (int column = 0; column < ListingColumns; ++column)
             EXPECT_EQ(Window().Listing().CellText(column, row).toStdString(),
-                      ListingCell(Taons(), false, column, row, Window().DecimalSeparator()));
+                      ListingCell(Taons(), ListedValues::Positions, column, row, Window().DecimalSeparator()));
 
     // Time carries over into the next run.
     Panel().go->click();
@@ -134,7 +134,7 @@ TEST_F(RunTest, TextsFollowEveryBatchWhileThePaintingWaitsForTheScreen)
                   FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
         for (int row = 1; row <= 4; ++row)
             EXPECT_EQ(Window().Listing().CellText(3, row).toStdString(),
-                      ListingCell(Taons(), false, 3, row, Window().DecimalSeparator()));
+                      ListingCell(Taons(), ListedValues::Positions, 3, row, Window().DecimalSeparator()));
     }
     Panel().go->click();
 }
@@ -199,7 +199,7 @@ TEST_F(RunTest, WithoutShowListingTheListingKeepsTheStartValues)
     const QString before = Window().Listing().CellText(3, 1);
     Panel().showList->setChecked(false);
     RunSteps(30, 10);
-    EXPECT_NE(QString::fromStdString(ListingCell(Taons(), false, 3, 1, Window().DecimalSeparator())), before);
+    EXPECT_NE(QString::fromStdString(ListingCell(Taons(), ListedValues::Positions, 3, 1, Window().DecimalSeparator())), before);
     EXPECT_EQ(Window().Listing().CellText(3, 1), before);
 }
 

@@ -295,11 +295,11 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
     restarted.Open();
     ASSERT_TRUE(dialogs.errors.empty());
 
-    for (const bool velocities : {false, true})
+    for (const ListedValues listed : {ListedValues::Positions, ListedValues::Velocities})
         for (int row = 0; row < ListingRows; ++row)
             for (int column = 0; column < ListingColumns; ++column)
-                ASSERT_EQ(ListingCell(reopened, velocities, column, row, ','),
-                          ListingCell(state, velocities, column, row, ','))
+                ASSERT_EQ(ListingCell(reopened, listed, column, row, ','),
+                          ListingCell(state, listed, column, row, ','))
                     << row << "," << column;
 
     ProbeValues builtProbe, reopenedProbe;
