@@ -114,6 +114,9 @@ int RenderCommand::Execute(const Console& console)
     const QFont font = WindowFont();
     ViewState view = StartUpView(size.width, size.height);
     QImage picture(size.width, size.height, QImage::Format_RGB32);
+    if (picture.isNull())
+        throw TaonError("There is not enough memory for a picture of " + std::to_string(size.width) + " x " +
+                        std::to_string(size.height) + " pixels.");
     TrailStore trails(trailLength);
     TrailDrawing trailDrawing(trails);
 

@@ -46,9 +46,9 @@ bool FiniteEncoding(const Extended& value)
 
 // An unordered pair of taons and which of the two the pass moves. When both move and have the
 // same B, the partner-dependent transcendental part is computed once for both; when they also have
-// the same A, the factor is the same and the second taon's terms are the first's negated (the
-// coordinate differences are exact negations, and rounding is symmetric; a zero term may change
-// its sign, which no sum starting from +0 can see).
+// the same A, the factor is the same and the second taon's terms are the first's negated, so its
+// sums subtract the first's terms (the coordinate differences are exact negations, and rounding
+// is symmetric; a zero term may change its sign, which no sum starting from +0 can see).
 struct Pair {
     std::uint8_t first, second;
     bool onFirst, onSecond, shareOfB, mirror;
@@ -123,10 +123,7 @@ void ComputePairs(const ForcePass& p, TermMatrix& terms, int begin, int end)
             ofB = Parts::OfB(d, p.b[k]);
             StoreTerms<axes>(terms[i][k], Parts::Factor(d, p.a[k], p.b[k], ofB), dx, dy, dz, r);
         }
-        if (pair.mirror) {
-            for (int c = 0; c < axes; ++c)
-                terms[k][i][c] = -terms[i][k][c];
-        } else if (pair.onSecond) {
+        if (pair.onSecond && !pair.mirror) {
             if (!pair.shareOfB)
                 ofB = Parts::OfB(d, p.b[i]);
             StoreTerms<axes>(terms[k][i], Parts::Factor(d, p.a[i], p.b[i], ofB), p.x[k] - p.x[i],
@@ -145,11 +142,23 @@ void SumTerms(ForcePass& p)
         for (int k = 0; k < p.count; ++k) {
             if (k == i)
                 continue;
-            const Triple& t = p.terms[p.pairOwner[p.pairOf[i][k]]][i][k];
-            sx += t[0];
-            if constexpr (axes == 3) {
-                sy += t[1];
-                sz += t[2];
+            const int n = p.pairOf[i][k];
+            const TermMatrix& terms = p.terms[p.pairOwner[n]];
+            // s - t is s + (-t) to the last bit, in every rounding and for zeros of either sign.
+            if (p.pairs[n].mirror && p.pairs[n].second == i) {
+                const Triple& t = terms[k][i];
+                sx -= t[0];
+                if constexpr (axes == 3) {
+                    sy -= t[1];
+                    sz -= t[2];
+                }
+            } else {
+                const Triple& t = terms[i][k];
+                sx += t[0];
+                if constexpr (axes == 3) {
+                    sy += t[1];
+                    sz += t[2];
+                }
             }
         }
         p.sums[i] = {sx, sy, sz};

@@ -42,16 +42,16 @@ Extended ExponentialOutsideDoubleRange(Extended x)
     if (std::isnan(x))
         return x + x;
     if (std::fabs(x) < NormalWithin) {
-        const ExponentialSplit split = SplitExponential(x);
-        return split.y * NormalPowerOfTwo(split.m);
+        const ExponentialReduction reduced = ReduceExponential(x);
+        return ScaledExponential(reduced, 1) * NormalPowerOfTwo(reduced.m);
     }
     if (x > 0) {
         if (x == std::numeric_limits<Extended>::infinity())
             return x;
         if (x > OverflowAbove)
             return AtRunTime(std::numeric_limits<Extended>::max()) * 2;
-        const ExponentialSplit split = SplitExponential(x);
-        return split.y * PowerOfTwo(split.m - 1) * 2;
+        const ExponentialReduction reduced = ReduceExponential(x);
+        return ScaledExponential(reduced, 1) * PowerOfTwo(reduced.m - 1) * 2;
     }
     if (x == -std::numeric_limits<Extended>::infinity())
         return 0;
@@ -59,8 +59,8 @@ Extended ExponentialOutsideDoubleRange(Extended x)
         return AtRunTime(std::numeric_limits<Extended>::min()) * std::numeric_limits<Extended>::min();
     // One rounding, into the subnormal range. The true result is never exact, so a tiny one
     // raises underflow even where the rounded value happens to be exact, as the library's does.
-    const ExponentialSplit split = SplitExponential(x);
-    const Extended result = split.y * PowerOfTwo(split.m + 64) * 0x1p-64L;
+    const ExponentialReduction reduced = ReduceExponential(x);
+    const Extended result = ScaledExponential(reduced, 1) * PowerOfTwo(reduced.m + 64) * 0x1p-64L;
     if (result < std::numeric_limits<Extended>::min())
         return result + AtRunTime(std::numeric_limits<Extended>::min()) * std::numeric_limits<Extended>::min();
     return result;

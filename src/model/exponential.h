@@ -9,33 +9,43 @@
 
 namespace taon {
 
-// e^x = 2^m * y: x = (128 m + j) ln 2 / 128 + r with |r| <= ln 2 / 256, and y = 2^(j/128) e^r.
-struct ExponentialSplit {
-    Extended y;
+// e^x = 2^m 2^(j/128) e^r: x = (128 m + j) ln 2 / 128 + r with |r| <= ln 2 / 256.
+struct ExponentialReduction {
+    Extended r;
+    // e^r - 1.
+    Extended u;
+    int j;
     int m;
 };
 
-[[gnu::always_inline]] inline ExponentialSplit SplitExponential(Extended x)
+[[gnu::always_inline]] inline ExponentialReduction ReduceExponential(Extended x)
 {
-    const Extended kf = (x * ExponentialStepsPerUnit + RoundingShift) - RoundingShift;
-    const std::int64_t k = IntegerOf(kf);
+    const Extended steps = x * ExponentialStepsPerUnit;
+    // The same nearest integer twice: as an integer for the tables, at once, and as a value for r.
+    const std::int64_t k = IntegerOf(steps);
+    const Extended kf = (steps + RoundingShift) - RoundingShift;
     // x - kf * high is exact: the product is, and it is close to x.
     const Extended r = (x - kf * ExponentialStepHigh) - kf * ExponentialStepLow;
     const Extended r2 = r * r;
-    const Extended q = (ExponentialCoefficient2 + r * ExponentialCoefficient3) +
-                       r2 * ((ExponentialCoefficient4 + r * ExponentialCoefficient5) + r2 * ExponentialCoefficient6);
-    const int j = static_cast<int>(k & ((1 << ExponentialTableBits) - 1));
-    // y = 2^(j/128) (1 + r + r^2 q), with 2^(j/128) = high + low to 2^-106 and high a double.
-    // The products with the whole power are taken while q is on its way; the last addition
-    // rounds once.
-    const Extended high = ExponentialTableHigh[j];
-    const Extended low = ExponentialTableLow[j];
-    const Extended power = high + low;
-    const Extended y = high + ((low + power * r) + (power * r2) * q);
-    return {y, static_cast<int>(k >> ExponentialTableBits)};
+    const Extended u = (r + r2 * (ExponentialCoefficient2 + r * ExponentialCoefficient3)) +
+                       (r2 * r2) * ((ExponentialCoefficient4 + r * ExponentialCoefficient5) + r2 * ExponentialCoefficient6);
+    return {r, u, static_cast<int>(k & ((1 << ExponentialTableBits) - 1)), static_cast<int>(k >> ExponentialTableBits)};
 }
 
-// Within it the result and the scale 2^m are normal doubles, as are their products.
+// scale 2^(j/128) e^r for a power of two scale, rounded once: with 2^(j/128) = high + low to
+// 2^-106 and high a double, high (1 + u) + low (1 + r): the low (u - r) it leaves out is below
+// 2^-70 of the result.
+// The scaled parts are exact, and they are at hand as soon as j is: the table's side of the
+// chain waits for no product of the polynomial's.
+[[gnu::always_inline]] inline Extended ScaledExponential(const ExponentialReduction& reduced, Extended scale)
+{
+    const Extended high = ExponentialTableHigh[reduced.j] * scale;
+    const Extended low = ExponentialTableLow[reduced.j] * scale;
+    return high + (high * reduced.u + low * (1 + reduced.r));
+}
+
+// Within it the result and the scale 2^m are normal doubles, and the scaled table parts normal
+// extended values.
 inline constexpr Extended ExponentialDoubleScaleWithin = 708;
 
 // The rest of the range, NaNs and infinities, out of line.
@@ -54,8 +64,8 @@ inline Extended Exponential(Extended x)
     // Below it e^x rounds to 1 (or just below it) and r * r could underflow.
     if (magnitude < 0x1p-66L) [[unlikely]]
         return 1 + x;
-    const ExponentialSplit split = SplitExponential(x);
-    return split.y * DoublePowerOfTwo(split.m);
+    const ExponentialReduction reduced = ReduceExponential(x);
+    return ScaledExponential(reduced, DoublePowerOfTwo(reduced.m));
 }
 
 } // namespace taon

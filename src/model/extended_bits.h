@@ -19,14 +19,15 @@ struct ExtendedBits {
 
 inline ExtendedBits BitsOf(Extended value)
 {
-    ExtendedBits bits;
-    std::memcpy(&bits.significand, &value, sizeof bits.significand);
-    // A load of exactly the two bytes: the compiler would load more, past the end of the value
-    // just stored, and such a load waits until the store has left for the cache.
+    // Both parts from the one store of the value, and the exponent by a load of exactly its two
+    // bytes: the compiler would load more, past the end of the value just stored, and such a load
+    // waits until the store has left for the cache; or it would read the two parts from two
+    // stores of the value, one reloaded from the other. The significand's register is written
+    // before the second load, so it must not be one the value's address is made of.
+    std::uint64_t significand;
     std::uint32_t signAndExponent;
-    asm("movzwl 8(%1), %0" : "=r"(signAndExponent) : "r"(&value), "m"(value));
-    bits.signAndExponent = static_cast<std::uint16_t>(signAndExponent);
-    return bits;
+    asm("movq %2, %0\n\tmovzwl 8+%2, %1" : "=&r"(significand), "=r"(signAndExponent) : "m"(value));
+    return {significand, static_cast<std::uint16_t>(signAndExponent)};
 }
 
 // 2^n for -16382 <= n <= 16383.
@@ -64,6 +65,15 @@ inline std::int64_t IntegerOf(Extended integral)
 inline double DoublePowerOfTwo(int n)
 {
     return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+}
+
+// The value, computed where this stands: the compiler would compute it next to its use, among
+// other work, and then hold more values at once than the x87 unit's eight registers (the rest
+// go through memory, a 10-byte store and reload in the middle of a chain).
+inline Extended ComputedHere(Extended value)
+{
+    asm volatile("" : "+t"(value));
+    return value;
 }
 
 // The value, hidden from the compiler: arithmetic on it happens at run time and raises its flags.

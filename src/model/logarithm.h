@@ -36,7 +36,7 @@ namespace taon {
     const Extended b = ef * LogarithmLn2Low + entry.minusLogLow;
     const Extended s = a + r;
     // The small parts summed first, so that few values wait for the polynomial.
-    const Extended rests = ((a - s) + r) + (rRest + b);
+    const Extended rests = ComputedHere(((a - s) + r) + (rRest + b));
 
     // ln(1 + r) - r = r^2 (-1/2 + r/3 - r^2/4 + ...) for |r| <= 2^-9 + 2^-12; doubles are close
     // enough for the coefficients, whose terms are below |r|^3.
