@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ProbeValues probe;
         try {
             for (int step = 0; step < StepsPerLaw; ++step)
-                RunStep(state, points, probe, options, law == Law::PES ? ListedValues::Velocities : ListedValues::Positions);
+                RunStep(state, points, probe, options,
+                        law == Law::PES ? ListedValues::Velocities : ListedValues::Positions);
         } catch (const FloatError&) {
         }
         DrawEverything(state, points, view, picture, font, numbers);

@@ -31,8 +31,9 @@ void ProbeStep(const TaonState& s, const PicturePoints& points, ListedValues lis
     for (int row = 0; row < 4; ++row) {
         const int slot = ProbeSlots[row];
         sample.masses[row] = s.A[slot];
-        sample.components[row] = velocities ? std::array<Extended, 3>{s.V[slot], s.U[slot], s.W[slot]}
-                                                : std::array<Extended, 3>{points.X[slot], points.Y[slot], points.Z[slot]};
+        sample.components[row] = velocities
+                                     ? std::array<Extended, 3>{s.V[slot], s.U[slot], s.W[slot]}
+                                     : std::array<Extended, 3>{points.X[slot], points.Y[slot], points.Z[slot]};
     }
     (velocities ? probe.CmSpeed : probe.CmDistance) = WeightedMeanLength(sample);
 }

@@ -48,7 +48,8 @@ public:
     void BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
                      const StepSettings& settings, std::int32_t stepCounter);
     // After each completed step, with the time count it set.
-    void AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount, const ProbeValues& probe);
+    void AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                   const ProbeValues& probe);
     // After the batch's last completed step: the state the next batch should find.
     void AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
                     const ProbeValues& probe);

@@ -106,7 +106,8 @@ bool ExploreTools::TrailsEndAtTheTaons() const
         if (present != newest.present[std::size_t(slot)])
             return false;
         const TrailStore::Point& p = newest.points[slot];
-        if (present && (p.x != double(points.X[slot]) || p.y != double(points.Y[slot]) || p.z != double(points.Z[slot])))
+        if (present &&
+            (p.x != double(points.X[slot]) || p.y != double(points.Y[slot]) || p.z != double(points.Z[slot])))
             return false;
     }
     return true;

@@ -43,7 +43,8 @@ void PictureWidget::SetPictureSize(QSize size)
 
 void PictureWidget::DrawTaons()
 {
-    taon::DrawTaons(picture_, font(), state_.taons, state_.points, state_.view, controls_.ShowNumbers, stopCmChecked_(), underlay_);
+    taon::DrawTaons(picture_, font(), state_.taons, state_.points, state_.view, controls_.ShowNumbers, stopCmChecked_(),
+                    underlay_);
     Present();
 }
 

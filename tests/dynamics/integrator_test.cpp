@@ -125,7 +125,8 @@ TaonState BlockadeEnsemble(PicturePoints& points)
     int n = 0;
     for (int slot : {1, 40, 41, 44, 45, 48}) {
         ++n;
-        Place(s, points, {.slot = slot, .a = 1, .b = 1, .x = n * 0.3L, .y = n * -0.2L, .z = n * 0.1L, .v = 1, .u = 2, .w = 3});
+        Place(s, points,
+              {.slot = slot, .a = 1, .b = 1, .x = n * 0.3L, .y = n * -0.2L, .z = n * 0.1L, .v = 1, .u = 2, .w = 3});
     }
     return s;
 }
