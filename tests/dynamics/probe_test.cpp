@@ -23,7 +23,8 @@ TaonState ProbeState(PicturePoints& points, const std::array<fixtures::Taon, 4>&
 TEST(ProbeStep, CentreOfFourBalancedTaonsIsTheOrigin)
 {
     PicturePoints points;
-    const TaonState s = ProbeState(points, {{{.slot = 1, .x = 1}, {.slot = 3, .x = -1}, {.slot = 5, .y = 2}, {.slot = 7, .y = -2}}});
+    const TaonState s = ProbeState(
+        points, {{{.slot = 1, .x = 1}, {.slot = 3, .x = -1}, {.slot = 5, .y = 2}, {.slot = 7, .y = -2}}});
     ProbeValues probe{7, 8};
     ProbeStep(s, points, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 0);
@@ -50,7 +51,8 @@ TEST(ProbeStep, MassesAreTheAParametersAndAbsentSlotsTakePart)
 TEST(ProbeStep, PositionsComeFromThePicturePoints)
 {
     PicturePoints points;
-    TaonState s = ProbeState(points, {{{.slot = 1, .a = 1, .x = 3}, {.slot = 3, .a = 0}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
+    TaonState s = ProbeState(
+        points, {{{.slot = 1, .a = 1, .x = 3}, {.slot = 3, .a = 0}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
     points.X[1] = 6;
     ProbeValues probe;
     ProbeStep(s, points, ListedValues::Positions, probe);
@@ -73,7 +75,8 @@ TEST(ProbeStep, SpeedInVelocityMode)
 TEST(ProbeStep, NothingWhenSlotOneIsAbsent)
 {
     PicturePoints points;
-    const TaonState s = ProbeState(points, {{{.slot = 1, .a = 0, .x = 1, .present = 0}, {.slot = 3, .a = 0}, {.slot = 5}, {.slot = 7}}});
+    const TaonState s = ProbeState(
+        points, {{{.slot = 1, .a = 0, .x = 1, .present = 0}, {.slot = 3, .a = 0}, {.slot = 5}, {.slot = 7}}});
     ProbeValues probe{1.5L, 2.5L};
     ProbeStep(s, points, ListedValues::Positions, probe); // masses sum to 0, but nothing is computed
     ProbeStep(s, points, ListedValues::Velocities, probe);
@@ -105,7 +108,8 @@ TEST(ProbeStep, ZeroMassSumFaults)
     for (const auto& c : cases) {
         volatile Extended x1 = c.x1;
         PicturePoints points;
-        const TaonState s = ProbeState(points, {{{.slot = 1, .a = 1, .x = x1}, {.slot = 3, .a = -1}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
+        const TaonState s = ProbeState(
+            points, {{{.slot = 1, .a = 1, .x = x1}, {.slot = 3, .a = -1}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
         ProbeValues probe{4, 5};
         try {
             ProbeStep(s, points, ListedValues::Positions, probe);

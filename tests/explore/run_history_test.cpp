@@ -24,7 +24,10 @@ struct RunState {
     std::int32_t timeCount = 0;
 };
 
-EnsembleSnapshot Snapshot(const RunState& state) { return EnsembleSnapshot(state.taons, state.points, state.timeCount); }
+EnsembleSnapshot Snapshot(const RunState& state)
+{
+    return EnsembleSnapshot(state.taons, state.points, state.timeCount);
+}
 
 void Restore(const EnsembleSnapshot& snapshot, RunState& state)
 {
