@@ -36,9 +36,9 @@ TEST(ProbeStep, MassesAreTheAParametersAndAbsentSlotsTakePart)
     // Slots 3, 5, 7 hold no taon but their stored A (0) and points still count.
     PicturePoints points;
     TaonState s = ProbeState(points, {{{.slot = 1, .a = 2, .x = 3, .y = 4},
-                               {.slot = 3, .a = 0, .x = 100, .present = 0},
-                               {.slot = 5, .a = 0, .present = 0},
-                               {.slot = 7, .a = 0, .present = 0}}});
+                                       {.slot = 3, .a = 0, .x = 100, .present = 0},
+                                       {.slot = 5, .a = 0, .present = 0},
+                                       {.slot = 7, .a = 0, .present = 0}}});
     ProbeValues probe;
     ProbeStep(s, points, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 5);
@@ -63,9 +63,9 @@ TEST(ProbeStep, SpeedInVelocityMode)
 {
     PicturePoints points;
     const TaonState s = ProbeState(points, {{{.slot = 1, .a = 1, .x = 9, .v = 1},
-                                     {.slot = 3, .a = 1, .u = 1},
-                                     {.slot = 5, .a = 0, .w = 50},
-                                     {.slot = 7, .a = 0}}});
+                                             {.slot = 3, .a = 1, .u = 1},
+                                             {.slot = 5, .a = 0, .w = 50},
+                                             {.slot = 7, .a = 0}}});
     ProbeValues probe{3, 4};
     ProbeStep(s, points, ListedValues::Velocities, probe);
     EXPECT_EQ(probe.CmSpeed, std::sqrt(0.5L));
@@ -91,9 +91,9 @@ TEST(ProbeStep, SumsInTheOrderOfTheSlots)
     const Extended big = 1e20L;
     PicturePoints points;
     const TaonState s = ProbeState(points, {{{.slot = 1, .a = big, .x = 1},
-                                     {.slot = 3, .a = 1, .x = 1},
-                                     {.slot = 5, .a = -big, .x = 1},
-                                     {.slot = 7, .a = 1, .x = 1}}});
+                                             {.slot = 3, .a = 1, .x = 1},
+                                             {.slot = 5, .a = -big, .x = 1},
+                                             {.slot = 7, .a = 1, .x = 1}}});
     ProbeValues probe;
     ProbeStep(s, points, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 1);
