@@ -36,8 +36,8 @@ const char* LawName(Law law)
 }
 
 // The first `present` slots hold taons scattered in a cube of half-width 3, slowly moving, with one
-// A and B for all or each its own.
-TaonState Ensemble(int present, bool equalParameters)
+// A and B for all or each its own; the points take their positions.
+TaonState Ensemble(int present, bool equalParameters, PicturePoints& points)
 {
     std::mt19937_64 rng(present * 2 + equalParameters);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -56,13 +56,14 @@ TaonState Ensemble(int present, bool equalParameters)
         s.A[slot] = equalParameters ? 1 : 0.5 + unit(rng);
         s.B[slot] = equalParameters ? 1 : 0.5 + unit(rng);
     }
-    SyncCopies(s, SyncScope::AllSlots);
+    SyncCopies(s, points, SyncScope::AllSlots);
     return s;
 }
 
 void Step(benchmark::State& bench, Law law, bool equalParameters, int present, Path path)
 {
-    TaonState s = Ensemble(present, equalParameters);
+    PicturePoints points;
+    TaonState s = Ensemble(present, equalParameters, points);
     const StepOptions options{law, false, false};
     const StepThreading threading = path == Path::FastOneThread  ? StepThreading::SingleThread
                                     : path == Path::FastAllCores ? StepThreading::AllCores
@@ -71,11 +72,11 @@ void Step(benchmark::State& bench, Law law, bool equalParameters, int present, P
         for (auto _ : bench) {
             ClearFloatFaults();
             if (path == Path::LiteralLibraryMath)
-                IntegrateStepLiteralWithLibraryMath(s, options);
+                IntegrateStepLiteralWithLibraryMath(s, points, options);
             else if (path == Path::Literal)
-                IntegrateStepLiteral(s, options);
+                IntegrateStepLiteral(s, points, options);
             else
-                IntegrateStepFast(s, options, nullptr, threading);
+                IntegrateStepFast(s, points, options, nullptr, threading);
         }
     } catch (const FloatError& error) {
         bench.SkipWithError(error.what());

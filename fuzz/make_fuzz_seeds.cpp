@@ -33,7 +33,8 @@ TaonState EasySquare()
 {
     TaonState state;
     state.Count = MaxTaons;
-    BuildEasySquare(state);
+    PicturePoints points;
+    BuildEasySquare(state, points);
     state.Dt = 0.0001L;
     state.AnnDistance = 0.01L;
     return state;
@@ -72,7 +73,8 @@ TaonState FullHouse()
         state.U[i] = -0.02L * (i % 5);
         state.W[i] = 0.005L * i;
     }
-    SyncCopies(state, SyncScope::AllSlots);
+    PicturePoints points;
+    SyncCopies(state, points, SyncScope::AllSlots);
     return state;
 }
 

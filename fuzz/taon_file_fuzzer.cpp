@@ -48,10 +48,11 @@ StepOptions OptionsFrom(const TaonFileRecord& record)
     return options;
 }
 
-void DrawEverything(const TaonState& state, ViewState& view, QImage& picture, const QFont& font, bool numbers)
+void DrawEverything(const TaonState& state, const PicturePoints& points, ViewState& view, QImage& picture,
+                    const QFont& font, bool numbers)
 {
     try {
-        DrawTaons(picture, font, state, view, numbers, false);
+        DrawTaons(picture, font, state, points, view, numbers, false);
     } catch (const FloatError&) {
     }
     for (const ListedValues listed : {ListedValues::Positions, ListedValues::Velocities})
@@ -89,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TaonState loaded;
     loaded.Count = MaxTaons;
-    LoadSnapshot(record, loaded);
+    PicturePoints loadedPoints;
+    LoadSnapshot(record, loaded, loadedPoints);
 
     const StepOptions fileOptions = OptionsFrom(record);
     const bool numbers = record[TaonRecordLayout::Padding] & 4;
@@ -97,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QImage picture(160, 120, QImage::Format_RGB32);
     for (const Law law : AllLaws) {
         TaonState state = loaded;
+        PicturePoints points = loadedPoints;
         ViewState view;
         view.Scale = 120;
         SetPictureCentre(view, picture.width(), picture.height());
@@ -105,10 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ProbeValues probe;
         try {
             for (int step = 0; step < StepsPerLaw; ++step)
-                RunStep(state, probe, options, law == Law::PES ? ListedValues::Velocities : ListedValues::Positions);
+                RunStep(state, points, probe, options,
+                        law == Law::PES ? ListedValues::Velocities : ListedValues::Positions);
         } catch (const FloatError&) {
         }
-        DrawEverything(state, view, picture, font, numbers);
+        DrawEverything(state, points, view, picture, font, numbers);
     }
 
     // A load and a store copy every field bit for bit.

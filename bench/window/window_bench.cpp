@@ -80,9 +80,10 @@ Rates CommandLineRate(const std::string& file, double seconds)
 {
     TaonState state;
     state.Count = MaxTaons;
+    PicturePoints points;
     TaonFileRecord record{};
     ReadTaonFile(file, record);
-    LoadSnapshot(record, state);
+    LoadSnapshot(record, state, points);
     ProbeValues probe;
     const StepOptions options; // law E
     const double cpuStart = ProcessCpuSeconds();
@@ -91,7 +92,7 @@ Rates CommandLineRate(const std::string& file, double seconds)
     std::int64_t steps = 0;
     while (Clock::now() < end) {
         for (int k = 0; k < 64; ++k)
-            RunStep(state, probe, options, ListedValues::Positions);
+            RunStep(state, points, probe, options, ListedValues::Positions);
         steps += 64;
     }
     return {steps / std::chrono::duration<double>(Clock::now() - start).count(),
@@ -143,7 +144,7 @@ WindowFigures WindowRate(const std::string& file, double seconds, WindowExtras e
                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
 
-    const std::int32_t before = window.State().taons.TimeCount;
+    const std::int32_t before = window.State().session.TimeCount;
     QElapsedTimer elapsed;
     const double cpuStart = ProcessCpuSeconds();
     window.Widgets().bottomPanel->Widgets().go->click();
@@ -157,7 +158,7 @@ WindowFigures WindowRate(const std::string& file, double seconds, WindowExtras e
     clicker.stop();
 
     WindowFigures figures;
-    const double steps = window.State().taons.TimeCount - before;
+    const double steps = window.State().session.TimeCount - before;
     figures.rate = {steps / took, steps / cpuTook};
     figures.clicks = int(latencies.size());
     if (!latencies.empty()) {
@@ -259,11 +260,12 @@ void MeasureHistory(const std::string& file, std::int64_t back)
 
     // Running interval steps (the most a past step needs) and drawing, for comparison.
     TaonState copy = window.State().taons;
+    PicturePoints copyPoints = window.State().points;
     ProbeValues probe;
     const auto stepsStart = Clock::now();
     const double stepsCpuStart = ProcessCpuSeconds();
     for (std::int64_t k = 0; k < interval; ++k)
-        RunStep(copy, probe, StepOptions{}, ListedValues::Positions);
+        RunStep(copy, copyPoints, probe, StepOptions{}, ListedValues::Positions);
     window.DrawTaons();
     window.ShowListing();
     QApplication::processEvents();
@@ -319,7 +321,8 @@ TaonState EasySquare()
 {
     TaonState state;
     state.Count = MaxTaons;
-    BuildEasySquare(state);
+    PicturePoints points;
+    BuildEasySquare(state, points);
     state.Dt = 0.0001L;
     state.AnnDistance = 0.01L;
     return state;

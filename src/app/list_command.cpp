@@ -32,9 +32,10 @@ int ListCommand::Execute(const Console& console)
     const char separator = separatorOption_->count() ? SeparatorOption(separator_) : console.localeSeparator;
     TaonState state;
     state.Count = MaxTaons;
+    PicturePoints points;
     TaonFileRecord record{};
     ReadTaonFile(file_, record);
-    LoadSnapshot(record, state);
+    LoadSnapshot(record, state, points);
     for (int row = 0; row < ListingRows; ++row) {
         for (int column = 0; column < ListingColumns; ++column)
             console.out << (column ? "\t" : "") << ListingCell(state, ListedValuesFor(velocities_), column, row, separator);

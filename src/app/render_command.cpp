@@ -105,7 +105,8 @@ int RenderCommand::Execute(const Console& console)
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
     TaonFileRecord record{};
-    TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record);
+    PicturePoints points;
+    TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);
 
     const auto application = OffscreenApplication();
     const QSize windowPicture = StartUpPictureAreaSize();
@@ -113,6 +114,9 @@ int RenderCommand::Execute(const Console& console)
     const QFont font = WindowFont();
     ViewState view = StartUpView(size.width, size.height);
     QImage picture(size.width, size.height, QImage::Format_RGB32);
+    if (picture.isNull())
+        throw TaonError("There is not enough memory for a picture of " + std::to_string(size.width) + " x " +
+                        std::to_string(size.height) + " pixels.");
     TrailStore trails(trailLength);
     TrailDrawing trailDrawing(trails);
 
@@ -130,10 +134,10 @@ int RenderCommand::Execute(const Console& console)
     };
     const auto advance = [&](std::int64_t count) {
         for (std::int64_t k = 0; k < count; ++k) {
-            RunStep(state, probe, options, ListedValues::Positions);
+            RunStep(state, points, probe, options, ListedValues::Positions);
             ++done;
             if (drawTrails)
-                trails.Record(state);
+                trails.Record(state, points);
             progress.StepDone(done);
         }
     };
@@ -144,7 +148,7 @@ int RenderCommand::Execute(const Console& console)
             return fault("step " + std::to_string(done + 1), error);
         }
         try {
-            DrawTaons(picture, font, state, view, numbers_, false, drawTrails ? &trailDrawing : nullptr);
+            DrawTaons(picture, font, state, points, view, numbers_, false, drawTrails ? &trailDrawing : nullptr);
         } catch (const FloatError& error) {
             return fault("drawing step " + std::to_string(done), error);
         }

@@ -57,7 +57,8 @@ int RunCommand::Execute(const Console& console)
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
     TaonFileRecord record{};
-    TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record);
+    PicturePoints points;
+    TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);
     // Made before the first step, so a series that cannot be written costs no run.
     std::optional<SeriesCsvWriter> series;
     if (recordOption_->count()) {
@@ -75,7 +76,7 @@ int RunCommand::Execute(const Console& console)
         if (series)
             completed = state;
         try {
-            RunStep(state, probe, options, ListedValues::Positions);
+            RunStep(state, points, probe, options, ListedValues::Positions);
         } catch (const FloatError& fault) {
             progress.Finish();
             console.err << "step " << step << ": " << fault.what() << '\n';

@@ -7,27 +7,28 @@
 
 namespace taon {
 
-RestoreOutcome RestoreLastConfiguration(TaonState& state, TaonFileRecord& record, const std::string& startFilePath)
+RestoreOutcome RestoreLastConfiguration(TaonState& state, PicturePoints& points, SessionState& session,
+                                        TaonFileRecord& record, const std::string& startFilePath)
 {
     const std::optional<std::string> remembered = ReadStartFile(startFilePath);
     if (!remembered)
         WriteStartFile(startFilePath, "");
     else
-        state.StartName = *remembered;
+        session.StartName = *remembered;
     if (!remembered || remembered->empty()) {
-        BuildSpiral(state);
-        state.FileName = DefaultDocumentName;
+        BuildSpiral(points, session.FigureKind);
+        session.FileName = DefaultDocumentName;
         return {RestoreOutcome::Kind::Spiral, std::nullopt};
     }
 
-    state.SpiralMode = false;
-    state.FileName = state.StartName;
-    if (!TryReadTaonFile(state.FileName, record)) {
-        BuildEasySquare(state);
+    session.SpiralMode = false;
+    session.FileName = session.StartName;
+    if (!TryReadTaonFile(session.FileName, record)) {
+        BuildEasySquare(state, points);
         return {RestoreOutcome::Kind::EasySquare, std::nullopt};
     }
-    LoadSnapshot(record, state);
-    return {RestoreOutcome::Kind::File, TryReadCommentary(CommentName(state.FileName))};
+    LoadSnapshot(record, state, points);
+    return {RestoreOutcome::Kind::File, TryReadCommentary(CommentName(session.FileName))};
 }
 
 } // namespace taon

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "documents/taon_file.h"
+#include "model/session_state.h"
 #include "model/taon_state.h"
 
 namespace taon {
@@ -26,8 +27,9 @@ inline const std::string DefaultDocumentName = "DuduzaZodeda";
 
 // Restores the configuration the start file remembers. Expects SpiralMode set and FigureKind 1.
 // A start file that cannot be opened is created empty. Throws FileError when the start file
-// cannot be created or read, or the taon file opens but cannot be read; the ensemble is then
-// unchanged, but StartName, FileName and SpiralMode may already be set.
-RestoreOutcome RestoreLastConfiguration(TaonState& state, TaonFileRecord& record, const std::string& startFilePath);
+// cannot be created or read, or the taon file opens but cannot be read; the ensemble and the
+// points are then unchanged, but StartName, FileName and SpiralMode may already be set.
+RestoreOutcome RestoreLastConfiguration(TaonState& state, PicturePoints& points, SessionState& session,
+                                        TaonFileRecord& record, const std::string& startFilePath);
 
 } // namespace taon

@@ -11,10 +11,10 @@ void SaveStateToTaonFile(const TaonState& state, TaonFileRecord& record, const s
     WriteTaonFile(name, record);
 }
 
-void RememberFileName(TaonState& state, const std::string& startFilePath)
+void RememberFileName(SessionState& session, const std::string& startFilePath)
 {
-    state.StartName = state.FileName;
-    WriteStartFile(startFilePath, state.StartName);
+    session.StartName = session.FileName;
+    WriteStartFile(startFilePath, session.StartName);
 }
 
 } // namespace taon

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "documents/taon_file.h"
+#include "model/session_state.h"
 #include "model/taon_state.h"
 
 namespace taon {
@@ -14,6 +15,6 @@ namespace taon {
 void SaveStateToTaonFile(const TaonState& state, TaonFileRecord& record, const std::string& name);
 
 // Makes FileName the remembered name: StartName takes it and the start file is rewritten to hold it.
-void RememberFileName(TaonState& state, const std::string& startFilePath);
+void RememberFileName(SessionState& session, const std::string& startFilePath);
 
 } // namespace taon

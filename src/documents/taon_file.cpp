@@ -56,7 +56,7 @@ void StoreSnapshot(const TaonState& state, TaonFileRecord& record)
             PutExtended(record, SlotOffset(array.offset, slot), (state.*array.field)[slot]);
 }
 
-void LoadSnapshot(const TaonFileRecord& record, TaonState& state)
+void LoadSnapshot(const TaonFileRecord& record, TaonState& state, PicturePoints& points)
 {
     GetExtended(record, TaonRecordLayout::AnnDistance, state.AnnDistance);
     state.AnnOn = record[TaonRecordLayout::AnnOn];
@@ -66,7 +66,7 @@ void LoadSnapshot(const TaonFileRecord& record, TaonState& state)
     for (int slot = 1; slot <= MaxTaons; ++slot)
         for (const SavedArray& array : SavedArrays)
             GetExtended(record, SlotOffset(array.offset, slot), (state.*array.field)[slot]);
-    SyncCopies(state, SyncScope::AllSlots);
+    SyncCopies(state, points, SyncScope::AllSlots);
 }
 
 namespace {

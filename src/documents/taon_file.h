@@ -39,7 +39,7 @@ inline constexpr std::size_t Present = 3864;
 void StoreSnapshot(const TaonState& state, TaonFileRecord& record);
 
 // Copies the record into the state and syncs the copies and picture points of all slots.
-void LoadSnapshot(const TaonFileRecord& record, TaonState& state);
+void LoadSnapshot(const TaonFileRecord& record, TaonState& state, PicturePoints& points);
 
 // Reads the first record of the file, opened read-only. Returns false, with nothing changed,
 // when the file cannot be opened; throws FileError (I/O error 100) when it is shorter than a

@@ -387,14 +387,15 @@ bool ComputeStep(const TaonState& s, const StepOptions& options, StepThreading t
     return !std::fetestexcept(FaultFlags);
 }
 
-void Commit(TaonState& s, const StepOptions& options, const FastStepWork& work, StepAccelerations* accelerations)
+void Commit(TaonState& s, PicturePoints& points, const StepOptions& options, const FastStepWork& work,
+            StepAccelerations* accelerations)
 {
     const int freeLast = options.blockade ? s.Count - 8 : s.Count;
     for (int slot = 1; slot <= freeLast; ++slot) {
         if (!s.Present[slot])
             continue;
         for (int axis = 0; axis < Axes; ++axis) {
-            SetPosition(s, axis, slot, work.freePositions[slot][axis]);
+            SetPosition(s, points, axis, slot, work.freePositions[slot][axis]);
             SetVelocity(s, axis, slot, work.freeVelocities[slot][axis]);
         }
         if (accelerations)
@@ -406,7 +407,7 @@ void Commit(TaonState& s, const StepOptions& options, const FastStepWork& work, 
     for (int slot = s.Count - 7; slot <= s.Count - 4; ++slot) {
         if (!s.Present[slot])
             continue;
-        SetPosition(s, 0, slot, work.heldPositions[slot][0]);
+        SetPosition(s, points, 0, slot, work.heldPositions[slot][0]);
         SetVelocity(s, 0, slot, work.heldVelocities[slot][0]);
         if (accelerations)
             (*accelerations)[Axis::X][slot] = work.heldForces[slot][0];
@@ -421,19 +422,19 @@ FastStepWork& ThisThreadsWork()
 
 } // namespace
 
-void IntegrateStepFast(TaonState& state, const StepOptions& options, StepAccelerations* accelerations,
-                       StepThreading threading)
+void IntegrateStepFast(TaonState& state, PicturePoints& points, const StepOptions& options,
+                       StepAccelerations* accelerations, StepThreading threading)
 {
     // A fault flag left up before the step stops the literal step at its first test; so it must here.
     const bool flagsClear = !std::fetestexcept(FaultFlags);
     if (flagsClear && ComputeStep(state, options, threading, ThisThreadsWork())) {
-        Commit(state, options, ThisThreadsWork(), accelerations);
+        Commit(state, points, options, ThisThreadsWork(), accelerations);
         return;
     }
     // The state is untouched: the literal step leaves exactly its own partial state and error.
     if (flagsClear)
         ClearFloatFaults();
-    IntegrateStepLiteral(state, options, accelerations);
+    IntegrateStepLiteral(state, points, options, accelerations);
 }
 
 } // namespace taon

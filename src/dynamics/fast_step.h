@@ -20,7 +20,7 @@ enum class StepThreading {
 // are spread over the cores in a fixed order. Like the literal step it expects the floating-point
 // fault flags cleared; on a fault it redoes the step literally from its untouched starting state,
 // which leaves the same partial state and throws the same FloatError.
-void IntegrateStepFast(TaonState& state, const StepOptions& options, StepAccelerations* accelerations = nullptr,
-                       StepThreading threading = StepThreading::Auto);
+void IntegrateStepFast(TaonState& state, PicturePoints& points, const StepOptions& options,
+                       StepAccelerations* accelerations = nullptr, StepThreading threading = StepThreading::Auto);
 
 } // namespace taon

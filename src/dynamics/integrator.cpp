@@ -34,10 +34,10 @@ void IntegrateAllAxes(TaonState& s, const StepOptions& options, Extended k, int 
     Advance(NotedForce(s, options.law, i, Axis::Z, noted), k, s.Dt, s.WorkW[i], s.WorkZ[i]);
 }
 
-void CommitAllAxes(TaonState& s, int i)
+void CommitAllAxes(TaonState& s, PicturePoints& points, int i)
 {
     for (int axis = 0; axis < Axes; ++axis) {
-        SetPosition(s, axis, i, (s.*PositionComponents[axis].working)[i]);
+        SetPosition(s, points, axis, i, (s.*PositionComponents[axis].working)[i]);
         SetVelocity(s, axis, i, (s.*VelocityComponents[axis].working)[i]);
     }
 }
@@ -46,7 +46,8 @@ void CommitAllAxes(TaonState& s, int i)
 
 Extended CoolFactor(bool cool) { return cool ? 0.99L : 1; }
 
-void IntegrateStepLiteral(TaonState& s, const StepOptions& options, StepAccelerations* accelerations)
+void IntegrateStepLiteral(TaonState& s, PicturePoints& points, const StepOptions& options,
+                          StepAccelerations* accelerations)
 {
     const Extended k = CoolFactor(options.cool);
     // Without Blockade every slot moves freely; with it the last eight are held.
@@ -57,7 +58,7 @@ void IntegrateStepLiteral(TaonState& s, const StepOptions& options, StepAccelera
             IntegrateAllAxes(s, options, k, i, accelerations);
     for (int i = 1; i <= freeLast; ++i)
         if (s.Present[i])
-            CommitAllAxes(s, i);
+            CommitAllAxes(s, points, i);
 
     if (!options.blockade)
         return;
@@ -68,7 +69,7 @@ void IntegrateStepLiteral(TaonState& s, const StepOptions& options, StepAccelera
     for (int i = s.Count - 7; i <= s.Count - 4; ++i) {
         if (!s.Present[i])
             continue;
-        SetPosition(s, 0, i, s.WorkX[i]);
+        SetPosition(s, points, 0, i, s.WorkX[i]);
         SetVelocity(s, 0, i, s.WorkV[i]);
     }
 }

@@ -24,9 +24,11 @@ struct StepAccelerations {
     const ExtendedSlots& operator[](Axis axis) const { return byAxis[static_cast<int>(axis)]; }
 };
 
-// One semi-implicit Euler step of all present taons, committed at its end. This is the plain
+// One semi-implicit Euler step of all present taons, committed at its end (positions and picture
+// points alike). This is the plain
 // reference form, component by component. On a FloatError the state keeps what the step had
 // written so far. When accelerations is given, each force is also written there as it is computed.
-void IntegrateStepLiteral(TaonState& state, const StepOptions& options, StepAccelerations* accelerations = nullptr);
+void IntegrateStepLiteral(TaonState& state, PicturePoints& points, const StepOptions& options,
+                          StepAccelerations* accelerations = nullptr);
 
 } // namespace taon

@@ -22,7 +22,7 @@ Extended WeightedMeanLength(const ProbeSample& sample)
     return length;
 }
 
-void ProbeStep(const TaonState& s, ListedValues listed, ProbeValues& probe)
+void ProbeStep(const TaonState& s, const PicturePoints& points, ListedValues listed, ProbeValues& probe)
 {
     const bool velocities = listed == ListedValues::Velocities;
     if (!s.Present[1])
@@ -31,8 +31,9 @@ void ProbeStep(const TaonState& s, ListedValues listed, ProbeValues& probe)
     for (int row = 0; row < 4; ++row) {
         const int slot = ProbeSlots[row];
         sample.masses[row] = s.A[slot];
-        sample.components[row] = velocities ? std::array<Extended, 3>{s.V[slot], s.U[slot], s.W[slot]}
-                                                : std::array<Extended, 3>{s.PointX[slot], s.PointY[slot], s.PointZ[slot]};
+        sample.components[row] = velocities
+                                     ? std::array<Extended, 3>{s.V[slot], s.U[slot], s.W[slot]}
+                                     : std::array<Extended, 3>{points.X[slot], points.Y[slot], points.Z[slot]};
     }
     (velocities ? probe.CmSpeed : probe.CmDistance) = WeightedMeanLength(sample);
 }

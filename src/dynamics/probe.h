@@ -26,6 +26,6 @@ Extended WeightedMeanLength(const ProbeSample& sample);
 
 // The run step's part: from the picture points (or, with velocities listed, the velocities)
 // recomputes the figure of the listing's mode; nothing when slot 1 holds no taon.
-void ProbeStep(const TaonState& state, ListedValues listed, ProbeValues& probe);
+void ProbeStep(const TaonState& state, const PicturePoints& points, ListedValues listed, ProbeValues& probe);
 
 } // namespace taon

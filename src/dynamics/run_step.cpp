@@ -6,16 +6,17 @@
 
 namespace taon {
 
-void IntegrateStep(TaonState& state, const StepOptions& options)
+void IntegrateStep(TaonState& state, PicturePoints& points, const StepOptions& options)
 {
     ClearFloatFaults();
-    IntegrateStepFast(state, options);
+    IntegrateStepFast(state, points, options);
 }
 
-void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, ListedValues listed)
+void RunStep(TaonState& state, PicturePoints& points, ProbeValues& probe, const StepOptions& options,
+             ListedValues listed)
 {
-    IntegrateStep(state, options);
-    ProbeStep(state, listed, probe);
+    IntegrateStep(state, points, options);
+    ProbeStep(state, points, listed, probe);
     AnnihilationPass(state);
 }
 

@@ -9,9 +9,10 @@ namespace taon {
 // What one step of a run does to the ensemble and the probe, the same in the window and on the
 // command line: integrate and commit, the probe, annihilation. The caller counts the steps.
 // On a FloatError the state keeps what the step had written so far.
-void RunStep(TaonState& state, ProbeValues& probe, const StepOptions& options, ListedValues listed);
+void RunStep(TaonState& state, PicturePoints& points, ProbeValues& probe, const StepOptions& options,
+             ListedValues listed);
 
 // The integrator step that runs use: the fast step, which leaves the same bits as the literal one.
-void IntegrateStep(TaonState& state, const StepOptions& options);
+void IntegrateStep(TaonState& state, PicturePoints& points, const StepOptions& options);
 
 } // namespace taon

@@ -8,11 +8,10 @@ namespace {
 
 using SlotValues = ExtendedSlots TaonState::*;
 
-constexpr std::array<SlotValues, 17> SnapshotArrays{
-    &TaonState::A,      &TaonState::B,      &TaonState::X,      &TaonState::Y,      &TaonState::Z,
-    &TaonState::V,      &TaonState::U,      &TaonState::W,      &TaonState::WorkX,  &TaonState::WorkY,
-    &TaonState::WorkZ,  &TaonState::WorkV,  &TaonState::WorkU,  &TaonState::WorkW,  &TaonState::PointX,
-    &TaonState::PointY, &TaonState::PointZ,
+constexpr std::array<SlotValues, 14> SnapshotArrays{
+    &TaonState::A,     &TaonState::B,     &TaonState::X,     &TaonState::Y,     &TaonState::Z,
+    &TaonState::V,     &TaonState::U,     &TaonState::W,     &TaonState::WorkX, &TaonState::WorkY,
+    &TaonState::WorkZ, &TaonState::WorkV, &TaonState::WorkU, &TaonState::WorkW,
 };
 
 // The 80-bit value without the padding bytes of its storage, which hold anything.
@@ -30,20 +29,21 @@ bool SameBits(const ExtendedSlots& a, const ExtendedSlots& b)
 
 } // namespace
 
-EnsembleSnapshot::EnsembleSnapshot(const TaonState& state)
-    : present_(state.Present),
+EnsembleSnapshot::EnsembleSnapshot(const TaonState& state, const PicturePoints& points, std::int32_t timeCount)
+    : points_(points),
+      present_(state.Present),
       annDistance_(state.AnnDistance),
       dt_(state.Dt),
       annOn_(state.AnnOn),
       count_(state.Count),
-      timeCount_(state.TimeCount)
+      timeCount_(timeCount)
 {
-    static_assert(SnapshotArrays.size() == SlotArrayCount);
+    static_assert(SnapshotArrays.size() == EnsembleArrayCount);
     for (std::size_t k = 0; k < SnapshotArrays.size(); ++k)
         values_[k] = state.*SnapshotArrays[k];
 }
 
-void EnsembleSnapshot::RestoreInto(TaonState& state) const
+void EnsembleSnapshot::RestoreInto(TaonState& state, PicturePoints& points, std::int32_t& timeCount) const
 {
     for (std::size_t k = 0; k < SnapshotArrays.size(); ++k)
         state.*SnapshotArrays[k] = values_[k];
@@ -52,7 +52,8 @@ void EnsembleSnapshot::RestoreInto(TaonState& state) const
     state.Dt = dt_;
     state.AnnOn = annOn_;
     state.Count = count_;
-    state.TimeCount = timeCount_;
+    points = points_;
+    timeCount = timeCount_;
 }
 
 bool operator==(const EnsembleSnapshot& a, const EnsembleSnapshot& b)
@@ -62,6 +63,9 @@ bool operator==(const EnsembleSnapshot& a, const EnsembleSnapshot& b)
         return false;
     for (std::size_t k = 0; k < a.values_.size(); ++k)
         if (!SameBits(a.values_[k], b.values_[k]))
+            return false;
+    for (const auto axis : PointComponents)
+        if (!SameBits(a.points_.*axis, b.points_.*axis))
             return false;
     return true;
 }

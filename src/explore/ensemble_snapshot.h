@@ -7,25 +7,23 @@
 
 namespace taon {
 
-// Everything of the ensemble that a run step reads or writes, and the time count: the per-slot
-// values with their working copies and picture points, Present, dt and annihilation. Two
-// snapshots are equal when every value has the same bits.
+// Everything that a run step reads or writes, and the time count: the ensemble's per-slot values
+// with their working copies, Present, dt and annihilation, and the picture points. Two snapshots
+// are equal when every value has the same bits.
 class EnsembleSnapshot {
 public:
     EnsembleSnapshot() = default;
-    explicit EnsembleSnapshot(const TaonState& state);
+    EnsembleSnapshot(const TaonState& state, const PicturePoints& points, std::int32_t timeCount);
 
-    // Writes the snapshot back; the window's own fields (Idle, SpiralMode, names) stay as they are.
-    void RestoreInto(TaonState& state) const;
-
-    std::int32_t TimeCount() const { return timeCount_; }
-    void SetTimeCount(std::int32_t count) { timeCount_ = count; }
+    // Writes the snapshot back.
+    void RestoreInto(TaonState& state, PicturePoints& points, std::int32_t& timeCount) const;
 
     friend bool operator==(const EnsembleSnapshot& a, const EnsembleSnapshot& b);
 
 private:
-    static constexpr std::size_t SlotArrayCount = 17;
-    std::array<ExtendedSlots, SlotArrayCount> values_{};
+    static constexpr std::size_t EnsembleArrayCount = 14;
+    std::array<ExtendedSlots, EnsembleArrayCount> values_{};
+    PicturePoints points_{};
     SlotArray<std::uint8_t> present_{};
     Extended annDistance_ = 0, dt_ = 0;
     std::uint8_t annOn_ = 0;

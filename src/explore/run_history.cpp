@@ -28,11 +28,10 @@ RunHistory::RunHistory(Limits limits) : limits_(limits)
     limits_.keyframeInterval = std::max<std::int64_t>(limits_.keyframeInterval, 1);
 }
 
-void RunHistory::BeforeSteps(const TaonState& state, const ProbeValues& probe, const StepSettings& settings,
-                             std::int32_t stepCounter)
+void RunHistory::BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
+                             const StepSettings& settings, std::int32_t stepCounter)
 {
-    Moment now{EnsembleSnapshot(state), probe};
-    now.ensemble.SetTimeCount(stepCounter);
+    Moment now{EnsembleSnapshot(state, points, stepCounter), probe};
     if (keyframes_.empty()) {
         last_ = current_ = 0;
         settings_ = {{0, settings}};
@@ -52,16 +51,18 @@ void RunHistory::BeforeSteps(const TaonState& state, const ProbeValues& probe, c
     lastSeen_ = std::move(now);
 }
 
-void RunHistory::AfterStep(const TaonState& state, const ProbeValues& probe)
+void RunHistory::AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                           const ProbeValues& probe)
 {
     current_ = ++last_;
     if (last_ - keyframes_.back().step >= limits_.keyframeInterval)
-        AddKeyframe(last_, false, {EnsembleSnapshot(state), probe});
+        AddKeyframe(last_, false, {EnsembleSnapshot(state, points, timeCount), probe});
 }
 
-void RunHistory::AfterSteps(const TaonState& state, const ProbeValues& probe)
+void RunHistory::AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                            const ProbeValues& probe)
 {
-    lastSeen_ = Moment{EnsembleSnapshot(state), probe};
+    lastSeen_ = Moment{EnsembleSnapshot(state, points, timeCount), probe};
 }
 
 std::int64_t RunHistory::FirstStep() const { return keyframes_.empty() ? 0 : keyframes_.front().step; }
@@ -151,28 +152,31 @@ RunHistory::PastState RunHistory::StateAt(std::int64_t step)
     const Keyframe& keyframe = KeyframeBefore(step);
     std::int64_t from = keyframe.step;
     TaonState scratch;
+    PicturePoints scratchPoints;
+    std::int32_t timeCount = 0;
     ProbeValues probe;
     if (recomputed_ && recomputed_->step >= from && recomputed_->step <= step) {
         from = recomputed_->step;
-        recomputed_->ensemble.RestoreInto(scratch);
+        recomputed_->ensemble.RestoreInto(scratch, scratchPoints, timeCount);
         probe = recomputed_->probe;
     } else {
-        keyframe.moment->ensemble.RestoreInto(scratch);
+        keyframe.moment->ensemble.RestoreInto(scratch, scratchPoints, timeCount);
         probe = keyframe.moment->probe;
     }
     for (std::int64_t s = from; s < step; ++s) {
         const StepSettings& settings = SettingsAfter(s);
-        RunStep(scratch, probe, settings.options, settings.listed);
-        scratch.TimeCount = NextCount(scratch.TimeCount);
+        RunStep(scratch, scratchPoints, probe, settings.options, settings.listed);
+        timeCount = NextCount(timeCount);
     }
-    recomputed_ = PastState{step, EnsembleSnapshot(scratch), probe, SettingsAfter(step)};
+    recomputed_ = PastState{step, EnsembleSnapshot(scratch, scratchPoints, timeCount), probe, SettingsAfter(step)};
     return *recomputed_;
 }
 
-RunHistory::PastState RunHistory::ShowStep(std::int64_t step, TaonState& state, ProbeValues& probe)
+RunHistory::PastState RunHistory::ShowStep(std::int64_t step, TaonState& state, PicturePoints& points,
+                                           std::int32_t& timeCount, ProbeValues& probe)
 {
     PastState past = StateAt(step);
-    past.ensemble.RestoreInto(state);
+    past.ensemble.RestoreInto(state, points, timeCount);
     probe = past.probe;
     current_ = past.step;
     lastSeen_ = Moment{past.ensemble, past.probe};

@@ -45,12 +45,14 @@ public:
     // stepCounter is the time count its first step counts on from. When the state is not the one
     // the history last saw (it was edited, a file opened, a past step shown) a keyframe is kept;
     // steps after a shown past step are dropped.
-    void BeforeSteps(const TaonState& state, const ProbeValues& probe, const StepSettings& settings,
-                     std::int32_t stepCounter);
-    // After each completed step.
-    void AfterStep(const TaonState& state, const ProbeValues& probe);
+    void BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
+                     const StepSettings& settings, std::int32_t stepCounter);
+    // After each completed step, with the time count it set.
+    void AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                   const ProbeValues& probe);
     // After the batch's last completed step: the state the next batch should find.
-    void AfterSteps(const TaonState& state, const ProbeValues& probe);
+    void AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                    const ProbeValues& probe);
     // A fault left the state in the middle of a step: the next batch keeps it as a keyframe.
     void Interrupted() { lastSeen_.reset(); }
 
@@ -62,9 +64,11 @@ public:
 
     // Recomputes a step (clamped to the history; an empty history gives an empty state).
     PastState StateAt(std::int64_t step);
-    // Makes a past step the present: the ensemble and probe get its values, and the next run
-    // continues from it. Returns it with the settings its next step used.
-    PastState ShowStep(std::int64_t step, TaonState& state, ProbeValues& probe);
+    // Makes a past step the present: the ensemble, the picture points, the time count and the probe
+    // get its values, and the next run continues from it. Returns it with the settings its next
+    // step used.
+    PastState ShowStep(std::int64_t step, TaonState& state, PicturePoints& points, std::int32_t& timeCount,
+                       ProbeValues& probe);
 
     std::size_t KeyframeCount() const { return keyframes_.size(); }
     std::size_t MemoryUsed() const;

@@ -24,7 +24,7 @@ void TrailStore::SetLength(int length)
     newest_ = keep - 1;
 }
 
-void TrailStore::Record(const TaonState& state)
+void TrailStore::Record(const TaonState& state, const PicturePoints& points)
 {
     newest_ = (newest_ + 1) % length_;
     if (static_cast<int>(ring_.size()) <= newest_)
@@ -34,8 +34,8 @@ void TrailStore::Record(const TaonState& state)
         const bool present = state.Present[slot] != 0;
         frame.present[static_cast<std::size_t>(slot)] = present;
         if (present)
-            frame.points[slot] = {static_cast<double>(state.PointX[slot]), static_cast<double>(state.PointY[slot]),
-                                  static_cast<double>(state.PointZ[slot])};
+            frame.points[slot] = {static_cast<double>(points.X[slot]), static_cast<double>(points.Y[slot]),
+                                  static_cast<double>(points.Z[slot])};
     }
     count_ = std::min(count_ + 1, length_);
     ++recorded_;

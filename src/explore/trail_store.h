@@ -31,7 +31,7 @@ public:
     int Length() const { return length_; }
 
     // Adds the frame of the step just done.
-    void Record(const TaonState& state);
+    void Record(const TaonState& state, const PicturePoints& points);
     void Clear();
 
     int FrameCount() const { return count_; }

@@ -2,29 +2,30 @@
 
 namespace taon {
 
-UndoHistory::WholeState::WholeState(const TaonState& state)
-    : ensemble(state), fileName(state.FileName), spiralMode(state.SpiralMode)
+UndoHistory::WholeState::WholeState(const TaonState& state, const PicturePoints& points, const SessionState& session)
+    : ensemble(state, points, session.TimeCount), fileName(session.FileName), spiralMode(session.SpiralMode)
 {
 }
 
-void UndoHistory::WholeState::RestoreInto(TaonState& state) const
+void UndoHistory::WholeState::RestoreInto(TaonState& state, PicturePoints& points, SessionState& session) const
 {
-    ensemble.RestoreInto(state);
-    state.FileName = fileName;
-    state.SpiralMode = spiralMode;
+    ensemble.RestoreInto(state, points, session.TimeCount);
+    session.FileName = fileName;
+    session.SpiralMode = spiralMode;
 }
 
-void UndoHistory::Reset(const TaonState& state)
+void UndoHistory::Reset(const TaonState& state, const PicturePoints& points, const SessionState& session)
 {
     undo_.clear();
     redo_.clear();
-    current_ = WholeState(state);
+    current_ = WholeState(state, points, session);
     lastWasBrowse_ = false;
 }
 
-bool UndoHistory::Checkpoint(const TaonState& state, Merge merge)
+bool UndoHistory::Checkpoint(const TaonState& state, const PicturePoints& points, const SessionState& session,
+                             Merge merge)
 {
-    WholeState now(state);
+    WholeState now(state, points, session);
     if (now == current_)
         return false;
     const bool joins = merge == Merge::WithLastBrowse && lastWasBrowse_;
@@ -39,7 +40,8 @@ bool UndoHistory::Checkpoint(const TaonState& state, Merge merge)
     return true;
 }
 
-void UndoHistory::Step(std::vector<WholeState>& from, std::vector<WholeState>& to, TaonState& state)
+void UndoHistory::Step(std::vector<WholeState>& from, std::vector<WholeState>& to, TaonState& state,
+                       PicturePoints& points, SessionState& session)
 {
     if (from.empty())
         return;
@@ -47,11 +49,17 @@ void UndoHistory::Step(std::vector<WholeState>& from, std::vector<WholeState>& t
     to.push_back(std::move(current_));
     current_ = std::move(from.back());
     from.pop_back();
-    current_.RestoreInto(state);
+    current_.RestoreInto(state, points, session);
 }
 
-void UndoHistory::Undo(TaonState& state) { Step(undo_, redo_, state); }
+void UndoHistory::Undo(TaonState& state, PicturePoints& points, SessionState& session)
+{
+    Step(undo_, redo_, state, points, session);
+}
 
-void UndoHistory::Redo(TaonState& state) { Step(redo_, undo_, state); }
+void UndoHistory::Redo(TaonState& state, PicturePoints& points, SessionState& session)
+{
+    Step(redo_, undo_, state, points, session);
+}
 
 } // namespace taon

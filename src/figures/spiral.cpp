@@ -9,12 +9,12 @@ namespace taon {
 
 namespace {
 
-Point3 PointAt(const TaonState& s, int n) { return {s.PointX[n], s.PointY[n], s.PointZ[n]}; }
+Point3 PointAt(const PicturePoints& points, int n) { return {points.X[n], points.Y[n], points.Z[n]}; }
 
-void StorePoint(TaonState& s, int n, const Point3& p)
+void StorePoint(PicturePoints& points, int n, const Point3& p)
 {
     for (int axis = 0; axis < Axes; ++axis)
-        (s.*PointComponents[axis])[n] = p[axis];
+        (points.*PointComponents[axis])[n] = p[axis];
 }
 
 struct Reflection {
@@ -28,49 +28,49 @@ constexpr std::array<Reflection, 14> SpiralReflections{{
     {10, 16, 18, 17},
 }};
 
-void PlaceSpiralPoints(TaonState& s)
+void PlaceSpiralPoints(PicturePoints& points)
 {
     const Extended R = 0.5L / Sine(std::numbers::pi_v<Extended> / 3);
     const Extended h = std::sqrt(1 - 0.5L * 0.5L);
     const Extended height = std::sqrt(h * h - 0.5L * 0.5L);
 
-    StorePoint(s, 1, {0, 0, 0});
-    StorePoint(s, 2, {1, 0, 0});
-    StorePoint(s, 3, {0.5L, 0, h});
-    StorePoint(s, 4, {0.5L, height, h - R});
-    StorePoint(s, 5, {0.5L, -height, h - R});
+    StorePoint(points, 1, {0, 0, 0});
+    StorePoint(points, 2, {1, 0, 0});
+    StorePoint(points, 3, {0.5L, 0, h});
+    StorePoint(points, 4, {0.5L, height, h - R});
+    StorePoint(points, 5, {0.5L, -height, h - R});
 
     const double w = static_cast<double>((h - R) / R);
     for (int n = 6; n <= SpiralPoints; ++n) {
         const Reflection& f = SpiralReflections[n - 6];
-        const Point3 middle = DivideSegment(PointAt(s, f.a), PointAt(s, f.b), 1);
-        const Point3 centroid = DivideSegment(middle, PointAt(s, f.c), w);
-        const Point3 d = PointAt(s, f.d);
-        StorePoint(s, n, {centroid[0] * 2 - d[0], centroid[1] * 2 - d[1], centroid[2] * 2 - d[2]});
+        const Point3 middle = DivideSegment(PointAt(points, f.a), PointAt(points, f.b), 1);
+        const Point3 centroid = DivideSegment(middle, PointAt(points, f.c), w);
+        const Point3 d = PointAt(points, f.d);
+        StorePoint(points, n, {centroid[0] * 2 - d[0], centroid[1] * 2 - d[1], centroid[2] * 2 - d[2]});
     }
 }
 
-void PlaceEasySquare(TaonState& s)
+void PlaceEasySquare(TaonState& s, PicturePoints& points)
 {
     constexpr Extended c = 0.212L;
     constexpr std::array<Point3, 4> corners{{{c, c, -c}, {c, c, c}, {-c, c, c}, {-c, c, -c}}};
     for (int n = 1; n <= 4; ++n)
-        StorePoint(s, n, corners[n - 1]);
+        StorePoint(points, n, corners[n - 1]);
     for (int n = 1; n <= 4; ++n) {
         s.Present[n] = 1;
         s.A[n] = 5;
         s.B[n] = 1.5L;
         for (int axis = 0; axis < Axes; ++axis) {
             SetVelocity(s, axis, n, 0);
-            SetPosition(s, axis, n, (s.*PointComponents[axis])[n]);
+            SetPosition(s, points, axis, n, (points.*PointComponents[axis])[n]);
         }
     }
 }
 
-void ClearPicturePoints(TaonState& s)
+void ClearPicturePoints(PicturePoints& points)
 {
-    for (const auto points : PointComponents)
-        (s.*points).fill(0);
+    for (const auto axis : PointComponents)
+        (points.*axis).fill(0);
 }
 
 } // namespace
@@ -83,17 +83,17 @@ Point3 DivideSegment(const Point3& p, const Point3& q, double t)
     return result;
 }
 
-void BuildSpiral(TaonState& s)
+void BuildSpiral(PicturePoints& points, std::int32_t figureKind)
 {
-    ClearPicturePoints(s);
-    if (s.FigureKind == 1)
-        PlaceSpiralPoints(s);
+    ClearPicturePoints(points);
+    if (figureKind == 1)
+        PlaceSpiralPoints(points);
 }
 
-void BuildEasySquare(TaonState& s)
+void BuildEasySquare(TaonState& s, PicturePoints& points)
 {
-    ClearPicturePoints(s);
-    PlaceEasySquare(s);
+    ClearPicturePoints(points);
+    PlaceEasySquare(s, points);
 }
 
 } // namespace taon

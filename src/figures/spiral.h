@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "model/taon_state.h"
 
@@ -13,9 +14,10 @@ Point3 DivideSegment(const Point3& p, const Point3& q, double t);
 
 inline constexpr int SpiralPoints = 19;
 
-// Both clear the picture points first. The spiral of 16 tetrahedra fills points 1 to 19 (when
-// FigureKind is 1); the easy square puts four taons at rest in slots 1 to 4.
-void BuildSpiral(TaonState& state);
-void BuildEasySquare(TaonState& state);
+// Both clear the picture points first. The spiral of 16 tetrahedra fills points 1 to 19 (when the
+// figure kind is 1) and leaves the ensemble alone; the easy square puts four taons at rest in
+// slots 1 to 4.
+void BuildSpiral(PicturePoints& points, std::int32_t figureKind);
+void BuildEasySquare(TaonState& state, PicturePoints& points);
 
 } // namespace taon

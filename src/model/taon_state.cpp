@@ -2,13 +2,13 @@
 
 namespace taon {
 
-void SyncCopies(TaonState& state, SyncScope scope)
+void SyncCopies(TaonState& state, PicturePoints& points, SyncScope scope)
 {
     for (int i = 1; i <= MaxTaons; ++i) {
         if (scope == SyncScope::PresentSlots && !state.Present[i])
             continue;
         for (int axis = 0; axis < Axes; ++axis) {
-            SetPosition(state, axis, i, (state.*PositionComponents[axis].committed)[i]);
+            SetPosition(state, points, axis, i, (state.*PositionComponents[axis].committed)[i]);
             SetVelocity(state, axis, i, (state.*VelocityComponents[axis].committed)[i]);
         }
     }

@@ -92,23 +92,22 @@ bool StorePixel(ViewState& view, int slot, const std::optional<Pixel>& pixel)
 
 } // namespace
 
-ProjectedSlots ProjectPresentSlots(const TaonState& s, ViewState& view)
+ProjectedSlots ProjectPresentSlots(const TaonState& s, const PicturePoints& points, ViewState& view)
 {
     ProjectedSlots projected{};
     for (int i = 1; i <= std::min<int>(s.Count, MaxTaons); ++i)
         if (s.Present[i])
-            projected[i] = StorePixel(view, i, ProjectToPixel(view, s.PointX[i], s.PointY[i], s.PointZ[i]));
+            projected[i] = StorePixel(view, i, ProjectToPixel(view, points.X[i], points.Y[i], points.Z[i]));
     return projected;
 }
 
-ProjectedSlots SpinAndProject(TaonState& s, ViewState& view, int n)
+ProjectedSlots SpinAndProject(PicturePoints& points, ViewState& view, int n)
 {
     ProjectedSlots projected{};
     for (int i = 1; i <= std::min(n, MaxTaons); ++i) {
-        const auto turned = TurnPoint(view.ViewMatrix, s.PointX[i], s.PointY[i], s.PointZ[i]);
-        s.PointX[i] = turned[0];
-        s.PointY[i] = turned[1];
-        s.PointZ[i] = turned[2];
+        const auto turned = TurnPoint(view.ViewMatrix, points.X[i], points.Y[i], points.Z[i]);
+        for (int axis = 0; axis < Axes; ++axis)
+            (points.*PointComponents[axis])[i] = turned[axis];
         projected[i] = StorePixel(view, i, PixelOfTurned(view, turned));
     }
     return projected;

@@ -39,11 +39,11 @@ std::optional<Pixel> ProjectToPixel(const ViewState& view, Extended x, Extended 
 using ProjectedSlots = SlotArray<bool>;
 
 // The taon image: the pixel of every present slot's picture point. Points are not changed.
-ProjectedSlots ProjectPresentSlots(const TaonState& state, ViewState& view);
+ProjectedSlots ProjectPresentSlots(const TaonState& state, const PicturePoints& points, ViewState& view);
 
 // The spiral image: turns picture points 1 to n in place by ViewMatrix and stores their pixels.
 // Nothing happens for n <= 0; n is capped at the number of slots.
-ProjectedSlots SpinAndProject(TaonState& state, ViewState& view, int n);
+ProjectedSlots SpinAndProject(PicturePoints& points, ViewState& view, int n);
 
 // The pixel onto which the origin falls when the shift is zero: the middle of the window's outer
 // width and of the picture area's height.

@@ -127,10 +127,10 @@ std::optional<QLine> ClipSegment(QPoint from, QPoint to, const QRect& bounds)
 
 void ClearPicture(QImage& picture) { picture.fill(BlackColour); }
 
-void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, ViewState& view, bool showNumbers, bool stopCm,
-               PictureUnderlay* underlay)
+void DrawTaons(QImage& picture, const QFont& font, const TaonState& s, const PicturePoints& points, ViewState& view,
+               bool showNumbers, bool stopCm, PictureUnderlay* underlay)
 {
-    const ProjectedSlots projected = ComputeTaonPixels(s, view, stopCm);
+    const ProjectedSlots projected = ComputeTaonPixels(s, points, view, stopCm);
     PaintTaons(picture, font, view, projected, showNumbers, underlay);
 }
 
@@ -156,13 +156,14 @@ void PaintTaons(QImage& picture, const QFont& font, const ViewState& view, const
     writer.Write(std::int64_t{view.CmPixelX} + 2, std::int64_t{view.CmPixelY} + 2, QStringLiteral("Cm"), WhiteColour);
 }
 
-void DrawSpiral(QImage& picture, const QFont& font, TaonState& s, ViewState& view, bool showNumbers)
+void DrawSpiral(QImage& picture, const QFont& font, PicturePoints& points, std::int32_t figureKind, ViewState& view,
+                bool showNumbers)
 {
     BuildSpinMatrix(view);
     ClearPicture(picture);
-    if (s.FigureKind != 1)
+    if (figureKind != 1)
         return;
-    const ProjectedSlots projected = SpinAndProject(s, view, SpiralPoints);
+    const ProjectedSlots projected = SpinAndProject(points, view, SpiralPoints);
     if (picture.isNull()) // the figure turns even while there is no picture area
         return;
     const auto pixelOf = [&](int n) { return QPoint(view.PixelX[n], view.PixelY[n]); };

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QImage>
 
+#include <cstdint>
+
 #include "model/taon_state.h"
 #include "picture/projection.h"
 #include "picture/view_state.h"
@@ -31,8 +33,8 @@ class PictureUnderlay;
 // points are not changed.
 // Throws FloatError when slot 1 holds a taon and the masses of slots 1, 3, 5, 7 sum to 0; the
 // picture then keeps what it showed.
-void DrawTaons(QImage& picture, const QFont& font, const TaonState& state, ViewState& view, bool showNumbers,
-               bool stopCm, PictureUnderlay* underlay = nullptr);
+void DrawTaons(QImage& picture, const QFont& font, const TaonState& state, const PicturePoints& points, ViewState& view,
+               bool showNumbers, bool stopCm, PictureUnderlay* underlay = nullptr);
 
 // The painting half of DrawTaons: the taon image from the pixels and marker already in the view
 // state, for the slots that the last ComputeTaonPixels projected.
@@ -42,6 +44,7 @@ void PaintTaons(QImage& picture, const QFont& font, const ViewState& view, const
 // The spiral image: turns the figure's points 1 to 19 once by the spin angles and draws the wire
 // frame of its 16 tetrahedra, the spine white and the other edges red, with the point numbers when
 // showNumbers is set. Only figure kind 1 is drawn; any other leaves the picture black.
-void DrawSpiral(QImage& picture, const QFont& font, TaonState& state, ViewState& view, bool showNumbers);
+void DrawSpiral(QImage& picture, const QFont& font, PicturePoints& points, std::int32_t figureKind, ViewState& view,
+                bool showNumbers);
 
 } // namespace taon

@@ -4,10 +4,10 @@
 
 namespace taon {
 
-ProjectedSlots ComputeTaonPixels(const TaonState& state, ViewState& view, bool stopCm)
+ProjectedSlots ComputeTaonPixels(const TaonState& state, const PicturePoints& points, ViewState& view, bool stopCm)
 {
     BuildViewMatrix(view);
-    const ProjectedSlots projected = ProjectPresentSlots(state, view);
+    const ProjectedSlots projected = ProjectPresentSlots(state, points, view);
     PlaceCmMarker(state, view, stopCm);
     return projected;
 }

@@ -10,6 +10,6 @@ namespace taon {
 // pixels of the present slots and the "Cm" marker. A caller that shows only the last of several
 // steps can run this per step and leave the same pixels, marker and errors as drawing each step.
 // Throws FloatError as PlaceCmMarker does; the pixels of the present slots are then already stored.
-ProjectedSlots ComputeTaonPixels(const TaonState& state, ViewState& view, bool stopCm);
+ProjectedSlots ComputeTaonPixels(const TaonState& state, const PicturePoints& points, ViewState& view, bool stopCm);
 
 } // namespace taon

@@ -4,11 +4,11 @@
 
 namespace taon {
 
-void PlotRecorder::Sample(const TaonState& state, const ProbeValues& probe)
+void PlotRecorder::Sample(const TaonState& state, std::int32_t timeCount, const ProbeValues& probe)
 {
-    const Extended time = state.TimeCount * state.Dt;
+    const Extended time = timeCount * state.Dt;
     for (RecordedPlot& plot : plots_)
-        plot.series.Offer({state.TimeCount, time, SampleQuantity(plot.quantity, state, probe)});
+        plot.series.Offer({timeCount, time, SampleQuantity(plot.quantity, state, probe)});
 }
 
 void PlotRecorder::Clear()

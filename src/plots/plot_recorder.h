@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,8 @@ public:
     void Remove(std::size_t index) { plots_.erase(plots_.begin() + static_cast<std::ptrdiff_t>(index)); }
     const std::vector<RecordedPlot>& Plots() const { return plots_; }
 
-    // After a step: the step's number is TimeCount, its time TimeCount x Dt.
-    void Sample(const TaonState& state, const ProbeValues& probe);
+    // After a step: the step's number is the time count, its time the time count x Dt.
+    void Sample(const TaonState& state, std::int32_t timeCount, const ProbeValues& probe);
     // A new configuration: every plot starts again empty.
     void Clear();
 

@@ -15,10 +15,11 @@
 
 namespace taon {
 
-DocumentCommands::DocumentCommands(TaonState& state, TaonFileRecord& record, UserDialogs& dialogs,
-                                   ErrorReport& errors, DocumentWindow& window, std::string startFilePath)
-    : state_(state), record_(record), dialogs_(dialogs), errors_(errors), window_(window),
-      startFilePath_(std::move(startFilePath))
+DocumentCommands::DocumentCommands(TaonState& state, PicturePoints& points, SessionState& session,
+                                   TaonFileRecord& record, UserDialogs& dialogs, ErrorReport& errors,
+                                   DocumentWindow& window, std::string startFilePath)
+    : state_(state), points_(points), session_(session), record_(record), dialogs_(dialogs), errors_(errors),
+      window_(window), startFilePath_(std::move(startFilePath))
 {
 }
 
@@ -44,31 +45,31 @@ void DocumentCommands::LoadFile(const std::string& name)
 {
     errors_.Guard([&] {
         ReadTaonFile(name, record_);
-        state_.SpiralMode = false;
+        session_.SpiralMode = false;
         window_.EnableGoAndNull();
-        state_.FileName = name;
+        session_.FileName = name;
         window_.ShowFileName();
-        LoadSnapshot(record_, state_);
-        state_.TimeCount = 0;
+        LoadSnapshot(record_, state_, points_);
+        session_.TimeCount = 0;
         window_.ShowTimeCount();
         window_.DrawTaons();
         window_.ShowListing();
         window_.ShowDt();
-        LoadCommentary(CommentName(state_.FileName));
-        RememberFileName(state_, startFilePath_);
+        LoadCommentary(CommentName(session_.FileName));
+        RememberFileName(session_, startFilePath_);
     });
 }
 
 void DocumentCommands::Save()
 {
-    if (state_.SpiralMode)
+    if (session_.SpiralMode)
         return;
-    errors_.Guard([this] { SaveStateToTaonFile(state_, record_, state_.FileName); });
+    errors_.Guard([this] { SaveStateToTaonFile(state_, record_, session_.FileName); });
 }
 
 void DocumentCommands::SaveAs()
 {
-    if (state_.SpiralMode)
+    if (session_.SpiralMode)
         return;
     errors_.Guard([this] {
         const QString chosen = ChooseFileToSave(dialogs_, window_.DialogParent());
@@ -82,9 +83,9 @@ void DocumentCommands::SaveAs()
 void DocumentCommands::SaveUnderChosenName(const std::string& name)
 {
     SaveStateToTaonFile(state_, record_, name);
-    state_.FileName = name;
+    session_.FileName = name;
     window_.ShowFileName();
-    RememberFileName(state_, startFilePath_);
+    RememberFileName(session_, startFilePath_);
 }
 
 void DocumentCommands::ShowTaons()
@@ -92,29 +93,29 @@ void DocumentCommands::ShowTaons()
     if (!OfferToSaveCommentary())
         return;
     errors_.Guard([this] {
-        state_.SpiralMode = false;
+        session_.SpiralMode = false;
         window_.EnableGoAndNull();
         const std::optional<std::string> remembered = ReadStartFile(startFilePath_);
         if (!remembered) {
             dialogs_.Inform(window_.DialogParent(), QStringLiteral("The start File not found."));
             return;
         }
-        state_.StartName = *remembered;
-        if (state_.StartName.empty()) {
-            BuildEasySquare(state_);
-            state_.FileName = "This is a stabil structur of taons";
+        session_.StartName = *remembered;
+        if (session_.StartName.empty()) {
+            BuildEasySquare(state_, points_);
+            session_.FileName = "This is a stabil structur of taons";
             window_.ShowListing();
             window_.ShowFileName();
             window_.DrawTaons();
             return;
         }
-        state_.FileName = state_.StartName;
+        session_.FileName = session_.StartName;
         window_.ShowFileName();
-        if (!TryReadTaonFile(state_.FileName, record_)) {
-            BuildEasySquare(state_);
+        if (!TryReadTaonFile(session_.FileName, record_)) {
+            BuildEasySquare(state_, points_);
             return;
         }
-        LoadSnapshot(record_, state_);
+        LoadSnapshot(record_, state_, points_);
         window_.DrawTaons();
         window_.ShowListing();
     });
@@ -122,7 +123,7 @@ void DocumentCommands::ShowTaons()
 
 void DocumentCommands::NullVelocities()
 {
-    if (state_.SpiralMode || !state_.Idle)
+    if (session_.SpiralMode || !session_.Idle)
         return;
     errors_.Guard([this] {
         for (int slot = 1; slot <= state_.Count; ++slot)
@@ -143,10 +144,10 @@ void DocumentCommands::New(TaonEditor& editor)
     if (editor.exec() != QDialog::Accepted)
         return;
     errors_.Guard([this] {
-        state_.SpiralMode = false;
+        session_.SpiralMode = false;
         window_.EnableGoAndNull();
         window_.ShowFileName();
-        state_.TimeCount = 0;
+        session_.TimeCount = 0;
         window_.ShowTimeCount();
         window_.DrawTaons();
         window_.ShowListing();
@@ -184,8 +185,8 @@ DocumentCommands::CommentarySave DocumentCommands::AskAndSaveCommentary()
     if (answer != UserDialogs::Answer::Yes)
         return CommentarySave::Declined;
     const bool saved = errors_.Guard([this] {
-        WriteCommentary(CommentName(state_.FileName), window_.CommentText().toUtf8().toStdString(),
-                        state_.FileName);
+        WriteCommentary(CommentName(session_.FileName), window_.CommentText().toUtf8().toStdString(),
+                        session_.FileName);
     });
     return saved ? CommentarySave::Saved : CommentarySave::Failed;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include "documents/taon_file.h"
+#include "model/picture_points.h"
+#include "model/session_state.h"
 #include "model/taon_state.h"
 
 class QWidget;
@@ -44,8 +46,8 @@ public:
 // window's error report; the failure ends it at the failing step and what it did before stays done.
 class DocumentCommands {
 public:
-    DocumentCommands(TaonState& state, TaonFileRecord& record, UserDialogs& dialogs, ErrorReport& errors,
-                     DocumentWindow& window, std::string startFilePath);
+    DocumentCommands(TaonState& state, PicturePoints& points, SessionState& session, TaonFileRecord& record,
+                     UserDialogs& dialogs, ErrorReport& errors, DocumentWindow& window, std::string startFilePath);
 
     void Open();
     // Open without the dialog (the command line, a dropped file, a recent file, an example): the
@@ -82,6 +84,8 @@ private:
     void SaveUnderChosenName(const std::string& name);
 
     TaonState& state_;
+    PicturePoints& points_;
+    SessionState& session_;
     TaonFileRecord& record_;
     UserDialogs& dialogs_;
     ErrorReport& errors_;

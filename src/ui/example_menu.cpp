@@ -51,7 +51,7 @@ void ExampleMenu::OpenExample(const std::filesystem::path& file)
 {
     const std::string name = file.string();
     window_.OpenFile(name);
-    if (window_.State().taons.FileName == name)
+    if (window_.State().session.FileName == name)
         window_.Widgets().bottomPanel->Widgets().pages->setCurrentIndex(CommentaryPage);
 }
 

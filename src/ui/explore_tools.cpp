@@ -21,7 +21,8 @@ ExploreTools::ExploreTools(MainWindow& window, QMenu* menu) : QObject(&window), 
     historyWindow_ = new HistoryWindow(*this, &window);
     BuildMenu(menu);
     FollowCommands();
-    undo_.Reset(window_.State().taons);
+    const SimulatorState& state = window_.State();
+    undo_.Reset(state.taons, state.points, state.session);
     UpdateActions();
 }
 
@@ -64,25 +65,31 @@ void ExploreTools::FollowCommands()
             });
 }
 
-bool ExploreTools::Running() const { return window_.Run().Running() || !window_.State().taons.Idle; }
+bool ExploreTools::Running() const { return window_.Run().Running() || !window_.State().session.Idle; }
 
 void ExploreTools::AfterCommand(bool mayReplaceTaons)
 {
     if (mayReplaceTaons && trails_.FrameCount() > 0 && !TrailsEndAtTheTaons()) {
         ClearTrails();
-        if (!window_.State().taons.SpiralMode)
+        if (!window_.State().session.SpiralMode)
             window_.Errors().Guard([this] { window_.DrawTaons(); });
     }
     // Commands during a run belong to the run's step.
     if (!Running())
-        undo_.Checkpoint(window_.State().taons);
+        Checkpoint();
     UpdateActions();
+}
+
+void ExploreTools::Checkpoint(UndoHistory::Merge merge)
+{
+    const SimulatorState& state = window_.State();
+    undo_.Checkpoint(state.taons, state.points, state.session, merge);
 }
 
 void ExploreTools::AfterGo()
 {
     // Started: what changed before is a step of its own. Stopped: the run is one step.
-    undo_.Checkpoint(window_.State().taons);
+    Checkpoint();
     UpdateActions();
     historyWindow_->Refresh();
 }
@@ -90,7 +97,8 @@ void ExploreTools::AfterGo()
 bool ExploreTools::TrailsEndAtTheTaons() const
 {
     const TaonState& taons = window_.State().taons;
-    if (taons.SpiralMode)
+    const PicturePoints& points = window_.State().points;
+    if (window_.State().session.SpiralMode)
         return false;
     const TrailStore::Frame& newest = trails_.FrameAt(0);
     for (int slot = 1; slot <= MaxTaons; ++slot) {
@@ -98,8 +106,8 @@ bool ExploreTools::TrailsEndAtTheTaons() const
         if (present != newest.present[std::size_t(slot)])
             return false;
         const TrailStore::Point& p = newest.points[slot];
-        if (present && (p.x != double(taons.PointX[slot]) || p.y != double(taons.PointY[slot]) ||
-                        p.z != double(taons.PointZ[slot])))
+        if (present &&
+            (p.x != double(points.X[slot]) || p.y != double(points.Y[slot]) || p.z != double(points.Z[slot])))
             return false;
     }
     return true;
@@ -113,7 +121,7 @@ void ExploreTools::OnTrailsToggled(bool shown)
 {
     trails_.Clear();
     window_.Widgets().picture->SetUnderlay(shown ? &trailDrawing_ : nullptr);
-    if (!window_.State().taons.SpiralMode)
+    if (!window_.State().session.SpiralMode)
         window_.Errors().Guard([this] { window_.DrawTaons(); });
 }
 
@@ -126,7 +134,7 @@ void ExploreTools::AskTrailLength()
     if (!ok)
         return;
     trails_.SetLength(length);
-    if (actions_.showTrails->isChecked() && !window_.State().taons.SpiralMode)
+    if (actions_.showTrails->isChecked() && !window_.State().session.SpiralMode)
         window_.Errors().Guard([this] { window_.DrawTaons(); });
 }
 
@@ -135,16 +143,17 @@ void ExploreTools::ShowPastStep(std::int64_t step)
     if (Running() || history_.Empty())
         return;
     SimulatorState& state = window_.State();
-    undo_.Checkpoint(state.taons); // a change made before is a step of its own
+    Checkpoint(); // a change made before is a step of its own
     window_.Errors().Guard([&] {
-        const RunHistory::PastState past = history_.ShowStep(step, state.taons, state.probe);
-        state.taons.SpiralMode = false;
+        const RunHistory::PastState past =
+            history_.ShowStep(step, state.taons, state.points, state.session.TimeCount, state.probe);
+        state.session.SpiralMode = false;
         SetStepSettings(past.settings);
         ClearTrails();
         ShowWholeState();
         window_.Widgets().probe->ShowFigures(state.probe, window_.DecimalSeparator());
     });
-    undo_.Checkpoint(state.taons, UndoHistory::Merge::WithLastBrowse);
+    Checkpoint(UndoHistory::Merge::WithLastBrowse);
     UpdateActions();
     historyWindow_->Refresh();
 }
@@ -161,11 +170,11 @@ void ExploreTools::Undo()
 {
     if (Running())
         return;
-    TaonState& taons = window_.State().taons;
-    undo_.Checkpoint(taons); // a change not yet seen (a typed dt) is undone first
+    Checkpoint(); // a change not yet seen (a typed dt) is undone first
     if (!undo_.CanUndo())
         return;
-    undo_.Undo(taons);
+    SimulatorState& state = window_.State();
+    undo_.Undo(state.taons, state.points, state.session);
     ClearTrails();
     ShowWholeState();
     UpdateActions();
@@ -175,7 +184,8 @@ void ExploreTools::Redo()
 {
     if (Running() || !undo_.CanRedo())
         return;
-    undo_.Redo(window_.State().taons);
+    SimulatorState& state = window_.State();
+    undo_.Redo(state.taons, state.points, state.session);
     ClearTrails();
     ShowWholeState();
     UpdateActions();
@@ -183,10 +193,10 @@ void ExploreTools::Redo()
 
 void ExploreTools::ShowWholeState()
 {
-    const TaonState& taons = window_.State().taons;
-    window_.SetGoEnabled(!taons.SpiralMode);
-    window_.Widgets().bottomPanel->Widgets().nullVelocities->setEnabled(!taons.SpiralMode);
-    window_.ShowFileName(TextFromFile(taons.FileName));
+    const SessionState& session = window_.State().session;
+    window_.SetGoEnabled(!session.SpiralMode);
+    window_.Widgets().bottomPanel->Widgets().nullVelocities->setEnabled(!session.SpiralMode);
+    window_.ShowFileName(TextFromFile(session.FileName));
     window_.ShowDt();
     window_.ShowTimeCount();
     window_.ShowListing();
@@ -200,20 +210,25 @@ void ExploreTools::UpdateActions()
     actions_.redo->setEnabled(idle && undo_.CanRedo());
 }
 
-void ExploreTools::BeforeSteps(const TaonState& state, const ProbeValues& probe, const StepSettings& settings,
-                               std::int32_t stepCounter)
+void ExploreTools::BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
+                               const StepSettings& settings, std::int32_t stepCounter)
 {
-    history_.BeforeSteps(state, probe, settings, stepCounter);
+    history_.BeforeSteps(state, points, probe, settings, stepCounter);
 }
 
-void ExploreTools::AfterStep(const TaonState& state, const ProbeValues& probe)
+void ExploreTools::AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                             const ProbeValues& probe)
 {
-    history_.AfterStep(state, probe);
+    history_.AfterStep(state, points, timeCount, probe);
     if (actions_.showTrails->isChecked())
-        trails_.Record(state);
+        trails_.Record(state, points);
 }
 
-void ExploreTools::AfterSteps(const TaonState& state, const ProbeValues& probe) { history_.AfterSteps(state, probe); }
+void ExploreTools::AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                              const ProbeValues& probe)
+{
+    history_.AfterSteps(state, points, timeCount, probe);
+}
 
 void ExploreTools::Interrupted() { history_.Interrupted(); }
 

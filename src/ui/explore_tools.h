@@ -52,10 +52,12 @@ public:
     bool Running() const;
 
     // StepListener
-    void BeforeSteps(const TaonState& state, const ProbeValues& probe, const StepSettings& settings,
-                     std::int32_t stepCounter) override;
-    void AfterStep(const TaonState& state, const ProbeValues& probe) override;
-    void AfterSteps(const TaonState& state, const ProbeValues& probe) override;
+    void BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
+                     const StepSettings& settings, std::int32_t stepCounter) override;
+    void AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                   const ProbeValues& probe) override;
+    void AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                    const ProbeValues& probe) override;
     void Interrupted() override;
 
 private:
@@ -66,6 +68,8 @@ private:
     // when the taons are no longer where they end.
     void AfterCommand(bool mayReplaceTaons);
     void AfterGo();
+    // The undo history's checkpoint of the window's ensemble, points and session.
+    void Checkpoint(UndoHistory::Merge merge = UndoHistory::Merge::No);
     bool TrailsEndAtTheTaons() const;
     void ClearTrails();
     void ShowWholeState();

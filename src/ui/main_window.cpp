@@ -100,7 +100,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
-      documents_(state_.taons, state_.record, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
+      documents_(state_.taons, state_.points, state_.session, state_.record, dialogs, errors_, *this,
+                 FileNameBytes(StartFilePath())),
       run_(state_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
@@ -115,7 +116,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildMenus();
     ConnectViewCommands();
     aboutBox_ = new AboutBox(this);
-    editor_ = new TaonEditor(state_.taons, state_.record, dialogs_, FileNameBytes(StartFilePath()), separator_, this);
+    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, state_.record, dialogs_,
+                             FileNameBytes(StartFilePath()), separator_, this);
     ShowRunLook(false);
     Panel().go->setEnabled(false);
 
@@ -170,7 +172,7 @@ void MainWindow::BuildBottomPanel(QWidget* client)
         connect(new QShortcut(key, this), &QShortcut::activated, this, &MainWindow::EnterPressed);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this, go = panel.go] {
-        if (!state_.taons.Idle && go->isEnabled())
+        if (!state_.session.Idle && go->isEnabled())
             go->click();
     });
 
@@ -238,7 +240,7 @@ void MainWindow::ConnectViewCommands()
     ViewState& view = state_.view;
     // A view command acts on the image current when it runs.
     const auto command = [this](auto&& act) {
-        return [this, act] { Guarded([this, &act] { act(state_.taons.SpiralMode, *ui_.picture); }); };
+        return [this, act] { Guarded([this, &act] { act(state_.session.SpiralMode, *ui_.picture); }); };
     };
     for (std::size_t k = 0; k < Panel().turns.size(); ++k) {
         const auto which = static_cast<TurnButton>(k);
@@ -276,7 +278,7 @@ void MainWindow::ConnectViewCommands()
     });
     // A spin whose drawing fails stops at its one report instead of failing again every tick.
     connect(ui_.spinTimer, &QTimer::timeout, this, [this] {
-        if (errors_.GuardAndKeep([this] { SpinTimerTick(controls_, state_.taons.SpiralMode, *ui_.picture); }))
+        if (errors_.GuardAndKeep([this] { SpinTimerTick(controls_, state_.session.SpiralMode, *ui_.picture); }))
             return;
         controls_.SpinOn = false;
         ui_.showSpin->setChecked(false);
@@ -288,7 +290,7 @@ void MainWindow::ConnectViewCommands()
     connect(ui_.picture, &PictureWidget::mouseReleased, this,
             [this, &view](MouseButton button, std::int32_t x, std::int32_t y) {
                 Guarded([&] {
-                    PictureMouseRelease(controls_, button, x, y, view, state_.taons.SpiralMode, *ui_.picture);
+                    PictureMouseRelease(controls_, button, x, y, view, state_.session.SpiralMode, *ui_.picture);
                 });
             });
 }
@@ -299,13 +301,13 @@ void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
 
 void MainWindow::DrawSpiral() { ui_.picture->DrawSpiral(); }
 
-void MainWindow::RedrawImage() { taon::RedrawImage(state_.taons.SpiralMode, *ui_.picture); }
+void MainWindow::RedrawImage() { taon::RedrawImage(state_.session.SpiralMode, *ui_.picture); }
 
 void MainWindow::ShowFileName(const QString& text) { Panel().fileName->setText(text); }
 
 void MainWindow::ShowDt() { Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_))); }
 
-void MainWindow::ShowTimeCount() { Panel().timeLabel->setText(QString::number(state_.taons.TimeCount)); }
+void MainWindow::ShowTimeCount() { Panel().timeLabel->setText(QString::number(state_.session.TimeCount)); }
 
 void MainWindow::ShowCommentary(const QString& text)
 {
@@ -332,13 +334,13 @@ void MainWindow::ShowVelocitiesNulled() { ui_.bottomPanel->ShowVelocitiesNulled(
 
 void MainWindow::GoClick()
 {
-    if (state_.taons.Idle) {
+    if (state_.session.Idle) {
         ShowRunLook(true);
-        state_.taons.Idle = false;
+        state_.session.Idle = false;
         run_.Start();
     } else {
         ShowRunLook(false);
-        state_.taons.Idle = true;
+        state_.session.Idle = true;
         run_.Stop();
     }
 }
@@ -347,8 +349,8 @@ void MainWindow::ShowSpiral()
 {
     if (!documents_.OfferToSaveCommentary())
         return;
-    state_.taons.SpiralMode = true;
-    BuildSpiral(state_.taons);
+    state_.session.SpiralMode = true;
+    BuildSpiral(state_.points, state_.session.FigureKind);
     Panel().go->setEnabled(false);
     Panel().nullVelocities->setEnabled(false);
     DrawSpiral();
@@ -369,7 +371,7 @@ void MainWindow::EnterPressed()
         static_cast<QAbstractButton*>(focused)->click();
         return;
     }
-    if (!state_.taons.Idle || !Panel().go->isEnabled())
+    if (!state_.session.Idle || !Panel().go->isEnabled())
         return;
     // The run starts with the dt the field shows, or not at all.
     if (focused == Panel().editDt && !errors_.Guard([this] { TakeDtFromField(); }))
@@ -405,11 +407,11 @@ void MainWindow::FormResize()
 void MainWindow::FormPaint()
 {
     SetPictureCentre(state_.view, OuterSize(*this).width(), PictureHeight());
-    if (state_.taons.SpiralMode) {
+    if (state_.session.SpiralMode) {
         DrawSpiral();
         return;
     }
-    state_.taons.FileName = state_.taons.StartName;
+    state_.session.FileName = state_.session.StartName;
     DrawTaons();
     ShowListing();
 }
@@ -451,7 +453,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // Closing during a run ends the run and, with the window, the program.
     run_.Stop();
-    state_.taons.Idle = true;
+    state_.session.Idle = true;
     event->accept();
 }
 

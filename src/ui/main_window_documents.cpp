@@ -34,7 +34,7 @@ void MainWindow::OnCommentChange()
 
 void MainWindow::OnCommentExit() { documents_.CommentExit(); }
 
-void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.taons.FileName)); }
+void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.session.FileName)); }
 
 // Open, Taons and New call this when their configuration becomes current.
 void MainWindow::EnableGoAndNull()

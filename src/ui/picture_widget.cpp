@@ -43,13 +43,14 @@ void PictureWidget::SetPictureSize(QSize size)
 
 void PictureWidget::DrawTaons()
 {
-    taon::DrawTaons(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers, stopCmChecked_(), underlay_);
+    taon::DrawTaons(picture_, font(), state_.taons, state_.points, state_.view, controls_.ShowNumbers, stopCmChecked_(),
+                    underlay_);
     Present();
 }
 
 void PictureWidget::DrawSpiral()
 {
-    taon::DrawSpiral(picture_, font(), state_.taons, state_.view, controls_.ShowNumbers);
+    taon::DrawSpiral(picture_, font(), state_.points, state_.session.FigureKind, state_.view, controls_.ShowNumbers);
     Present();
 }
 

@@ -131,10 +131,11 @@ void PlotsWindow::Open()
     activateWindow();
 }
 
-void PlotsWindow::AfterStep(const TaonState& state, const ProbeValues& probe)
+void PlotsWindow::AfterStep(const TaonState& state, const PicturePoints&, std::int32_t timeCount,
+                            const ProbeValues& probe)
 {
     if (isVisible())
-        recorder_.Sample(state, probe);
+        recorder_.Sample(state, timeCount, probe);
 }
 
 void PlotsWindow::Clear()

@@ -37,9 +37,13 @@ public:
     void Open();
 
     // StepListener: after each step of a run, samples while the window is open.
-    void BeforeSteps(const TaonState&, const ProbeValues&, const StepSettings&, std::int32_t) override {}
-    void AfterStep(const TaonState& state, const ProbeValues& probe) override;
-    void AfterSteps(const TaonState&, const ProbeValues&) override {}
+    void BeforeSteps(const TaonState&, const PicturePoints&, const ProbeValues&, const StepSettings&,
+                     std::int32_t) override
+    {
+    }
+    void AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
+                   const ProbeValues& probe) override;
+    void AfterSteps(const TaonState&, const PicturePoints&, std::int32_t, const ProbeValues&) override {}
     void Interrupted() override {}
     // A new configuration became current.
     void Clear();

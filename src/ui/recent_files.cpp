@@ -41,7 +41,7 @@ QStringList RecentFiles::Files() const { return settings_.value(FilesKey).toStri
 
 void RecentFiles::NoteRememberedFile()
 {
-    const std::string& remembered = window_.State().taons.StartName;
+    const std::string& remembered = window_.State().session.StartName;
     if (remembered.empty())
         return;
     const QString file = TextFromFile(remembered);

@@ -29,7 +29,7 @@ RunController::RunController(SimulatorState& state, RunHost& host, QObject* pare
 
 void RunController::Start()
 {
-    stepCounter_ = state_.taons.TimeCount;
+    stepCounter_ = state_.session.TimeCount;
     timer_.setInterval(0);
     timer_.start();
 }
@@ -70,13 +70,13 @@ class ProbePixelKeeper {
 public:
     explicit ProbePixelKeeper(const TaonState& taons) : active_(taons.AnnOn != 0) {}
 
-    void BeforeStep(const TaonState& taons)
+    void BeforeStep(const TaonState& taons, const PicturePoints& points)
     {
         if (!active_)
             return;
         for (std::size_t k = 0; k < ProbeSlots.size(); ++k) {
             const int slot = ProbeSlots[k];
-            before_[k] = {taons.Present[slot] != 0, taons.PointX[slot], taons.PointY[slot], taons.PointZ[slot]};
+            before_[k] = {taons.Present[slot] != 0, points.X[slot], points.Y[slot], points.Z[slot]};
         }
     }
 
@@ -122,14 +122,16 @@ void RunController::RunBatch()
     const ListedValues listed = host_.Listed();
     const bool stopCm = host_.StopCmChecked();
     TaonState& taons = state_.taons;
+    PicturePoints& points = state_.points;
     ViewState& view = state_.view;
     // Where a fault in the middle of a step finds the last completed step again.
     const TaonState batchStart = taons;
+    const PicturePoints pointsAtStart = points;
     const ProbeValues probeAtStart = state_.probe;
     BuildViewMatrix(view);
     ProbePixelKeeper keeper(taons);
     for (StepListener* listener : listeners_)
-        listener->BeforeSteps(taons, state_.probe, {options, listed}, stepCounter_);
+        listener->BeforeSteps(taons, points, state_.probe, {options, listed}, stepCounter_);
     std::int64_t done = 0;
     std::int64_t lookEvery = 1;
     const auto timeIsUp = [&] {
@@ -142,27 +144,27 @@ void RunController::RunBatch()
     };
     try {
         do {
-            keeper.BeforeStep(taons);
+            keeper.BeforeStep(taons, points);
             // The count is a 32-bit register: after 2^31 - 1 steps it wraps to the most negative value.
             stepCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(stepCounter_) + 1u);
-            RunStep(taons, state_.probe, options, listed);
-            taons.TimeCount = stepCounter_;
+            RunStep(taons, points, state_.probe, options, listed);
+            state_.session.TimeCount = stepCounter_;
             for (StepListener* listener : listeners_)
-                listener->AfterStep(taons, state_.probe);
+                listener->AfterStep(taons, points, stepCounter_, state_.probe);
             keeper.AfterStep(taons, view);
             ++done;
             unshownSteps_ = true;
         } while (done < stepLimit_ && !timeIsUp());
         for (StepListener* listener : listeners_)
-            listener->AfterSteps(taons, state_.probe);
+            listener->AfterSteps(taons, points, stepCounter_, state_.probe);
         // What the drawing of the batch's last step leaves in the view state: pixels, marker, faults.
-        lastProjected_ = ProjectPresentSlots(taons, view);
+        lastProjected_ = ProjectPresentSlots(taons, points, view);
         PlaceCmMarker(taons, view, stopCm);
     } catch (const TaonError& error) {
         timer_.stop();
         for (StepListener* listener : listeners_)
             listener->Interrupted();
-        ShowLastCompletedStep(batchStart, probeAtStart, done, options, listed, stopCm);
+        ShowLastCompletedStep(batchStart, pointsAtStart, probeAtStart, done, options, listed, stopCm);
         host_.ReportRunFault(error);
         return;
     }
@@ -174,8 +176,9 @@ void RunController::RunBatch()
 // the drawing and the listing of the step before it: they come from a copy brought there again
 // from the batch's start (the steps are exact, so it holds the same bits). The probe figures are
 // those the faulting step itself left, as its own probe had shown them before annihilation failed.
-void RunController::ShowLastCompletedStep(TaonState completed, ProbeValues probe, std::int64_t steps,
-                                          const StepOptions& options, ListedValues listed, bool stopCm)
+void RunController::ShowLastCompletedStep(TaonState completed, PicturePoints points, ProbeValues probe,
+                                          std::int64_t steps, const StepOptions& options, ListedValues listed,
+                                          bool stopCm)
 {
     if (steps == 0 && !unshownSteps_) {
         // The screen already shows the step before; only the probe figures may be newer.
@@ -183,8 +186,8 @@ void RunController::ShowLastCompletedStep(TaonState completed, ProbeValues probe
         return;
     }
     for (std::int64_t step = 0; step < steps; ++step)
-        RunStep(completed, probe, options, listed);
-    lastProjected_ = ProjectPresentSlots(completed, state_.view);
+        RunStep(completed, points, probe, options, listed);
+    lastProjected_ = ProjectPresentSlots(completed, points, state_.view);
     try {
         PlaceCmMarker(completed, state_.view, stopCm);
     } catch (const TaonError&) {

@@ -63,8 +63,8 @@ public:
 private:
     void OnTimer();
     void Show(const TaonState& listed, bool refreshScreen);
-    void ShowLastCompletedStep(TaonState completed, ProbeValues probe, std::int64_t steps, const StepOptions& options,
-                               ListedValues listed, bool stopCm);
+    void ShowLastCompletedStep(TaonState completed, PicturePoints points, ProbeValues probe, std::int64_t steps,
+                               const StepOptions& options, ListedValues listed, bool stopCm);
 
     SimulatorState& state_;
     RunHost& host_;

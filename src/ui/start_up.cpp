@@ -17,21 +17,21 @@ namespace taon {
 namespace {
 
 // What every failed restore leaves: the spiral, as at a first start.
-void FallBackToSpiral(TaonState& taons, StartingWindow& window)
+void FallBackToSpiral(PicturePoints& points, SessionState& session, StartingWindow& window)
 {
-    taons.SpiralMode = true;
-    BuildSpiral(taons);
-    taons.FileName = DefaultDocumentName;
+    session.SpiralMode = true;
+    BuildSpiral(points, session.FigureKind);
+    session.FileName = DefaultDocumentName;
     window.SetGoEnabled(false);
     window.ShowFileName(QStringLiteral("File Name"));
 }
 
 void Restore(SimulatorState& state, StartingWindow& window, const QString& startFilePath)
 {
-    TaonState& taons = state.taons;
     // The per-user configuration folder may not exist yet at a first start.
     QDir().mkpath(QFileInfo(startFilePath).absolutePath());
-    const RestoreOutcome outcome = RestoreLastConfiguration(taons, state.record, FileNameBytes(startFilePath));
+    const RestoreOutcome outcome = RestoreLastConfiguration(state.taons, state.points, state.session, state.record,
+                                                            FileNameBytes(startFilePath));
     switch (outcome.kind) {
     case RestoreOutcome::Kind::Spiral:
         break;
@@ -41,7 +41,7 @@ void Restore(SimulatorState& state, StartingWindow& window, const QString& start
         break;
     case RestoreOutcome::Kind::File:
         window.SetGoEnabled(true);
-        window.ShowFileName(TextFromFile(taons.FileName));
+        window.ShowFileName(TextFromFile(state.session.FileName));
         if (outcome.commentary)
             window.ShowCommentary(TextFromFile(*outcome.commentary));
         break;
@@ -54,25 +54,26 @@ void StartUp(SimulatorState& state, StartingWindow& window, ErrorReport& errors,
 {
     ViewState& view = state.view;
     TaonState& taons = state.taons;
+    SessionState& session = state.session;
 
     window.PlaceControls(); // sets the picture's centre from the window's size
     view.Scale = HomeScale;
     view.SpinTeta = view.SpinPsi = view.SpinPhi = 0;
-    taons.SpiralMode = true;
+    session.SpiralMode = true;
     taons.Count = MaxTaons;
-    taons.FigureKind = 1;
+    session.FigureKind = 1;
     BuildSpinMatrix(view);
 
     // Reported once the window is on the screen.
     if (!errors.GuardAndKeep([&] { Restore(state, window, startFilePath); }))
-        FallBackToSpiral(taons, window);
+        FallBackToSpiral(state.points, session, window);
 
     view.ShiftStep = 5;
     view.ZoomStep = 3;
     view.TurnStep = 0.01L;
     window.ShowListing();
     window.ShowDt();
-    taons.Idle = true;
+    session.Idle = true;
     taons.Dt = 0.0001L;
     taons.AnnDistance = 0.01L;
 }

@@ -75,10 +75,10 @@ QPushButton* Button(QWidget* parent, std::optional<QStyle::StandardPixmap> icon,
 
 } // namespace
 
-TaonEditor::TaonEditor(TaonState& state, TaonFileRecord& record, UserDialogs& dialogs, std::string startFilePath,
-                       char decimalSeparator, QWidget* parent)
-    : QDialog(parent), state_(state), record_(record), dialogs_(dialogs), errors_(dialogs, this),
-      startFilePath_(std::move(startFilePath)), decimalSeparator_(decimalSeparator)
+TaonEditor::TaonEditor(TaonState& state, PicturePoints& points, SessionState& session, TaonFileRecord& record,
+                       UserDialogs& dialogs, std::string startFilePath, char decimalSeparator, QWidget* parent)
+    : QDialog(parent), state_(state), points_(points), session_(session), record_(record), dialogs_(dialogs),
+      errors_(dialogs, this), startFilePath_(std::move(startFilePath)), decimalSeparator_(decimalSeparator)
 {
     setObjectName(QStringLiteral("EditDlg"));
     setWindowTitle(QStringLiteral(" Editing of gravon's values"));
@@ -235,7 +235,7 @@ void TaonEditor::showEvent(QShowEvent* event)
 
 void TaonEditor::FillFromState()
 {
-    EditFileName->setText(TextFromFile(state_.FileName));
+    EditFileName->setText(TextFromFile(session_.FileName));
     ShowCurrentTaon();
     ShowGlobalFields();
     ShowEditorTable();
@@ -332,9 +332,9 @@ void TaonEditor::OKBtnClick()
         const std::string name = FileNameBytes(chosen);
         StoreGlobalFields(AnnihilationSwitch::OnOrOff);
         SaveStateToTaonFile(state_, record_, name);
-        state_.FileName = name;
-        RememberFileName(state_, startFilePath_);
-        SyncCopies(state_, SyncScope::PresentSlots);
+        session_.FileName = name;
+        RememberFileName(session_, startFilePath_);
+        SyncCopies(state_, points_, SyncScope::PresentSlots);
     });
     // OK closes the dialog whatever became of the save; New acts on that.
     accept();

@@ -6,6 +6,8 @@
 #include <QDialog>
 
 #include "documents/taon_file.h"
+#include "model/picture_points.h"
+#include "model/session_state.h"
 #include "model/taon_state.h"
 #include "ui/error_report.h"
 
@@ -27,8 +29,8 @@ class TaonEditor final : public QDialog {
     Q_OBJECT
 
 public:
-    TaonEditor(TaonState& state, TaonFileRecord& record, UserDialogs& dialogs, std::string startFilePath,
-               char decimalSeparator, QWidget* parent = nullptr);
+    TaonEditor(TaonState& state, PicturePoints& points, SessionState& session, TaonFileRecord& record,
+               UserDialogs& dialogs, std::string startFilePath, char decimalSeparator, QWidget* parent = nullptr);
 
     // The table of all slots: positions, or velocities when EditorVelocities is set.
     void ShowEditorTable();
@@ -62,6 +64,8 @@ private:
     void SaveasClick();
 
     TaonState& state_;
+    PicturePoints& points_;
+    SessionState& session_;
     TaonFileRecord& record_;
     UserDialogs& dialogs_;
     ErrorReport errors_;

@@ -141,10 +141,11 @@ std::string AfterRunSteps(const std::string& fileBytes, int steps, const StepOpt
     TaonFileRecord record{};
     std::copy(fileBytes.begin(), fileBytes.begin() + TaonRecordSize, record.begin());
     TaonState state = fixtures::StartedState();
-    LoadSnapshot(record, state);
+    PicturePoints points;
+    LoadSnapshot(record, state, points);
     ProbeValues probe;
     for (int step = 0; step < steps; ++step)
-        RunStep(state, probe, options, ListedValues::Positions);
+        RunStep(state, points, probe, options, ListedValues::Positions);
     StoreSnapshot(state, record);
     return {record.begin(), record.end()};
 }

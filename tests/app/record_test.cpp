@@ -66,13 +66,13 @@ void ExpectStep(std::vector<Row>::const_iterator& row, std::vector<Row>::const_i
     }
 }
 
-TaonState Loaded(const std::string& bytes)
+TaonState Loaded(const std::string& bytes, PicturePoints& points)
 {
     TaonState state;
     state.Count = MaxTaons;
     TaonFileRecord record{};
     std::copy(bytes.begin(), bytes.end(), record.begin());
-    LoadSnapshot(record, state);
+    LoadSnapshot(record, state, points);
     return state;
 }
 
@@ -91,11 +91,12 @@ TEST(RunRecord, SeriesHoldsStepZeroEveryKthStepAndTheLastValueByValue)
 
         const std::vector<Row> rows = SeriesRows(fixtures::ReadBytes(dir / "series.csv"));
         auto row = rows.cbegin();
-        TaonState state = Loaded(bytes);
+        PicturePoints points;
+        TaonState state = Loaded(bytes, points);
         ProbeValues probe;
         ExpectStep(row, rows.cend(), 0, state);
         for (long step = 1; step <= 10; ++step) {
-            RunStep(state, probe, {.law = Law::PE}, ListedValues::Positions);
+            RunStep(state, points, probe, {.law = Law::PE}, ListedValues::Positions);
             if (step % every == 0 || step == 10)
                 ExpectStep(row, rows.cend(), step, state);
         }
@@ -123,11 +124,12 @@ TEST(RunRecord, FaultKeepsTheSeriesUpToTheLastCompletedStep)
 
     const std::vector<Row> rows = SeriesRows(fixtures::ReadBytes(dir / "series.csv"));
     auto row = rows.cbegin();
-    TaonState state = Loaded(bytes);
+    PicturePoints points;
+    TaonState state = Loaded(bytes, points);
     ProbeValues probe;
     ExpectStep(row, rows.cend(), 0, state);
     for (long step = 1; step < faultStep; ++step)
-        RunStep(state, probe, {}, ListedValues::Positions);
+        RunStep(state, points, probe, {}, ListedValues::Positions);
     ExpectStep(row, rows.cend(), faultStep - 1, state);
     EXPECT_EQ(row, rows.cend());
 }

@@ -69,8 +69,7 @@ TEST(StoreSnapshot, WritesEveryFieldAtItsOffset)
     s.AnnOn = globals.annOn;
     for (const fixtures::Taon& t : DistinctTaons())
         fixtures::Place(s, t);
-    s.WorkX[4] = 99; // working copies and picture points are not saved
-    s.PointZ[4] = 99;
+    s.WorkX[4] = 99; // working copies are not saved
     TaonFileRecord record{};
     StoreSnapshot(s, record);
     EXPECT_EQ(FirstDifference(BytesOf(record), TaonFileBytes(globals, DistinctTaons())), -1);
@@ -90,11 +89,8 @@ TEST(LoadSnapshot, LoadsEveryFieldSyncsAllSlotsAndTouchesNothingElse)
 {
     const std::string bytes = TaonFileBytes({.annDistance = 0.5L, .dt = 2e-3L, .annOn = 2}, DistinctTaons());
     TaonState s = fixtures::StartedState();
-    s.SpiralMode = true;
-    s.TimeCount = 77;
-    s.FileName = "current.tao";
-    s.StartName = "start.tao";
-    LoadSnapshot(RecordOf(bytes), s);
+    PicturePoints points;
+    LoadSnapshot(RecordOf(bytes), s, points);
 
     EXPECT_EQ(s.AnnDistance, 0.5L);
     EXPECT_EQ(s.Dt, 2e-3L);
@@ -113,15 +109,10 @@ TEST(LoadSnapshot, LoadsEveryFieldSyncsAllSlotsAndTouchesNothingElse)
         // Empty slots too.
         EXPECT_EQ(s.WorkX[i], t.x);
         EXPECT_EQ(s.WorkW[i], t.w);
-        EXPECT_EQ(s.PointY[i], t.y);
-        EXPECT_EQ(s.PointZ[i], t.z);
+        EXPECT_EQ(points.Y[i], t.y);
+        EXPECT_EQ(points.Z[i], t.z);
     }
     EXPECT_EQ(s.Count, MaxTaons);
-    EXPECT_TRUE(s.SpiralMode);
-    EXPECT_TRUE(s.Idle);
-    EXPECT_EQ(s.TimeCount, 77);
-    EXPECT_EQ(s.FileName, "current.tao");
-    EXPECT_EQ(s.StartName, "start.tao");
 }
 
 TEST(Snapshots, RoundTripEveryBitPattern)
@@ -149,7 +140,8 @@ TEST(Snapshots, RoundTripEveryBitPattern)
     std::copy(patterns[5], patterns[5] + 10, bytes.begin() + 10); // the time step
     bytes[3864 + 47] = static_cast<char>(0xFF);
     TaonState s = fixtures::StartedState();
-    LoadSnapshot(RecordOf(bytes), s);
+    PicturePoints points;
+    LoadSnapshot(RecordOf(bytes), s, points);
     TaonFileRecord record{};
     record[21] = 1, record[22] = 2, record[23] = 3;
     StoreSnapshot(s, record);

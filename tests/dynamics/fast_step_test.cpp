@@ -60,7 +60,7 @@ std::string ThreadingName(StepThreading threading)
 // The literal and the fast step side by side from the same state, as a run does them (integration,
 // then annihilation). Every step must give the same accelerations and the same state, bit for bit.
 struct Lockstep {
-    TaonState literal, fast;
+    SteppedState literal, fast;
     StepOptions options;
     StepThreading threading;
 
@@ -116,7 +116,7 @@ TEST_P(FastStepFromRandomStates, GivesTheLiteralAccelerationsAndStateAtEveryStep
         run.literal.Y[10] = run.literal.Y[3] + 0.1L;
         run.literal.Z[10] = run.literal.Z[3] - 0.1L;
         run.literal.V[10] = run.literal.V[3] - 10;
-        SyncCopies(run.literal, SyncScope::AllSlots);
+        SyncCopies(run.literal, run.literal.points, SyncScope::AllSlots);
     }
     run.fast = run.literal;
     run.threading = threading;
@@ -228,20 +228,20 @@ INSTANTIATE_TEST_SUITE_P(Edges, FastStepSizes,
 struct FaultCase {
     const char* name;
     bool blockade;
-    std::function<void(TaonState&)> arrange;
+    std::function<void(SteppedState&)> arrange;
     const char* error;
 };
 
-void Coincide(TaonState& s, int moved, int onto)
+void Coincide(SteppedState& s, int moved, int onto)
 {
     s.X[moved] = s.X[onto];
     s.Y[moved] = s.Y[onto];
     s.Z[moved] = s.Z[onto];
-    SyncCopies(s, SyncScope::AllSlots);
+    SyncCopies(s, s.points, SyncScope::AllSlots);
 }
 
 // The present slots of RandomState(12, ..., 31): 3, 10, 42, 46 and eight more.
-int NthPresent(const TaonState& s, int n)
+int NthPresent(const SteppedState& s, int n)
 {
     for (int slot = 1; slot <= MaxTaons; ++slot)
         if (s.Present[slot] && n-- == 0)
@@ -251,32 +251,32 @@ int NthPresent(const TaonState& s, int n)
 
 const FaultCase FaultCases[] = {
     {"TwoEarlyTaonsOnOneSpot", false,
-     [](TaonState& s) { Coincide(s, NthPresent(s, 1), NthPresent(s, 0)); }, "Floating point division by zero"},
+     [](SteppedState& s) { Coincide(s, NthPresent(s, 1), NthPresent(s, 0)); }, "Floating point division by zero"},
     {"TwoLateTaonsOnOneSpot", false,
-     [](TaonState& s) { Coincide(s, NthPresent(s, 11), NthPresent(s, 10)); }, "Floating point division by zero"},
+     [](SteppedState& s) { Coincide(s, NthPresent(s, 11), NthPresent(s, 10)); }, "Floating point division by zero"},
     {"NearPartnerWithHugeNegativeB", false,
-     [](TaonState& s) {
+     [](SteppedState& s) {
          s.B[NthPresent(s, 5)] = -30000;
          Coincide(s, NthPresent(s, 6), NthPresent(s, 5));
          s.X[NthPresent(s, 6)] += 0.5L;
-         SyncCopies(s, SyncScope::AllSlots);
+         SyncCopies(s, s.points, SyncScope::AllSlots);
      },
      "Floating point overflow"},
     {"WorkingPositionOverflows", false,
-     [](TaonState& s) {
+     [](SteppedState& s) {
          const int slot = NthPresent(s, 4);
          s.WorkX[slot] = s.WorkV[slot] = LDBL_MAX;
      },
      "Floating point overflow"},
-    {"HeldPairOnOneSpot", true, [](TaonState& s) { Coincide(s, 42, 46); }, "Floating point division by zero"},
+    {"HeldPairOnOneSpot", true, [](SteppedState& s) { Coincide(s, 42, 46); }, "Floating point division by zero"},
     {"InfinitePosition", false,
-     [](TaonState& s) { s.Y[NthPresent(s, 6)] = std::numeric_limits<Extended>::infinity(); },
+     [](SteppedState& s) { s.Y[NthPresent(s, 6)] = std::numeric_limits<Extended>::infinity(); },
      "Invalid floating point operation"},
     {"NaNPosition", false,
-     [](TaonState& s) { s.Z[NthPresent(s, 6)] = std::numeric_limits<Extended>::quiet_NaN(); }, ""},
+     [](SteppedState& s) { s.Z[NthPresent(s, 6)] = std::numeric_limits<Extended>::quiet_NaN(); }, ""},
     {"NaNWorkingPositionBeforeBlockade", true,
-     [](TaonState& s) { s.WorkX[NthPresent(s, 2)] = std::numeric_limits<Extended>::quiet_NaN(); }, ""},
-    {"FlagLeftUpBeforeTheStep", false, [](TaonState&) { std::feraiseexcept(FE_DIVBYZERO); },
+     [](SteppedState& s) { s.WorkX[NthPresent(s, 2)] = std::numeric_limits<Extended>::quiet_NaN(); }, ""},
+    {"FlagLeftUpBeforeTheStep", false, [](SteppedState&) { std::feraiseexcept(FE_DIVBYZERO); },
      "Floating point division by zero"},
 };
 
@@ -286,8 +286,8 @@ TEST_P(FastStepFaults, LeaveTheLiteralPartialState)
 {
     const auto [fault, law, threading] = GetParam();
     const StepOptions options{law, false, fault.blockade};
-    TaonState literal = RandomState(12, Parameters::Distinct, 31);
-    TaonState fast = literal;
+    SteppedState literal = RandomState(12, Parameters::Distinct, 31);
+    SteppedState fast = literal;
     StepAccelerations literalForces, fastForces;
 
     ClearFloatFaults();

@@ -25,14 +25,14 @@ struct SlotFields {
     bool operator==(const SlotFields&) const = default;
 };
 
-SlotFields FieldsOf(const TaonState& s, int i)
+SlotFields FieldsOf(const TaonState& s, const PicturePoints& points, int i)
 {
     return {s.Present[i],
             {s.A[i], s.B[i], s.X[i], s.Y[i], s.Z[i], s.V[i], s.U[i], s.W[i], s.WorkX[i], s.WorkY[i], s.WorkZ[i],
-             s.WorkV[i], s.WorkU[i], s.WorkW[i], s.PointX[i], s.PointY[i], s.PointZ[i]}};
+             s.WorkV[i], s.WorkU[i], s.WorkW[i], points.X[i], points.Y[i], points.Z[i]}};
 }
 
-void ExpectCommitted(const TaonState& s, int i)
+void ExpectCommitted(const TaonState& s, const PicturePoints& points, int i)
 {
     EXPECT_EQ(s.WorkX[i], s.X[i]) << i;
     EXPECT_EQ(s.WorkY[i], s.Y[i]) << i;
@@ -40,23 +40,24 @@ void ExpectCommitted(const TaonState& s, int i)
     EXPECT_EQ(s.WorkV[i], s.V[i]) << i;
     EXPECT_EQ(s.WorkU[i], s.U[i]) << i;
     EXPECT_EQ(s.WorkW[i], s.W[i]) << i;
-    EXPECT_EQ(s.PointX[i], s.X[i]) << i;
-    EXPECT_EQ(s.PointY[i], s.Y[i]) << i;
-    EXPECT_EQ(s.PointZ[i], s.Z[i]) << i;
+    EXPECT_EQ(points.X[i], s.X[i]) << i;
+    EXPECT_EQ(points.Y[i], s.Y[i]) << i;
+    EXPECT_EQ(points.Z[i], s.Z[i]) << i;
 }
 
 TEST(IntegrateStep, ALoneTaonMovesByItsVelocityTimesDt)
 {
     TaonState s = StartedState();
-    Place(s, {.slot = 17, .x = 0.5L, .y = -2, .z = 3, .v = 1.25L, .u = -3, .w = 0.1L});
-    IntegrateStep(s, {});
+    PicturePoints points;
+    Place(s, points, {.slot = 17, .x = 0.5L, .y = -2, .z = 3, .v = 1.25L, .u = -3, .w = 0.1L});
+    IntegrateStep(s, points, {});
     EXPECT_EQ(s.X[17], 0.5L + 1.25L * s.Dt);
     EXPECT_EQ(s.Y[17], -2 + -3 * s.Dt);
     EXPECT_EQ(s.Z[17], 3 + 0.1L * s.Dt);
     EXPECT_EQ(s.V[17], 1.25L);
     EXPECT_EQ(s.U[17], -3);
     EXPECT_EQ(s.W[17], 0.1L);
-    ExpectCommitted(s, 17);
+    ExpectCommitted(s, points, 17);
 }
 
 TEST(IntegrateStep, CoolMultipliesEveryVelocityBy099)
@@ -64,10 +65,11 @@ TEST(IntegrateStep, CoolMultipliesEveryVelocityBy099)
     EXPECT_EQ(CoolFactor(true), 0.99L);
     EXPECT_EQ(CoolFactor(false), 1);
     TaonState s = StartedState();
-    Place(s, {.slot = 3, .v = 2, .u = -1, .w = 0.5L});
+    PicturePoints points;
+    Place(s, points, {.slot = 3, .v = 2, .u = -1, .w = 0.5L});
     Extended v = 2, u = -1, w = 0.5L, x = 0;
     for (int step = 0; step < 3; ++step) {
-        IntegrateStep(s, {.cool = true});
+        IntegrateStep(s, points, {.cool = true});
         v *= 0.99L, u *= 0.99L, w *= 0.99L;
         x += v * s.Dt;
     }
@@ -80,11 +82,12 @@ TEST(IntegrateStep, CoolMultipliesEveryVelocityBy099)
 TEST(IntegrateStep, SemiImplicitEulerFromTheStartOfStepPositions)
 {
     TaonState s = StartedState();
+    PicturePoints points;
     s.Dt = 0.01L;
-    Place(s, {.slot = 1, .a = 1, .b = 1, .x = 0, .v = 0.5L});
-    Place(s, {.slot = 2, .a = 2, .b = 0.5L, .x = 1.5L, .y = 0.5L, .u = -0.25L});
+    Place(s, points, {.slot = 1, .a = 1, .b = 1, .x = 0, .v = 0.5L});
+    Place(s, points, {.slot = 2, .a = 2, .b = 0.5L, .x = 1.5L, .y = 0.5L, .u = -0.25L});
     TaonState before = s;
-    IntegrateStep(s, {.law = Law::SE});
+    IntegrateStep(s, points, {.law = Law::SE});
     for (int i : {1, 2}) {
         const int k = 3 - i;
         // Both taons feel the other where it stood when the step began.
@@ -97,70 +100,78 @@ TEST(IntegrateStep, SemiImplicitEulerFromTheStartOfStepPositions)
         EXPECT_EQ(s.U[i], vy) << i;
         EXPECT_EQ(s.Y[i], before.Y[i] + vy * s.Dt) << i;
         EXPECT_NE(s.X[k], before.X[k]);
-        ExpectCommitted(s, i);
+        ExpectCommitted(s, points, i);
     }
 }
 
 TEST(IntegrateStep, AbsentSlotsAreNeitherIntegratedNorCommitted)
 {
     TaonState s = StartedState();
-    Place(s, {.slot = 1, .a = 1, .b = 1, .v = 1});
-    Place(s, {.slot = 2, .a = 1, .b = 1, .x = 1, .v = 5, .present = 0});
+    PicturePoints points;
+    Place(s, points, {.slot = 1, .a = 1, .b = 1, .v = 1});
+    Place(s, points, {.slot = 2, .a = 1, .b = 1, .x = 1, .v = 5, .present = 0});
     s.WorkX[2] = 9; // a stale copy stays stale
-    const SlotFields absent = FieldsOf(s, 2);
-    IntegrateStep(s, {});
-    EXPECT_EQ(FieldsOf(s, 2), absent);
+    const SlotFields absent = FieldsOf(s, points, 2);
+    IntegrateStep(s, points, {});
+    EXPECT_EQ(FieldsOf(s, points, 2), absent);
     EXPECT_EQ(s.V[1], 1); // and the absent one pulled nobody
 }
 
 // Slots 1, 40, 41, 44, 45 and 48 in motion; the law pulls them together.
-TaonState BlockadeEnsemble()
+TaonState BlockadeEnsemble(PicturePoints& points)
 {
     TaonState s = StartedState();
     s.Dt = 0.01L;
     int n = 0;
     for (int slot : {1, 40, 41, 44, 45, 48}) {
         ++n;
-        Place(s, {.slot = slot, .a = 1, .b = 1, .x = n * 0.3L, .y = n * -0.2L, .z = n * 0.1L, .v = 1, .u = 2, .w = 3});
+        Place(s, points,
+              {.slot = slot, .a = 1, .b = 1, .x = n * 0.3L, .y = n * -0.2L, .z = n * 0.1L, .v = 1, .u = 2, .w = 3});
     }
     return s;
 }
 
 TEST(IntegrateStep, BlockadeHoldsTheLastEightSlots)
 {
-    TaonState s = BlockadeEnsemble();
+    PicturePoints points;
+    TaonState s = BlockadeEnsemble(points);
     const TaonState before = s;
-    IntegrateStep(s, {.law = Law::E, .blockade = true});
+    const PicturePoints pointsBefore = points;
+    IntegrateStep(s, points, {.law = Law::E, .blockade = true});
 
     for (int slot : {1, 40}) {
         EXPECT_NE(s.X[slot], before.X[slot]);
         EXPECT_NE(s.Y[slot], before.Y[slot]);
         EXPECT_NE(s.Z[slot], before.Z[slot]);
-        ExpectCommitted(s, slot);
+        ExpectCommitted(s, points, slot);
     }
     for (int slot : {41, 44}) {
         EXPECT_NE(s.X[slot], before.X[slot]);
         EXPECT_NE(s.V[slot], before.V[slot]);
-        EXPECT_EQ(s.PointX[slot], s.X[slot]);
+        EXPECT_EQ(points.X[slot], s.X[slot]);
         EXPECT_EQ(s.WorkX[slot], s.X[slot]);
         EXPECT_EQ(s.WorkV[slot], s.V[slot]);
-        for (const ExtendedSlots TaonState::*field :
-             {&TaonState::Y, &TaonState::Z, &TaonState::U, &TaonState::W, &TaonState::WorkY, &TaonState::WorkZ,
-              &TaonState::WorkU, &TaonState::WorkW, &TaonState::PointY, &TaonState::PointZ})
+        for (const ExtendedSlots TaonState::*field : {&TaonState::Y, &TaonState::Z, &TaonState::U, &TaonState::W,
+                                                      &TaonState::WorkY, &TaonState::WorkZ, &TaonState::WorkU,
+                                                      &TaonState::WorkW})
             EXPECT_EQ((s.*field)[slot], (before.*field)[slot]) << slot;
+        EXPECT_EQ(points.Y[slot], pointsBefore.Y[slot]) << slot;
+        EXPECT_EQ(points.Z[slot], pointsBefore.Z[slot]) << slot;
     }
     for (int slot : {45, 48})
-        EXPECT_EQ(FieldsOf(s, slot), FieldsOf(before, slot));
+        EXPECT_EQ(FieldsOf(s, points, slot), FieldsOf(before, pointsBefore, slot));
 }
 
 TEST(IntegrateStep, BlockadedXAxisFeelsTheNewPositionsOfTheFreeSlots)
 {
-    TaonState s = BlockadeEnsemble();
-    IntegrateStep(s, {.law = Law::E, .blockade = true});
+    PicturePoints points;
+    TaonState s = BlockadeEnsemble(points);
+    IntegrateStep(s, points, {.law = Law::E, .blockade = true});
     // After the step slots 1 to 40 stand where they were committed, 41 to 48 where the pass found them
     // (41 to 44 only moved along x after their forces were taken, so put their old x back).
     TaonState seen = s;
-    TaonState start = BlockadeEnsemble();
+    PicturePoints startPoints;
+    TaonState start = BlockadeEnsemble(startPoints);
     for (int slot : {41, 44})
         seen.X[slot] = start.X[slot];
     for (int slot : {41, 44}) {
@@ -171,10 +182,10 @@ TEST(IntegrateStep, BlockadedXAxisFeelsTheNewPositionsOfTheFreeSlots)
     }
 }
 
-void ExpectFault(TaonState& s, const StepOptions& options, const char* text)
+void ExpectFault(TaonState& s, PicturePoints& points, const StepOptions& options, const char* text)
 {
     try {
-        IntegrateStep(s, options);
+        IntegrateStep(s, points, options);
         ADD_FAILURE() << "no fault";
     } catch (const FloatError& error) {
         EXPECT_STREQ(error.what(), text);
@@ -186,11 +197,13 @@ TEST(IntegrateStep, AFaultLeavesWhatTheStepHadWrittenSoFar)
     // Slot 1 is integrated, slot 2 faults on its first force (slot 3 sits on it); nothing is committed.
     volatile Extended spot = 0.75L;
     TaonState s = StartedState();
-    Place(s, {.slot = 1, .a = 1, .b = 1, .x = -1, .v = 1, .u = 1, .w = 1});
-    Place(s, {.slot = 2, .a = 1, .b = 1, .x = spot, .v = 2});
-    Place(s, {.slot = 3, .a = 1, .b = 1, .x = spot, .v = 3});
+    PicturePoints points;
+    Place(s, points, {.slot = 1, .a = 1, .b = 1, .x = -1, .v = 1, .u = 1, .w = 1});
+    Place(s, points, {.slot = 2, .a = 1, .b = 1, .x = spot, .v = 2});
+    Place(s, points, {.slot = 3, .a = 1, .b = 1, .x = spot, .v = 3});
     const TaonState before = s;
-    ExpectFault(s, {}, "Floating point division by zero");
+    const PicturePoints pointsBefore = points;
+    ExpectFault(s, points, {}, "Floating point division by zero");
 
     EXPECT_NE(s.WorkX[1], before.WorkX[1]);
     EXPECT_NE(s.WorkY[1], before.WorkY[1]);
@@ -199,10 +212,10 @@ TEST(IntegrateStep, AFaultLeavesWhatTheStepHadWrittenSoFar)
     for (int slot : {1, 2, 3}) {
         EXPECT_EQ(s.X[slot], before.X[slot]);
         EXPECT_EQ(s.V[slot], before.V[slot]);
-        EXPECT_EQ(s.PointX[slot], before.PointX[slot]);
+        EXPECT_EQ(points.X[slot], pointsBefore.X[slot]);
     }
-    EXPECT_EQ(FieldsOf(s, 2), FieldsOf(before, 2));
-    EXPECT_EQ(FieldsOf(s, 3), FieldsOf(before, 3));
+    EXPECT_EQ(FieldsOf(s, points, 2), FieldsOf(before, pointsBefore, 2));
+    EXPECT_EQ(FieldsOf(s, points, 3), FieldsOf(before, pointsBefore, 3));
 }
 
 TEST(IntegrateStep, AnOverflowingPositionKeepsTheNewVelocityButNotThePosition)
@@ -210,9 +223,10 @@ TEST(IntegrateStep, AnOverflowingPositionKeepsTheNewVelocityButNotThePosition)
     // The y velocity is stored, then y + u dt overflows: x is done, y half done, z untouched.
     volatile Extended nearMax = std::numeric_limits<Extended>::max() / 2;
     TaonState s = StartedState();
+    PicturePoints points;
     s.Dt = 4;
-    Place(s, {.slot = 6, .x = 1, .y = nearMax, .v = 0.5L, .u = nearMax, .w = 7});
-    ExpectFault(s, {.cool = true}, "Floating point overflow");
+    Place(s, points, {.slot = 6, .x = 1, .y = nearMax, .v = 0.5L, .u = nearMax, .w = 7});
+    ExpectFault(s, points, {.cool = true}, "Floating point overflow");
     EXPECT_EQ(s.WorkV[6], 0.99L * 0.5L);
     EXPECT_EQ(s.WorkX[6], 1 + 0.99L * 0.5L * 4);
     EXPECT_EQ(s.WorkU[6], 0.99L * nearMax);
@@ -227,14 +241,16 @@ TEST(IntegrateStep, AFaultInTheBlockadedPassFollowsTheCommitOfTheFreeSlots)
 {
     volatile Extended spot = -0.5L;
     TaonState s = StartedState();
-    Place(s, {.slot = 1, .a = 1, .b = 1, .x = 1, .v = 1});
-    Place(s, {.slot = 42, .a = 1, .b = 1, .x = spot, .v = 1});
-    Place(s, {.slot = 46, .a = 1, .b = 1, .x = spot});
+    PicturePoints points;
+    Place(s, points, {.slot = 1, .a = 1, .b = 1, .x = 1, .v = 1});
+    Place(s, points, {.slot = 42, .a = 1, .b = 1, .x = spot, .v = 1});
+    Place(s, points, {.slot = 46, .a = 1, .b = 1, .x = spot});
     const TaonState before = s;
-    ExpectFault(s, {.blockade = true}, "Floating point division by zero");
+    const PicturePoints pointsBefore = points;
+    ExpectFault(s, points, {.blockade = true}, "Floating point division by zero");
     EXPECT_NE(s.X[1], before.X[1]);
-    ExpectCommitted(s, 1);
-    EXPECT_EQ(FieldsOf(s, 42), FieldsOf(before, 42));
+    ExpectCommitted(s, points, 1);
+    EXPECT_EQ(FieldsOf(s, points, 42), FieldsOf(before, pointsBefore, 42));
 }
 
 TEST(AnnihilationPass, RemovesAlikeOddEvenPairsCloserThanTheDistanceOnEveryAxis)
@@ -259,15 +275,16 @@ TEST(AnnihilationPass, RemovesAlikeOddEvenPairsCloserThanTheDistanceOnEveryAxis)
     };
     for (const auto& c : cases) {
         TaonState s = StartedState();
+        PicturePoints points;
         s.AnnOn = 1;
-        Place(s, {.slot = c.first, .a = 1, .b = 2, .v = 3});
-        Place(s, {.slot = c.second, .a = c.otherA, .b = 2, .x = c.dx, .y = c.dy, .z = c.dz, .u = 4});
-        const SlotFields first = FieldsOf(s, c.first);
+        Place(s, points, {.slot = c.first, .a = 1, .b = 2, .v = 3});
+        Place(s, points, {.slot = c.second, .a = c.otherA, .b = 2, .x = c.dx, .y = c.dy, .z = c.dz, .u = 4});
+        const SlotFields first = FieldsOf(s, points, c.first);
         AnnihilationPass(s);
         EXPECT_EQ(!s.Present[c.first], c.annihilated) << c.name;
         EXPECT_EQ(!s.Present[c.second], c.annihilated) << c.name;
         // Only Present changes.
-        SlotFields after = FieldsOf(s, c.first);
+        SlotFields after = FieldsOf(s, points, c.first);
         after.present = first.present;
         EXPECT_EQ(after, first) << c.name;
     }
@@ -276,10 +293,11 @@ TEST(AnnihilationPass, RemovesAlikeOddEvenPairsCloserThanTheDistanceOnEveryAxis)
 TEST(AnnihilationPass, OffDoesNothingAndBParametersMustMatchToo)
 {
     TaonState s = StartedState();
-    Place(s, {.slot = 1, .a = 1, .b = 2});
-    Place(s, {.slot = 2, .a = 1, .b = 2});
-    Place(s, {.slot = 3, .a = 1, .b = 2.5L});
-    Place(s, {.slot = 4, .a = 1, .b = 2.5L, .present = 0});
+    PicturePoints points;
+    Place(s, points, {.slot = 1, .a = 1, .b = 2});
+    Place(s, points, {.slot = 2, .a = 1, .b = 2});
+    Place(s, points, {.slot = 3, .a = 1, .b = 2.5L});
+    Place(s, points, {.slot = 4, .a = 1, .b = 2.5L, .present = 0});
     AnnihilationPass(s);
     EXPECT_EQ(CountPresent(s), 3);
     s.AnnOn = 7; // any non-zero byte is on
@@ -294,11 +312,12 @@ TEST(AnnihilationPass, EachTaonGoesWithTheFirstPartnerInScanOrder)
     // Slots 3, 4 and 5 together: k = 3 meets i = 4 first; 5 is left without a partner.
     // Slots 7, 8 and 10 together elsewhere: k = 7 meets 8 first, 10 stays.
     TaonState s = StartedState();
+    PicturePoints points;
     s.AnnOn = 1;
     for (int slot : {3, 4, 5})
-        Place(s, {.slot = slot, .a = 1, .b = 1});
+        Place(s, points, {.slot = slot, .a = 1, .b = 1});
     for (int slot : {7, 8, 10})
-        Place(s, {.slot = slot, .a = 1, .b = 1, .x = 5});
+        Place(s, points, {.slot = slot, .a = 1, .b = 1, .x = 5});
     AnnihilationPass(s);
     for (int slot : {3, 4, 7, 8})
         EXPECT_FALSE(s.Present[slot]) << slot;
@@ -322,10 +341,11 @@ TEST(AnnihilationPass, FaultsLikeTheHardwareComparison)
     };
     for (const auto& c : cases) {
         TaonState s = StartedState();
+        PicturePoints points;
         s.AnnOn = 1;
         s.AnnDistance = c.distance;
-        Place(s, c.first);
-        Place(s, c.second);
+        Place(s, points, c.first);
+        Place(s, points, c.second);
         try {
             ClearFloatFaults();
             AnnihilationPass(s);
@@ -340,13 +360,14 @@ TEST(AnnihilationPass, FaultsLikeTheHardwareComparison)
 TEST(RunStep, AnnihilatesOnThePositionsAfterTheStepsIntegration)
 {
     TaonState s = StartedState();
+    PicturePoints points;
     s.AnnOn = 1;
     s.Dt = 0.01L;
     // 0.02 apart at the start, 0.008 after one step of closing speed 1.2: annihilated in step 1.
-    Place(s, {.slot = 2, .a = 0, .b = 1, .x = 0, .v = 0.6L});
-    Place(s, {.slot = 3, .a = 0, .b = 1, .x = 0.02L, .v = -0.6L});
+    Place(s, points, {.slot = 2, .a = 0, .b = 1, .x = 0, .v = 0.6L});
+    Place(s, points, {.slot = 3, .a = 0, .b = 1, .x = 0.02L, .v = -0.6L});
     ProbeValues probe;
-    RunStep(s, probe, {}, ListedValues::Positions);
+    RunStep(s, points, probe, {}, ListedValues::Positions);
     EXPECT_FALSE(s.Present[2]);
     EXPECT_FALSE(s.Present[3]);
     EXPECT_EQ(s.X[2], 0.6L * 0.01L);
@@ -356,13 +377,14 @@ TEST(RunStep, TheProbeSeesTheStepBeforeAnnihilation)
 {
     // Slot 1 annihilates with slot 2 in this step, yet the probe still measures it.
     TaonState s = StartedState();
+    PicturePoints points;
     s.AnnOn = 1;
-    Place(s, {.slot = 1, .a = 0, .b = 1, .x = 3, .y = 4});
-    Place(s, {.slot = 2, .a = 0, .b = 1, .x = 3, .y = 4.005L});
+    Place(s, points, {.slot = 1, .a = 0, .b = 1, .x = 3, .y = 4});
+    Place(s, points, {.slot = 2, .a = 0, .b = 1, .x = 3, .y = 4.005L});
     s.A[1] = s.A[2] = 2; // alike, and slot 1 weighs the probe
     s.Dt = 1e-9L;
     ProbeValues probe;
-    RunStep(s, probe, {}, ListedValues::Positions);
+    RunStep(s, points, probe, {}, ListedValues::Positions);
     EXPECT_FALSE(s.Present[1]);
     EXPECT_NEAR(probe.CmDistance, 5, 1e-6L);
 }
@@ -370,13 +392,14 @@ TEST(RunStep, TheProbeSeesTheStepBeforeAnnihilation)
 TEST(RunStep, AProbeFaultComesAfterTheCommitAndBeforeAnnihilation)
 {
     TaonState s = StartedState();
+    PicturePoints points;
     s.AnnOn = 1;
-    Place(s, {.slot = 1, .a = 1, .b = 1, .v = 1});
-    Place(s, {.slot = 3, .a = -1, .b = 1, .present = 0}); // the probe's masses cancel
-    Place(s, {.slot = 10, .a = 0, .b = 1, .x = 5});
-    Place(s, {.slot = 11, .a = 0, .b = 1, .x = 5.001L});
+    Place(s, points, {.slot = 1, .a = 1, .b = 1, .v = 1});
+    Place(s, points, {.slot = 3, .a = -1, .b = 1, .present = 0}); // the probe's masses cancel
+    Place(s, points, {.slot = 10, .a = 0, .b = 1, .x = 5});
+    Place(s, points, {.slot = 11, .a = 0, .b = 1, .x = 5.001L});
     ProbeValues probe{6, 7};
-    EXPECT_THROW(RunStep(s, probe, {}, ListedValues::Positions), FloatError);
+    EXPECT_THROW(RunStep(s, points, probe, {}, ListedValues::Positions), FloatError);
     EXPECT_EQ(s.X[1], s.Dt);           // committed
     EXPECT_TRUE(s.Present[10] && s.Present[11]); // not annihilated
     EXPECT_EQ(probe.CmDistance, 6);

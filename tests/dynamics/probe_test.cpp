@@ -12,19 +12,21 @@ namespace {
 
 using fixtures::Place;
 
-TaonState ProbeState(const std::array<fixtures::Taon, 4>& taons)
+TaonState ProbeState(PicturePoints& points, const std::array<fixtures::Taon, 4>& taons)
 {
     TaonState s = fixtures::StartedState();
     for (const fixtures::Taon& t : taons)
-        Place(s, t);
+        Place(s, points, t);
     return s;
 }
 
 TEST(ProbeStep, CentreOfFourBalancedTaonsIsTheOrigin)
 {
-    const TaonState s = ProbeState({{{.slot = 1, .x = 1}, {.slot = 3, .x = -1}, {.slot = 5, .y = 2}, {.slot = 7, .y = -2}}});
+    PicturePoints points;
+    const TaonState s = ProbeState(
+        points, {{{.slot = 1, .x = 1}, {.slot = 3, .x = -1}, {.slot = 5, .y = 2}, {.slot = 7, .y = -2}}});
     ProbeValues probe{7, 8};
-    ProbeStep(s, ListedValues::Positions, probe);
+    ProbeStep(s, points, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 0);
     EXPECT_EQ(probe.CmSpeed, 8); // the other mode's figure stays
 }
@@ -32,46 +34,52 @@ TEST(ProbeStep, CentreOfFourBalancedTaonsIsTheOrigin)
 TEST(ProbeStep, MassesAreTheAParametersAndAbsentSlotsTakePart)
 {
     // Slots 3, 5, 7 hold no taon but their stored A (0) and points still count.
-    TaonState s = ProbeState({{{.slot = 1, .a = 2, .x = 3, .y = 4},
-                               {.slot = 3, .a = 0, .x = 100, .present = 0},
-                               {.slot = 5, .a = 0, .present = 0},
-                               {.slot = 7, .a = 0, .present = 0}}});
+    PicturePoints points;
+    TaonState s = ProbeState(points, {{{.slot = 1, .a = 2, .x = 3, .y = 4},
+                                       {.slot = 3, .a = 0, .x = 100, .present = 0},
+                                       {.slot = 5, .a = 0, .present = 0},
+                                       {.slot = 7, .a = 0, .present = 0}}});
     ProbeValues probe;
-    ProbeStep(s, ListedValues::Positions, probe);
+    ProbeStep(s, points, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 5);
 
     s.A[3] = 2; // an absent slot's mass pulls the centre to (51.5, 2, 0)
-    ProbeStep(s, ListedValues::Positions, probe);
+    ProbeStep(s, points, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, std::sqrt(51.5L * 51.5L + 2 * 2));
 }
 
 TEST(ProbeStep, PositionsComeFromThePicturePoints)
 {
-    TaonState s = ProbeState({{{.slot = 1, .a = 1, .x = 3}, {.slot = 3, .a = 0}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
-    s.PointX[1] = 6;
+    PicturePoints points;
+    TaonState s = ProbeState(
+        points, {{{.slot = 1, .a = 1, .x = 3}, {.slot = 3, .a = 0}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
+    points.X[1] = 6;
     ProbeValues probe;
-    ProbeStep(s, ListedValues::Positions, probe);
+    ProbeStep(s, points, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 6);
 }
 
 TEST(ProbeStep, SpeedInVelocityMode)
 {
-    const TaonState s = ProbeState({{{.slot = 1, .a = 1, .x = 9, .v = 1},
-                                     {.slot = 3, .a = 1, .u = 1},
-                                     {.slot = 5, .a = 0, .w = 50},
-                                     {.slot = 7, .a = 0}}});
+    PicturePoints points;
+    const TaonState s = ProbeState(points, {{{.slot = 1, .a = 1, .x = 9, .v = 1},
+                                             {.slot = 3, .a = 1, .u = 1},
+                                             {.slot = 5, .a = 0, .w = 50},
+                                             {.slot = 7, .a = 0}}});
     ProbeValues probe{3, 4};
-    ProbeStep(s, ListedValues::Velocities, probe);
+    ProbeStep(s, points, ListedValues::Velocities, probe);
     EXPECT_EQ(probe.CmSpeed, std::sqrt(0.5L));
     EXPECT_EQ(probe.CmDistance, 3);
 }
 
 TEST(ProbeStep, NothingWhenSlotOneIsAbsent)
 {
-    const TaonState s = ProbeState({{{.slot = 1, .a = 0, .x = 1, .present = 0}, {.slot = 3, .a = 0}, {.slot = 5}, {.slot = 7}}});
+    PicturePoints points;
+    const TaonState s = ProbeState(
+        points, {{{.slot = 1, .a = 0, .x = 1, .present = 0}, {.slot = 3, .a = 0}, {.slot = 5}, {.slot = 7}}});
     ProbeValues probe{1.5L, 2.5L};
-    ProbeStep(s, ListedValues::Positions, probe); // masses sum to 0, but nothing is computed
-    ProbeStep(s, ListedValues::Velocities, probe);
+    ProbeStep(s, points, ListedValues::Positions, probe); // masses sum to 0, but nothing is computed
+    ProbeStep(s, points, ListedValues::Velocities, probe);
     EXPECT_EQ(probe.CmDistance, 1.5L);
     EXPECT_EQ(probe.CmSpeed, 2.5L);
 }
@@ -81,12 +89,13 @@ TEST(ProbeStep, SumsInTheOrderOfTheSlots)
     // With these masses the sum ((m1 + m3) + m5) + m7 is 1; summed the other way round it would
     // lose the small masses and be 0.
     const Extended big = 1e20L;
-    const TaonState s = ProbeState({{{.slot = 1, .a = big, .x = 1},
-                                     {.slot = 3, .a = 1, .x = 1},
-                                     {.slot = 5, .a = -big, .x = 1},
-                                     {.slot = 7, .a = 1, .x = 1}}});
+    PicturePoints points;
+    const TaonState s = ProbeState(points, {{{.slot = 1, .a = big, .x = 1},
+                                             {.slot = 3, .a = 1, .x = 1},
+                                             {.slot = 5, .a = -big, .x = 1},
+                                             {.slot = 7, .a = 1, .x = 1}}});
     ProbeValues probe;
-    ProbeStep(s, ListedValues::Positions, probe);
+    ProbeStep(s, points, ListedValues::Positions, probe);
     EXPECT_EQ(probe.CmDistance, 1);
 }
 
@@ -98,10 +107,12 @@ TEST(ProbeStep, ZeroMassSumFaults)
     } cases[] = {{2, "Floating point division by zero"}, {0, "Invalid floating point operation"}};
     for (const auto& c : cases) {
         volatile Extended x1 = c.x1;
-        const TaonState s = ProbeState({{{.slot = 1, .a = 1, .x = x1}, {.slot = 3, .a = -1}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
+        PicturePoints points;
+        const TaonState s = ProbeState(
+            points, {{{.slot = 1, .a = 1, .x = x1}, {.slot = 3, .a = -1}, {.slot = 5, .a = 0}, {.slot = 7, .a = 0}}});
         ProbeValues probe{4, 5};
         try {
-            ProbeStep(s, ListedValues::Positions, probe);
+            ProbeStep(s, points, ListedValues::Positions, probe);
             ADD_FAILURE() << "no fault";
         } catch (const FloatError& error) {
             EXPECT_STREQ(error.what(), c.text);

@@ -33,10 +33,10 @@ testing::AssertionResult SameSlots(const char* name, const ExtendedSlots& expect
 
 } // namespace
 
-TaonState RandomState(int present, Parameters parameters, std::uint64_t seed, Extended spread)
+SteppedState RandomState(int present, Parameters parameters, std::uint64_t seed, Extended spread)
 {
     std::mt19937_64 rng(seed);
-    TaonState s;
+    SteppedState s;
     s.Count = MaxTaons;
     s.Dt = 0.001L;
     s.AnnDistance = 0.01L;
@@ -85,11 +85,11 @@ TaonState RandomState(int present, Parameters parameters, std::uint64_t seed, Ex
         s.Z[slot] = s.Z[onTopOf];
         s.A[slot] = s.B[slot] = nan;
     }
-    SyncCopies(s, SyncScope::AllSlots);
+    SyncCopies(s, s.points, SyncScope::AllSlots);
     return s;
 }
 
-testing::AssertionResult SameState(const TaonState& expected, const TaonState& actual)
+testing::AssertionResult SameState(const SteppedState& expected, const SteppedState& actual)
 {
     if (expected.Count != actual.Count || expected.AnnOn != actual.AnnOn || expected.Present != actual.Present ||
         !SameBits(expected.Dt, actual.Dt) || !SameBits(expected.AnnDistance, actual.AnnDistance))
@@ -101,10 +101,15 @@ testing::AssertionResult SameState(const TaonState& expected, const TaonState& a
                   {"WorkX", &TaonState::WorkX}, {"Y", &TaonState::Y},         {"WorkY", &TaonState::WorkY},
                   {"Z", &TaonState::Z},         {"WorkZ", &TaonState::WorkZ}, {"V", &TaonState::V},
                   {"WorkV", &TaonState::WorkV}, {"U", &TaonState::U},         {"WorkU", &TaonState::WorkU},
-                  {"W", &TaonState::W},         {"WorkW", &TaonState::WorkW}, {"PointX", &TaonState::PointX},
-                  {"PointY", &TaonState::PointY}, {"PointZ", &TaonState::PointZ}};
+                  {"W", &TaonState::W},         {"WorkW", &TaonState::WorkW}};
     for (const auto& field : fields)
         if (auto same = SameSlots(field.name, expected.*field.slots, actual.*field.slots); !same)
+            return same;
+    const char* pointNames[] = {"PointX", "PointY", "PointZ"};
+    for (int axis = 0; axis < Axes; ++axis)
+        if (auto same = SameSlots(pointNames[axis], expected.points.*PointComponents[axis],
+                                  actual.points.*PointComponents[axis]);
+            !same)
             return same;
     return testing::AssertionSuccess();
 }
@@ -118,8 +123,8 @@ testing::AssertionResult SameAccelerations(const StepAccelerations& expected, co
     return testing::AssertionSuccess();
 }
 
-std::string StepOutcome(void (*step)(TaonState&, const StepOptions&, StepAccelerations*, StepThreading),
-                        TaonState& state, const StepOptions& options, StepAccelerations& accelerations,
+std::string StepOutcome(void (*step)(SteppedState&, const StepOptions&, StepAccelerations*, StepThreading),
+                        SteppedState& state, const StepOptions& options, StepAccelerations& accelerations,
                         StepThreading threading)
 {
     try {
@@ -130,15 +135,15 @@ std::string StepOutcome(void (*step)(TaonState&, const StepOptions&, StepAcceler
     }
 }
 
-void LiteralStep(TaonState& state, const StepOptions& options, StepAccelerations* accelerations, StepThreading)
+void LiteralStep(SteppedState& state, const StepOptions& options, StepAccelerations* accelerations, StepThreading)
 {
-    IntegrateStepLiteral(state, options, accelerations);
+    IntegrateStepLiteral(state, state.points, options, accelerations);
 }
 
-void FastStep(TaonState& state, const StepOptions& options, StepAccelerations* accelerations,
+void FastStep(SteppedState& state, const StepOptions& options, StepAccelerations* accelerations,
               StepThreading threading)
 {
-    IntegrateStepFast(state, options, accelerations, threading);
+    IntegrateStepFast(state, state.points, options, accelerations, threading);
 }
 
 } // namespace taon

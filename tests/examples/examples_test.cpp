@@ -40,12 +40,13 @@ TEST(Examples, EachRunsAThousandStepsUnderItsLawWithoutAFault)
 {
     for (const Example& example : Examples()) {
         TaonState state = fixtures::StartedState();
-        LoadSnapshot(ExampleRecord(example), state);
+        PicturePoints points;
+        LoadSnapshot(ExampleRecord(example), state, points);
         const int present = CountPresent(state);
         ProbeValues probe;
         for (int step = 1; step <= 1000; ++step) {
             try {
-                RunStep(state, probe, example.options, ListedValues::Positions);
+                RunStep(state, points, probe, example.options, ListedValues::Positions);
             } catch (const FloatError& fault) {
                 ADD_FAILURE() << example.name << ", step " << step << ": " << fault.what();
                 break;
@@ -88,7 +89,8 @@ TEST(Examples, ARecordCarriesTheGlobalsAndOnlyTheListedSlots)
 {
     for (const Example& example : Examples()) {
         TaonState state = fixtures::StartedState();
-        LoadSnapshot(ExampleRecord(example), state);
+        PicturePoints points;
+        LoadSnapshot(ExampleRecord(example), state, points);
         EXPECT_EQ(state.Dt, example.dt);
         EXPECT_EQ(state.AnnDistance, example.annDistance);
         EXPECT_EQ(state.AnnOn, example.annihilation ? 1 : 0);

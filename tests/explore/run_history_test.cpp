@@ -17,15 +17,32 @@ namespace taon {
 
 namespace {
 
-// The easy square with company: a taon in slot 7 for the probe, two in the slots Blockade holds.
-TaonState Ensemble()
+// What a run works on: the ensemble, its picture points and the time count.
+struct RunState {
+    TaonState taons;
+    PicturePoints points;
+    std::int32_t timeCount = 0;
+};
+
+EnsembleSnapshot Snapshot(const RunState& state)
 {
-    TaonState state = fixtures::StartedState();
-    BuildEasySquare(state);
-    fixtures::Place(state, {7, 2, 1.5L, 0.9L, -0.3L, 0.2L, 0, 0.4L, 0});
-    fixtures::Place(state, {42, 3, 1.5L, -0.8L, 0.5L, 0.1L, 0.1L, 0, 0});
-    fixtures::Place(state, {46, 3, 1.5L, 0.1L, -0.9L, -0.6L, 0, 0, 0.2L});
-    state.Dt = 0.0005L;
+    return EnsembleSnapshot(state.taons, state.points, state.timeCount);
+}
+
+void Restore(const EnsembleSnapshot& snapshot, RunState& state)
+{
+    snapshot.RestoreInto(state.taons, state.points, state.timeCount);
+}
+
+// The easy square with company: a taon in slot 7 for the probe, two in the slots Blockade holds.
+RunState Ensemble()
+{
+    RunState state{fixtures::StartedState()};
+    BuildEasySquare(state.taons, state.points);
+    fixtures::Place(state.taons, state.points, {7, 2, 1.5L, 0.9L, -0.3L, 0.2L, 0, 0.4L, 0});
+    fixtures::Place(state.taons, state.points, {42, 3, 1.5L, -0.8L, 0.5L, 0.1L, 0.1L, 0, 0});
+    fixtures::Place(state.taons, state.points, {46, 3, 1.5L, 0.1L, -0.9L, -0.6L, 0, 0, 0.2L});
+    state.taons.Dt = 0.0005L;
     return state;
 }
 
@@ -68,14 +85,14 @@ TaonFileRecord RecordOf(const TaonState& state)
 std::map<std::int64_t, Captured> RunSchedule(std::int64_t steps, const std::vector<std::int64_t>& wanted,
                                      RunHistory* history)
 {
-    TaonState state = Ensemble();
+    RunState state = Ensemble();
     ProbeValues probe;
     StepSettings settings;
     const auto changes = Changes();
     std::map<std::int64_t, Captured> captured;
     const auto keep = [&](std::int64_t step) {
         if (std::find(wanted.begin(), wanted.end(), step) != wanted.end())
-            captured[step] = {RecordOf(state), EnsembleSnapshot(state), probe};
+            captured[step] = {RecordOf(state.taons), Snapshot(state), probe};
     };
     std::mt19937 sizes(7);
     std::int64_t done = 0;
@@ -87,21 +104,21 @@ std::map<std::int64_t, Captured> RunSchedule(std::int64_t steps, const std::vect
             batch = std::min(batch, next->first - done);
         batch = std::min(batch, steps - done);
         if (history)
-            history->BeforeSteps(state, probe, settings, state.TimeCount);
+            history->BeforeSteps(state.taons, state.points, probe, settings, state.timeCount);
         for (std::int64_t k = 0; k < batch; ++k) {
-            RunStep(state, probe, settings.options, settings.listed);
-            ++state.TimeCount;
+            RunStep(state.taons, state.points, probe, settings.options, settings.listed);
+            ++state.timeCount;
             ++done;
             if (history)
-                history->AfterStep(state, probe);
+                history->AfterStep(state.taons, state.points, state.timeCount, probe);
             if (k + 1 < batch)
                 keep(done);
         }
         if (history)
-            history->AfterSteps(state, probe);
+            history->AfterSteps(state.taons, state.points, state.timeCount, probe);
         // A step where something changed shows the state the next step goes on from.
         if (const auto change = changes.find(done); change != changes.end())
-            change->second(state, settings);
+            change->second(state.taons, settings);
         keep(done);
     }
     return captured;
@@ -109,9 +126,9 @@ std::map<std::int64_t, Captured> RunSchedule(std::int64_t steps, const std::vect
 
 void ExpectSame(const RunHistory::PastState& past, const Captured& fresh)
 {
-    TaonState shown;
-    past.ensemble.RestoreInto(shown);
-    EXPECT_EQ(RecordOf(shown), fresh.record) << "step " << past.step;
+    RunState shown;
+    Restore(past.ensemble, shown);
+    EXPECT_EQ(RecordOf(shown.taons), fresh.record) << "step " << past.step;
     EXPECT_TRUE(past.ensemble == fresh.ensemble) << "step " << past.step;
     EXPECT_EQ(past.probe.CmDistance, fresh.probe.CmDistance) << "step " << past.step;
     EXPECT_EQ(past.probe.CmSpeed, fresh.probe.CmSpeed) << "step " << past.step;
@@ -152,22 +169,22 @@ TEST(RunHistoryTest, GoingOnFromAShownStepDropsTheLaterSteps)
 {
     RunHistory history({100, 64u << 20});
     RunSchedule(3000, {}, &history);
-    TaonState state = Ensemble();
+    RunState state = Ensemble();
     ProbeValues probe;
-    const RunHistory::PastState shown = history.ShowStep(1200, state, probe);
+    const RunHistory::PastState shown = history.ShowStep(1200, state.taons, state.points, state.timeCount, probe);
     EXPECT_EQ(history.CurrentStep(), 1200);
     EXPECT_EQ(history.LastStep(), 3000);
-    EXPECT_EQ(state.TimeCount, 1200);
-    EXPECT_EQ(RecordOf(state), RunSchedule(1200, {1200}, nullptr).at(1200).record);
+    EXPECT_EQ(state.timeCount, 1200);
+    EXPECT_EQ(RecordOf(state.taons), RunSchedule(1200, {1200}, nullptr).at(1200).record);
 
     // Steps 1201 to 1300 again, with the settings in force then.
-    history.BeforeSteps(state, probe, shown.settings, state.TimeCount);
+    history.BeforeSteps(state.taons, state.points, probe, shown.settings, state.timeCount);
     for (int k = 0; k < 100; ++k) {
-        RunStep(state, probe, shown.settings.options, shown.settings.listed);
-        ++state.TimeCount;
-        history.AfterStep(state, probe);
+        RunStep(state.taons, state.points, probe, shown.settings.options, shown.settings.listed);
+        ++state.timeCount;
+        history.AfterStep(state.taons, state.points, state.timeCount, probe);
     }
-    history.AfterSteps(state, probe);
+    history.AfterSteps(state.taons, state.points, state.timeCount, probe);
     EXPECT_EQ(history.LastStep(), 1300);
     ExpectSame(history.StateAt(1300), RunSchedule(1300, {1300}, nullptr).at(1300));
     ExpectSame(history.StateAt(1700), RunSchedule(1300, {1300}, nullptr).at(1300));
@@ -176,33 +193,33 @@ TEST(RunHistoryTest, GoingOnFromAShownStepDropsTheLaterSteps)
 TEST(RunHistoryTest, ALaterChangeOfTheEnsembleIsKeptAsItWas)
 {
     RunHistory history({1000, 64u << 20});
-    TaonState state = Ensemble();
+    RunState state = Ensemble();
     ProbeValues probe;
     const StepSettings settings;
     const auto steps = [&](int n) {
-        history.BeforeSteps(state, probe, settings, state.TimeCount);
+        history.BeforeSteps(state.taons, state.points, probe, settings, state.timeCount);
         for (int k = 0; k < n; ++k) {
-            RunStep(state, probe, settings.options, settings.listed);
-            ++state.TimeCount;
-            history.AfterStep(state, probe);
+            RunStep(state.taons, state.points, probe, settings.options, settings.listed);
+            ++state.timeCount;
+            history.AfterStep(state.taons, state.points, state.timeCount, probe);
         }
-        history.AfterSteps(state, probe);
+        history.AfterSteps(state.taons, state.points, state.timeCount, probe);
     };
     steps(10);
     // An edit between runs, and a run that faulted in the middle of a step.
-    state.X[2] += 0.125L;
-    state.TimeCount = 0;
-    const TaonFileRecord edited = RecordOf(state);
+    state.taons.X[2] += 0.125L;
+    state.timeCount = 0;
+    const TaonFileRecord edited = RecordOf(state.taons);
     steps(10);
-    state.WorkX[1] = 99;
+    state.taons.WorkX[1] = 99;
     history.Interrupted();
-    const EnsembleSnapshot faulted(state);
+    const EnsembleSnapshot faulted = Snapshot(state);
     steps(5);
 
-    TaonState shown;
-    history.StateAt(10).ensemble.RestoreInto(shown);
-    EXPECT_EQ(RecordOf(shown), edited);
-    EXPECT_EQ(shown.TimeCount, 0);
+    RunState shown;
+    Restore(history.StateAt(10).ensemble, shown);
+    EXPECT_EQ(RecordOf(shown.taons), edited);
+    EXPECT_EQ(shown.timeCount, 0);
     EXPECT_TRUE(history.StateAt(20).ensemble == faulted);
     EXPECT_EQ(history.LastStep(), 25);
 }
@@ -211,25 +228,25 @@ TEST(RunHistoryTest, MemoryStaysWithinTheBudgetWhenEveryKeyframeIsNeeded)
 {
     // An edit before every batch: no keyframe can be recomputed, so the oldest steps go.
     RunHistory history({100, 5 * 13600});
-    TaonState state = Ensemble();
+    RunState state = Ensemble();
     ProbeValues probe;
     const StepSettings settings;
     for (int batch = 0; batch < 40; ++batch) {
-        state.A[7] = 2 + batch / 64.0L;
-        history.BeforeSteps(state, probe, settings, state.TimeCount);
+        state.taons.A[7] = 2 + batch / 64.0L;
+        history.BeforeSteps(state.taons, state.points, probe, settings, state.timeCount);
         for (int k = 0; k < 20; ++k) {
-            RunStep(state, probe, settings.options, settings.listed);
-            ++state.TimeCount;
-            history.AfterStep(state, probe);
+            RunStep(state.taons, state.points, probe, settings.options, settings.listed);
+            ++state.timeCount;
+            history.AfterStep(state.taons, state.points, state.timeCount, probe);
         }
-        history.AfterSteps(state, probe);
+        history.AfterSteps(state.taons, state.points, state.timeCount, probe);
     }
     EXPECT_LE(history.MemoryUsed(), history.MemoryBudget());
     EXPECT_GT(history.FirstStep(), 0);
     EXPECT_EQ(history.LastStep(), 800);
-    TaonState last;
-    history.StateAt(800).ensemble.RestoreInto(last);
-    EXPECT_EQ(RecordOf(last), RecordOf(state));
+    RunState last;
+    Restore(history.StateAt(800).ensemble, last);
+    EXPECT_EQ(RecordOf(last.taons), RecordOf(state.taons));
 }
 
 } // namespace

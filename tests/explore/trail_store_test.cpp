@@ -7,24 +7,25 @@ namespace taon {
 
 namespace {
 
-// A state whose present taons sit at x = step, slot by slot.
-void MoveTo(TaonState& state, double step)
+// Points that sit at x = step, slot by slot.
+void MoveTo(PicturePoints& points, double step)
 {
     for (int slot = 1; slot <= MaxTaons; ++slot)
-        state.PointX[slot] = step + slot / 100.0L;
+        points.X[slot] = step + slot / 100.0L;
 }
 
 TEST(TrailStoreTest, KeepsTheNewestFramesOfEveryPresentSlot)
 {
     TaonState state = fixtures::StartedState();
+    PicturePoints points;
     fixtures::Place(state, {1});
     fixtures::Place(state, {48});
     TrailStore trails(3);
     for (int step = 1; step <= 5; ++step) {
-        MoveTo(state, step);
+        MoveTo(points, step);
         if (step == 4)
             state.Present[48] = 0; // annihilated: its older frames stay until they age out
-        trails.Record(state);
+        trails.Record(state, points);
     }
     ASSERT_EQ(trails.FrameCount(), 3);
     EXPECT_DOUBLE_EQ(trails.FrameAt(0).points[1].x, 5.01);
@@ -38,11 +39,12 @@ TEST(TrailStoreTest, KeepsTheNewestFramesOfEveryPresentSlot)
 TEST(TrailStoreTest, ANewLengthKeepsTheNewestFrames)
 {
     TaonState state = fixtures::StartedState();
+    PicturePoints points;
     fixtures::Place(state, {5});
     TrailStore trails(10);
     for (int step = 1; step <= 7; ++step) {
-        MoveTo(state, step);
-        trails.Record(state);
+        MoveTo(points, step);
+        trails.Record(state, points);
     }
     trails.SetLength(4);
     ASSERT_EQ(trails.FrameCount(), 4);
@@ -50,8 +52,8 @@ TEST(TrailStoreTest, ANewLengthKeepsTheNewestFrames)
     EXPECT_DOUBLE_EQ(trails.FrameAt(3).points[5].x, 4.05);
     trails.SetLength(6);
     for (int step = 8; step <= 20; ++step) {
-        MoveTo(state, step);
-        trails.Record(state);
+        MoveTo(points, step);
+        trails.Record(state, points);
     }
     EXPECT_EQ(trails.FrameCount(), 6);
     EXPECT_DOUBLE_EQ(trails.FrameAt(5).points[5].x, 15.05);

@@ -33,14 +33,7 @@ constexpr Point3 SpiralTable[19] = {
     {2.47681398311383577857185L, 0.289362595626657086317516L, -0.949824662900974919001547L},
 };
 
-TaonState SpiralState()
-{
-    TaonState s = fixtures::StartedState();
-    s.SpiralMode = true;
-    return s;
-}
-
-Point3 PointAt(const TaonState& s, int n) { return {s.PointX[n], s.PointY[n], s.PointZ[n]}; }
+Point3 PointAt(const PicturePoints& points, int n) { return {points.X[n], points.Y[n], points.Z[n]}; }
 
 Extended Distance(const Point3& p, const Point3& q)
 {
@@ -58,20 +51,19 @@ Extended Volume(const Point3& a, const Point3& b, const Point3& c, const Point3&
 }
 
 // A state whose every slot holds a taon with distinct values, to see what the builder touches.
-TaonState Populated(bool spiralMode)
+TaonState Populated(PicturePoints& points)
 {
     TaonState s = fixtures::StartedState();
-    s.SpiralMode = spiralMode;
     for (int slot = 1; slot <= MaxTaons; ++slot)
-        fixtures::Place(s, {.slot = slot, .a = slot + 0.5L, .b = -static_cast<Extended>(slot), .x = slot * 2.0L,
+        fixtures::Place(s, points, {.slot = slot, .a = slot + 0.5L, .b = -static_cast<Extended>(slot), .x = slot * 2.0L,
                             .y = 3, .z = -4, .v = 1, .u = 2, .w = slot / 8.0L});
     return s;
 }
 
 TEST(BuildSpiral, PlacesTheNineteenPointsOfTheTable)
 {
-    TaonState s = SpiralState();
-    BuildSpiral(s);
+    PicturePoints s;
+    BuildSpiral(s, 1);
     for (int n = 1; n <= SpiralPoints; ++n)
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(PointAt(s, n)[axis], SpiralTable[n - 1][axis], 1e-17L) << "P" << n << " axis " << axis;
@@ -81,8 +73,8 @@ TEST(BuildSpiral, PlacesTheNineteenPointsOfTheTable)
 
 TEST(BuildSpiral, ShapeOfTheChain)
 {
-    TaonState s = SpiralState();
-    BuildSpiral(s);
+    PicturePoints s;
+    BuildSpiral(s, 1);
     const auto P = [&](int n) { return PointAt(s, n); };
     const Extended tolerance = 1e-17L;
     EXPECT_NEAR(Distance(P(1), P(2)), 1, tolerance);
@@ -99,50 +91,44 @@ TEST(BuildSpiral, ShapeOfTheChain)
         EXPECT_NEAR(Volume(P(t[0]), P(t[1]), P(t[2]), P(t[3])), std::sqrt(6.0L) / 24, tolerance) << t[3];
 
     const Extended ulp = std::numeric_limits<Extended>::epsilon();
-    EXPECT_NEAR(s.PointX[8], 4.0L / 3, 2 * ulp);
-    EXPECT_NEAR(s.PointX[9], 25.0L / 18, 2 * ulp);
-    EXPECT_NEAR(s.PointX[10], 107.0L / 54, 2 * ulp);
+    EXPECT_NEAR(s.X[8], 4.0L / 3, 2 * ulp);
+    EXPECT_NEAR(s.X[9], 25.0L / 18, 2 * ulp);
+    EXPECT_NEAR(s.X[10], 107.0L / 54, 2 * ulp);
     for (int n = 1; n <= SpiralPoints; ++n) {
-        EXPECT_GE(s.PointX[n], 0) << n;
-        EXPECT_LE(s.PointX[n], 3) << n;
+        EXPECT_GE(s.X[n], 0) << n;
+        EXPECT_LE(s.X[n], 3) << n;
     }
-    EXPECT_NE(s.PointY[14], 0);
-    EXPECT_LT(std::fabs(s.PointY[14]), 1e-4L);
+    EXPECT_NE(s.Y[14], 0);
+    EXPECT_LT(std::fabs(s.Y[14]), 1e-4L);
 }
 
-TEST(BuildSpiral, TouchesNothingButThePictureAndTwoCallsEqualOne)
+// The builder reaches only the picture points (the ensemble is not among its arguments).
+TEST(BuildSpiral, TwoCallsOverTakenPointsEqualOne)
 {
-    TaonState s = Populated(true);
-    const TaonState before = s;
-    BuildSpiral(s);
-    TaonState again = s;
-    BuildSpiral(again);
-    for (int slot = 1; slot <= MaxTaons; ++slot) {
-        for (const ExtendedSlots TaonState::*field :
-             {&TaonState::A, &TaonState::B, &TaonState::X, &TaonState::Y, &TaonState::Z, &TaonState::V, &TaonState::U,
-              &TaonState::W, &TaonState::WorkX, &TaonState::WorkY, &TaonState::WorkZ, &TaonState::WorkV,
-              &TaonState::WorkU, &TaonState::WorkW})
-            EXPECT_EQ((s.*field)[slot], (before.*field)[slot]) << slot;
-        EXPECT_EQ(s.Present[slot], before.Present[slot]);
-        EXPECT_EQ(PointAt(again, slot), PointAt(s, slot));
-    }
+    PicturePoints points;
+    Populated(points);
+    BuildSpiral(points, 1);
+    PicturePoints again = points;
+    BuildSpiral(again, 1);
+    for (int slot = 1; slot <= MaxTaons; ++slot)
+        EXPECT_EQ(PointAt(again, slot), PointAt(points, slot));
 }
 
 TEST(BuildSpiral, AnotherFigureKindLeavesThePictureEmpty)
 {
-    TaonState s = Populated(true);
-    s.FigureKind = 2;
-    BuildSpiral(s);
+    PicturePoints points;
+    Populated(points);
+    BuildSpiral(points, 2);
     for (int slot = 1; slot <= MaxTaons; ++slot)
-        EXPECT_EQ(PointAt(s, slot), (Point3{0, 0, 0}));
-    EXPECT_EQ(s.X[5], 10);
+        EXPECT_EQ(PointAt(points, slot), (Point3{0, 0, 0}));
 }
 
 TEST(BuildEasySquare, OverAFullEnsemble)
 {
-    TaonState s = Populated(false);
+    PicturePoints points;
+    TaonState s = Populated(points);
     const TaonState before = s;
-    BuildEasySquare(s);
+    BuildEasySquare(s, points);
     const Extended c = 0.212L;
     const Point3 corners[4] = {{c, c, -c}, {c, c, c}, {-c, c, c}, {-c, c, -c}};
     for (int n = 1; n <= 4; ++n) {
@@ -151,7 +137,7 @@ TEST(BuildEasySquare, OverAFullEnsemble)
         EXPECT_EQ(s.B[n], 1.5L);
         EXPECT_EQ((Point3{s.X[n], s.Y[n], s.Z[n]}), corners[n - 1]);
         EXPECT_EQ((Point3{s.WorkX[n], s.WorkY[n], s.WorkZ[n]}), corners[n - 1]);
-        EXPECT_EQ(PointAt(s, n), corners[n - 1]);
+        EXPECT_EQ(PointAt(points, n), corners[n - 1]);
         EXPECT_EQ((Point3{s.V[n], s.U[n], s.W[n]}), (Point3{0, 0, 0}));
         EXPECT_EQ((Point3{s.WorkV[n], s.WorkU[n], s.WorkW[n]}), (Point3{0, 0, 0}));
     }
@@ -161,7 +147,7 @@ TEST(BuildEasySquare, OverAFullEnsemble)
         EXPECT_EQ(s.X[slot], before.X[slot]);
         EXPECT_EQ(s.W[slot], before.W[slot]);
         EXPECT_EQ(s.WorkX[slot], before.WorkX[slot]);
-        EXPECT_EQ(PointAt(s, slot), (Point3{0, 0, 0})) << slot;
+        EXPECT_EQ(PointAt(points, slot), (Point3{0, 0, 0})) << slot;
     }
 }
 

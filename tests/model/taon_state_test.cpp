@@ -8,6 +8,7 @@
 #include "model/float_faults.h"
 #include "model/logarithm.h"
 #include "model/power.h"
+#include "model/session_state.h"
 #include "model/taon_state.h"
 #include "taon_fixtures.h"
 
@@ -18,42 +19,51 @@ namespace {
 TEST(TaonState, StartsAllZeroFalseAndEmpty)
 {
     const TaonState s;
+    const PicturePoints points;
+    const SessionState session;
     EXPECT_EQ(s.Count, 0);
     EXPECT_EQ(s.AnnDistance, 0);
     EXPECT_EQ(s.Dt, 0);
     EXPECT_EQ(s.AnnOn, 0);
     for (const ExtendedSlots* array : {&s.A, &s.B, &s.X, &s.Y, &s.Z, &s.V, &s.U, &s.W, &s.WorkX, &s.WorkY, &s.WorkZ,
-                                       &s.WorkV, &s.WorkU, &s.WorkW, &s.PointX, &s.PointY, &s.PointZ})
+                                       &s.WorkV, &s.WorkU, &s.WorkW, &points.X, &points.Y, &points.Z})
         for (int slot = 1; slot <= MaxTaons; ++slot)
             EXPECT_EQ((*array)[slot], 0);
     for (int slot = 1; slot <= MaxTaons; ++slot)
         EXPECT_FALSE(s.Present[slot]);
-    EXPECT_FALSE(s.Idle);
-    EXPECT_FALSE(s.SpiralMode);
-    EXPECT_EQ(s.TimeCount, 0);
-    EXPECT_TRUE(s.FileName.empty());
-    EXPECT_TRUE(s.StartName.empty());
-    EXPECT_EQ(s.FigureKind, 0);
+    EXPECT_FALSE(session.Idle);
+    EXPECT_FALSE(session.SpiralMode);
+    EXPECT_EQ(session.TimeCount, 0);
+    EXPECT_TRUE(session.FileName.empty());
+    EXPECT_TRUE(session.StartName.empty());
+    EXPECT_EQ(session.FigureKind, 0);
     EXPECT_EQ(CountPresent(s), 0);
 }
 
 // Committed values that differ from every copy, so each assignment of SyncCopies shows.
-TaonState StateWithStaleCopies()
-{
+struct StaleCopies {
     TaonState s = fixtures::StartedState();
-    for (int slot = 1; slot <= MaxTaons; ++slot) {
-        s.Present[slot] = slot % 3 == 0;
-        const Extended base = slot * 10;
-        s.X[slot] = base + 1, s.Y[slot] = base + 2, s.Z[slot] = base + 3;
-        s.V[slot] = base + 4, s.U[slot] = base + 5, s.W[slot] = base + 6;
-        for (ExtendedSlots* copy : {&s.WorkX, &s.WorkY, &s.WorkZ, &s.WorkV, &s.WorkU, &s.WorkW, &s.PointX, &s.PointY,
-                                    &s.PointZ})
-            (*copy)[slot] = -1;
-    }
-    return s;
-}
+    PicturePoints points;
 
-void ExpectSynced(const TaonState& s, int slot)
+    StaleCopies()
+    {
+        for (int slot = 1; slot <= MaxTaons; ++slot) {
+            s.Present[slot] = slot % 3 == 0;
+            const Extended base = slot * 10;
+            s.X[slot] = base + 1, s.Y[slot] = base + 2, s.Z[slot] = base + 3;
+            s.V[slot] = base + 4, s.U[slot] = base + 5, s.W[slot] = base + 6;
+            for (ExtendedSlots* copy : Copies())
+                (*copy)[slot] = -1;
+        }
+    }
+
+    std::array<ExtendedSlots*, 9> Copies()
+    {
+        return {&s.WorkX, &s.WorkY, &s.WorkZ, &s.WorkV, &s.WorkU, &s.WorkW, &points.X, &points.Y, &points.Z};
+    }
+};
+
+void ExpectSynced(const TaonState& s, const PicturePoints& points, int slot)
 {
     EXPECT_EQ(s.WorkX[slot], s.X[slot]) << slot;
     EXPECT_EQ(s.WorkY[slot], s.Y[slot]) << slot;
@@ -61,30 +71,29 @@ void ExpectSynced(const TaonState& s, int slot)
     EXPECT_EQ(s.WorkV[slot], s.V[slot]) << slot;
     EXPECT_EQ(s.WorkU[slot], s.U[slot]) << slot;
     EXPECT_EQ(s.WorkW[slot], s.W[slot]) << slot;
-    EXPECT_EQ(s.PointX[slot], s.X[slot]) << slot;
-    EXPECT_EQ(s.PointY[slot], s.Y[slot]) << slot;
-    EXPECT_EQ(s.PointZ[slot], s.Z[slot]) << slot;
+    EXPECT_EQ(points.X[slot], s.X[slot]) << slot;
+    EXPECT_EQ(points.Y[slot], s.Y[slot]) << slot;
+    EXPECT_EQ(points.Z[slot], s.Z[slot]) << slot;
 }
 
 TEST(SyncCopies, AllSlotsAlsoOverwritesTheCopiesOfAbsentSlots)
 {
-    TaonState s = StateWithStaleCopies();
-    SyncCopies(s, SyncScope::AllSlots);
+    StaleCopies stale;
+    SyncCopies(stale.s, stale.points, SyncScope::AllSlots);
     for (int slot = 1; slot <= MaxTaons; ++slot)
-        ExpectSynced(s, slot);
+        ExpectSynced(stale.s, stale.points, slot);
 }
 
 TEST(SyncCopies, PresentSlotsLeavesTheCopiesOfAbsentSlots)
 {
-    TaonState s = StateWithStaleCopies();
-    SyncCopies(s, SyncScope::PresentSlots);
+    StaleCopies stale;
+    SyncCopies(stale.s, stale.points, SyncScope::PresentSlots);
     for (int slot = 1; slot <= MaxTaons; ++slot) {
-        if (s.Present[slot]) {
-            ExpectSynced(s, slot);
+        if (stale.s.Present[slot]) {
+            ExpectSynced(stale.s, stale.points, slot);
             continue;
         }
-        for (const ExtendedSlots* copy : {&s.WorkX, &s.WorkY, &s.WorkZ, &s.WorkV, &s.WorkU, &s.WorkW, &s.PointX,
-                                          &s.PointY, &s.PointZ})
+        for (const ExtendedSlots* copy : stale.Copies())
             EXPECT_EQ((*copy)[slot], -1) << slot;
     }
 }
@@ -92,10 +101,12 @@ TEST(SyncCopies, PresentSlotsLeavesTheCopiesOfAbsentSlots)
 TEST(SyncCopies, CountsAnyNonZeroPresentByteAsATaon)
 {
     TaonState s = fixtures::StartedState();
+    PicturePoints points;
     s.Present[7] = 2;
     s.X[7] = 4;
-    SyncCopies(s, SyncScope::PresentSlots);
+    SyncCopies(s, points, SyncScope::PresentSlots);
     EXPECT_EQ(s.WorkX[7], 4);
+    EXPECT_EQ(points.X[7], 4);
     EXPECT_EQ(CountPresent(s), 1);
 }
 

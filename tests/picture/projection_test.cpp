@@ -148,22 +148,23 @@ protected:
         view = CentredView();
     }
     TaonState state;
+    PicturePoints points;
     ViewState view;
 };
 
 TEST_F(TaonPicture, ProjectingPresentSlotsKeepsPointsAndAbsentPixels)
 {
     state.Present[2] = 1;
-    state.PointX[2] = 0.5L;
-    state.PointZ[2] = -0.25L;
-    state.PointX[3] = 1; // absent
+    points.X[2] = 0.5L;
+    points.Z[2] = -0.25L;
+    points.X[3] = 1; // absent
     view.PixelX[3] = 7;
     view.PixelY[3] = 8;
     view.ViewPhi = 0.4L;
     BuildViewMatrix(view);
-    const TaonState before = state;
+    const PicturePoints before = points;
 
-    const ProjectedSlots projected = ProjectPresentSlots(state, view);
+    const ProjectedSlots projected = ProjectPresentSlots(state, points, view);
 
     EXPECT_TRUE(projected[2]);
     EXPECT_FALSE(projected[3]);
@@ -172,18 +173,18 @@ TEST_F(TaonPicture, ProjectingPresentSlotsKeepsPointsAndAbsentPixels)
     const auto expected = ProjectToPixel(view, 0.5L, 0, -0.25L);
     EXPECT_EQ(view.PixelX[2], expected->X);
     EXPECT_EQ(view.PixelY[2], expected->Y);
-    EXPECT_EQ(state.PointX, before.PointX);
-    EXPECT_EQ(state.PointY, before.PointY);
-    EXPECT_EQ(state.PointZ, before.PointZ);
+    EXPECT_EQ(points.X, before.X);
+    EXPECT_EQ(points.Y, before.Y);
+    EXPECT_EQ(points.Z, before.Z);
 }
 
 TEST_F(TaonPicture, AFarPointKeepsItsOldPixelAndIsNotProjected)
 {
     state.Present[4] = 1;
-    state.PointX[4] = 1e12L;
+    points.X[4] = 1e12L;
     view.PixelX[4] = 11;
     view.PixelY[4] = 12;
-    const ProjectedSlots projected = ProjectPresentSlots(state, view);
+    const ProjectedSlots projected = ProjectPresentSlots(state, points, view);
     EXPECT_FALSE(projected[4]);
     EXPECT_EQ(view.PixelX[4], 11);
     EXPECT_EQ(view.PixelY[4], 12);
@@ -194,25 +195,23 @@ protected:
     void SetUp() override
     {
         TaonPicture::SetUp();
-        state.SpiralMode = true;
-        state.FigureKind = 1;
-        BuildSpiral(state);
-        built = state;
+        BuildSpiral(points, 1);
+        built = points;
     }
-    TaonState built;
+    PicturePoints built;
 };
 
 TEST_F(SpiralPicture, ZeroSpinsLeaveTheFigureAndStoreItsPixels)
 {
     BuildSpinMatrix(view);
-    const ProjectedSlots projected = SpinAndProject(state, view, SpiralPoints);
-    EXPECT_EQ(state.PointX, built.PointX);
-    EXPECT_EQ(state.PointY, built.PointY);
-    EXPECT_EQ(state.PointZ, built.PointZ);
+    const ProjectedSlots projected = SpinAndProject(points, view, SpiralPoints);
+    EXPECT_EQ(points.X, built.X);
+    EXPECT_EQ(points.Y, built.Y);
+    EXPECT_EQ(points.Z, built.Z);
     for (int n = 1; n <= SpiralPoints; ++n) {
         EXPECT_TRUE(projected[n]);
-        EXPECT_EQ(view.PixelX[n], RoundHalfEven(302 + (built.PointX[n] * 120) / 2)) << n;
-        EXPECT_EQ(view.PixelY[n], RoundHalfEven(125 + (built.PointZ[n] * 120) / 2)) << n;
+        EXPECT_EQ(view.PixelX[n], RoundHalfEven(302 + (built.X[n] * 120) / 2)) << n;
+        EXPECT_EQ(view.PixelY[n], RoundHalfEven(125 + (built.Z[n] * 120) / 2)) << n;
     }
     EXPECT_FALSE(projected[20]);
     EXPECT_EQ(view.PixelX[20], 0);
@@ -223,23 +222,23 @@ TEST_F(SpiralPicture, TwoSpinsOfPhiTurnTheFigureByTheirSum)
     view.SpinPhi = 0.01L;
     for (int drawing = 0; drawing < 2; ++drawing) {
         BuildSpinMatrix(view);
-        SpinAndProject(state, view, SpiralPoints);
+        SpinAndProject(points, view, SpiralPoints);
     }
     const Extended c = std::cos(0.02L), s = std::sin(0.02L);
     for (int n = 1; n <= SpiralPoints; ++n) {
-        const Extended x = built.PointX[n], y = built.PointY[n];
-        EXPECT_NEAR(double(state.PointX[n]), double(c * x - s * y), 1e-15) << n;
-        EXPECT_NEAR(double(state.PointY[n]), double(s * x + c * y), 1e-15) << n;
-        EXPECT_EQ(state.PointZ[n], built.PointZ[n]) << n;
+        const Extended x = built.X[n], y = built.Y[n];
+        EXPECT_NEAR(double(points.X[n]), double(c * x - s * y), 1e-15) << n;
+        EXPECT_NEAR(double(points.Y[n]), double(s * x + c * y), 1e-15) << n;
+        EXPECT_EQ(points.Z[n], built.Z[n]) << n;
     }
 }
 
 TEST_F(SpiralPicture, CountsOutsideTheSlotsAreHarmless)
 {
-    SpinAndProject(state, view, 0);
-    SpinAndProject(state, view, -5);
+    SpinAndProject(points, view, 0);
+    SpinAndProject(points, view, -5);
     EXPECT_EQ(view.PixelX[2], 0);
-    const ProjectedSlots all = SpinAndProject(state, view, 1000);
+    const ProjectedSlots all = SpinAndProject(points, view, 1000);
     EXPECT_TRUE(all[MaxTaons]);
 }
 

@@ -40,8 +40,8 @@ protected:
         view.CenterX = view.CenterY = 0;
         state.Present[i] = 1;
         state.A[i] = a;
-        state.PointX[i] = x;
-        state.PointZ[i] = y;
+        points.X[i] = x;
+        points.Z[i] = y;
     }
 
     QRgb At(int x, int y) const { return picture.pixel(x, y); }
@@ -96,10 +96,12 @@ protected:
 
     void DrawTaonImage(bool showNumbers = false, bool stopCm = false)
     {
-        DrawTaons(picture, font, state, view, showNumbers, stopCm);
+        DrawTaons(picture, font, state, points, view, showNumbers, stopCm);
     }
 
     TaonState state;
+    PicturePoints points;
+    std::int32_t figureKind = 1; // the spiral
     ViewState view;
     QImage picture{604, 249, QImage::Format_RGB32};
     QFont font;
@@ -114,10 +116,10 @@ TEST_F(Scene, ClearPictureBlanksTheWholeArea)
 TEST_F(Scene, ATaonIsALime2x2SquareAtItsPixelAndKeepsItsPoint)
 {
     state.Present[2] = 1;
-    state.PointX[2] = 0.5L;
-    state.PointY[2] = 0.75L;
-    state.PointZ[2] = 0.25L;
-    const TaonState before = state;
+    points.X[2] = 0.5L;
+    points.Y[2] = 0.75L;
+    points.Z[2] = 0.25L;
+    const PicturePoints before = points;
 
     DrawTaonImage();
 
@@ -129,15 +131,15 @@ TEST_F(Scene, ATaonIsALime2x2SquareAtItsPixelAndKeepsItsPoint)
     // Only the square and the marker at its start pixel with its text are drawn.
     const QRect marker = TextBox(2, 2, "Cm").united(QRect(0, 0, 2, 2));
     EXPECT_TRUE(BlackOutside(marker.united(QRect(332, 139, 2, 2))));
-    EXPECT_EQ(state.PointX, before.PointX);
-    EXPECT_EQ(state.PointY, before.PointY);
-    EXPECT_EQ(state.PointZ, before.PointZ);
+    EXPECT_EQ(points.X, before.X);
+    EXPECT_EQ(points.Y, before.Y);
+    EXPECT_EQ(points.Z, before.Z);
 }
 
 TEST_F(Scene, TheTaonImageIsTurnedByTheViewAnglesOnly)
 {
     state.Present[2] = 1;
-    state.PointY[2] = 1;
+    points.Y[2] = 1;
     view.ViewTeta = std::numbers::pi_v<Extended> / 2;
     view.SpinTeta = 1; // a pending spin plays no part
     DrawTaonImage();
@@ -209,15 +211,15 @@ TEST_F(Scene, AZeroMassSumFailsAndLeavesThePictureAsItWas)
 TEST_F(Scene, FarTaonsAreNotDrawnAndNothingBreaks)
 {
     state.Present[2] = 1;
-    state.PointX[2] = 1e30L; // no 32-bit pixel: keeps its old one and is not drawn
+    points.X[2] = 1e30L; // no 32-bit pixel: keeps its old one and is not drawn
     view.PixelX[2] = 10;
     view.PixelY[2] = 20;
     state.Present[4] = 1;
-    state.PointX[4] = std::numeric_limits<Extended>::quiet_NaN();
+    points.X[4] = std::numeric_limits<Extended>::quiet_NaN();
     view.PixelX[4] = 30;
     view.PixelY[4] = 40;
     state.Present[6] = 1;
-    state.PointX[6] = 2; // column 302 + 120 + shift lands on the largest pixel
+    points.X[6] = 2; // column 302 + 120 + shift lands on the largest pixel
     view.ShiftX = std::numeric_limits<std::int32_t>::max() - 422;
 
     DrawTaonImage(true);
@@ -235,18 +237,16 @@ TEST_F(Scene, WithoutAPictureAreaTheStateStillChanges)
 {
     PlaceTaonAtPixel(1, 100, 40);
     QImage none;
-    DrawTaons(none, font, state, view, true, false);
+    DrawTaons(none, font, state, points, view, true, false);
     EXPECT_EQ(view.PixelX[1], 100);
     EXPECT_EQ(view.CmPixelX, 100);
     EXPECT_EQ(view.CmPixelY, 40);
 
-    state.SpiralMode = true;
-    state.FigureKind = 1;
-    BuildSpiral(state);
+    BuildSpiral(points, figureKind);
     view.SpinPhi = 0.5L;
-    const TaonState built = state;
-    DrawSpiral(none, font, state, view, true);
-    EXPECT_NE(state.PointX[2], built.PointX[2]);
+    const PicturePoints built = points;
+    DrawSpiral(none, font, points, figureKind, view, true);
+    EXPECT_NE(points.X[2], built.X[2]);
     EXPECT_TRUE(none.isNull());
 }
 
@@ -255,10 +255,8 @@ protected:
     void SetUp() override
     {
         Scene::SetUp();
-        state.SpiralMode = true;
-        state.FigureKind = 1;
-        BuildSpiral(state);
-        built = state;
+        BuildSpiral(points, figureKind);
+        built = points;
     }
 
     QPoint P(int n) const { return {view.PixelX[n], view.PixelY[n]}; }
@@ -270,15 +268,15 @@ protected:
         return At(q.x(), q.y());
     }
 
-    TaonState built;
+    PicturePoints built;
 };
 
 TEST_F(SpiralScene, UnturnedFigureShowsEveryPointAndTheSpineInWhite)
 {
-    DrawSpiral(picture, font, state, view, false);
+    DrawSpiral(picture, font, points, figureKind, view, false);
     for (int n = 1; n <= SpiralPoints; ++n) {
-        EXPECT_EQ(view.PixelX[n], RoundHalfEven(302 + (built.PointX[n] * 120) / 2)) << n;
-        EXPECT_EQ(view.PixelY[n], RoundHalfEven(124 + (built.PointZ[n] * 120) / 2)) << n;
+        EXPECT_EQ(view.PixelX[n], RoundHalfEven(302 + (built.X[n] * 120) / 2)) << n;
+        EXPECT_EQ(view.PixelY[n], RoundHalfEven(124 + (built.Z[n] * 120) / 2)) << n;
         EXPECT_NE(At(view.PixelX[n], view.PixelY[n]), Black) << n;
     }
     EXPECT_EQ(P(1), QPoint(302, 124));
@@ -289,25 +287,25 @@ TEST_F(SpiralScene, UnturnedFigureShowsEveryPointAndTheSpineInWhite)
     EXPECT_EQ(OnSegment(2, 3), Red);
     EXPECT_EQ(OnSegment(16, 19), Red);
     EXPECT_EQ(Colours(), (std::set<QRgb>{Black, White, Red}));
-    EXPECT_EQ(state.PointX, built.PointX);
+    EXPECT_EQ(points.X, built.X);
 }
 
 TEST_F(SpiralScene, EachDrawingTurnsTheFigureByTheSpin)
 {
     view.SpinPhi = 0.01L;
     view.ViewPhi = 1; // the view angles play no part
-    DrawSpiral(picture, font, state, view, false);
-    DrawSpiral(picture, font, state, view, false);
+    DrawSpiral(picture, font, points, figureKind, view, false);
+    DrawSpiral(picture, font, points, figureKind, view, false);
     const Extended c = std::cos(0.02L), s = std::sin(0.02L);
     for (int n = 1; n <= SpiralPoints; ++n) {
-        EXPECT_NEAR(double(state.PointX[n]), double(c * built.PointX[n] - s * built.PointY[n]), 1e-15) << n;
-        EXPECT_NEAR(double(state.PointY[n]), double(s * built.PointX[n] + c * built.PointY[n]), 1e-15) << n;
+        EXPECT_NEAR(double(points.X[n]), double(c * built.X[n] - s * built.Y[n]), 1e-15) << n;
+        EXPECT_NEAR(double(points.Y[n]), double(s * built.X[n] + c * built.Y[n]), 1e-15) << n;
     }
 }
 
 TEST_F(SpiralScene, NumbersStartExactlyAtTheirPointsOnAnOpaqueBox)
 {
-    DrawSpiral(picture, font, state, view, true);
+    DrawSpiral(picture, font, points, figureKind, view, true);
     // P1 is where the white P1-P2 and red P1-P3 edges start; its number covers them.
     EXPECT_TRUE(ShowsTextAt(view.PixelX[1], view.PixelY[1], "1", Lime));
     EXPECT_TRUE(ShowsTextAt(view.PixelX[16], view.PixelY[16], "16", Lime));
@@ -316,24 +314,24 @@ TEST_F(SpiralScene, NumbersStartExactlyAtTheirPointsOnAnOpaqueBox)
 
 TEST_F(SpiralScene, AnotherFigureKindLeavesTheFigureAndABlackPicture)
 {
-    state.FigureKind = 2;
+    figureKind = 2;
     view.SpinPhi = 0.5L;
-    DrawSpiral(picture, font, state, view, true);
+    DrawSpiral(picture, font, points, figureKind, view, true);
     EXPECT_EQ(Colours(), std::set<QRgb>{Black});
-    EXPECT_EQ(state.PointX, built.PointX);
+    EXPECT_EQ(points.X, built.X);
 }
 
 TEST_F(SpiralScene, HugeZoomClipsTheLinesThatCrossThePicture)
 {
     view.Scale = 1e8L; // P2 lands 5e7 pixels right of P1
-    DrawSpiral(picture, font, state, view, false);
+    DrawSpiral(picture, font, points, figureKind, view, false);
     EXPECT_EQ(P(1), QPoint(302, 124));
     EXPECT_EQ(P(2).x(), 302 + 50000000);
     EXPECT_EQ(At(500, 124), White);
     EXPECT_EQ(At(603, 124), White);
 
     view.ShiftX = -25000000; // both ends far outside, on either side: the spine crosses the picture
-    DrawSpiral(picture, font, state, view, false);
+    DrawSpiral(picture, font, points, figureKind, view, false);
     EXPECT_EQ(P(1).x(), 302 - 25000000);
     EXPECT_EQ(P(2).x(), 302 + 25000000);
     EXPECT_EQ(At(0, 124), White);
@@ -341,7 +339,7 @@ TEST_F(SpiralScene, HugeZoomClipsTheLinesThatCrossThePicture)
 
     view.ShiftX = 0;
     view.Scale = 1e12L; // most points have no 32-bit pixel: their edges are skipped
-    DrawSpiral(picture, font, state, view, true);
+    DrawSpiral(picture, font, points, figureKind, view, true);
     EXPECT_EQ(P(2).x(), 302 + 25000000); // kept from the drawing before
     EXPECT_TRUE(ShowsTextAt(302, 124, "1", Lime)); // P1 at the centre still has its number
 }

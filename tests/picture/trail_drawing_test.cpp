@@ -17,16 +17,17 @@ void Record(TrailStore& trails, int from, int to)
 {
     TaonState state;
     state.Count = MaxTaons;
+    PicturePoints points;
     for (int step = from; step < to; ++step) {
         for (int slot = 1; slot <= 12; ++slot) {
             const Extended angle = slot + step * 0.002L * slot;
             state.Present[slot] = !(slot == 3 && step % 50 > 40);
-            state.PointX[slot] = std::cos(angle) * (0.2L + 0.05L * slot);
-            state.PointY[slot] = 0.01L * step;
-            state.PointZ[slot] = std::sin(angle) * (0.2L + 0.05L * slot);
+            points.X[slot] = std::cos(angle) * (0.2L + 0.05L * slot);
+            points.Y[slot] = 0.01L * step;
+            points.Z[slot] = std::sin(angle) * (0.2L + 0.05L * slot);
         }
-        state.PointX[9] = step % 100 == 0 ? 1e7L : state.PointX[9];
-        trails.Record(state);
+        points.X[9] = step % 100 == 0 ? 1e7L : points.X[9];
+        trails.Record(state, points);
     }
 }
 

@@ -34,12 +34,13 @@ TEST(PlotRecorder, SamplesAreTheStateAfterEachStep)
     for (const PlotQuantity& quantity : quantities)
         recorder.Add(quantity);
     TaonState state = ThreeTaons();
+    PicturePoints points;
+    SyncCopies(state, points, SyncScope::AllSlots);
     ProbeValues probe;
     constexpr int Steps = 12;
     for (int step = 1; step <= Steps; ++step) {
-        RunStep(state, probe, StepOptions{}, ListedValues::Positions);
-        state.TimeCount = step;
-        recorder.Sample(state, probe);
+        RunStep(state, points, probe, StepOptions{}, ListedValues::Positions);
+        recorder.Sample(state, step, probe);
         Extended kinetic = 0;
         for (int slot : {1, 3, 5})
             kinetic += state.A[slot] * ((state.V[slot] * state.V[slot] + state.U[slot] * state.U[slot]) +

@@ -22,7 +22,7 @@ class WindowDiskFault : public DocumentsFixture {
 protected:
     void SetUp() override
     {
-        state.FileName = Path("ring.tao");
+        session.FileName = Path("ring.tao");
         PutFileBytes(Path("ring.tao"), oldBytes);
         PutFileBytes(Path("ring.txt"), oldBytes);
         PutFileBytes(StartFile(), "remembered.tao");
@@ -43,7 +43,7 @@ protected:
 
     const std::string oldBytes = "the file as it was";
     QStringList before;
-    DocumentCommands commands{state, record, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{state, points, session, record, dialogs, errors, window, StartFile()};
 };
 
 TEST_F(WindowDiskFault, SaveKeepsTheOldFile)
@@ -61,13 +61,13 @@ TEST_F(WindowDiskFault, SaveAsAndTheVelocityResetKeepTheOldFileAndTheStartFile)
         dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace it
         WithFileSizeLimit(command);
         ExpectReportedAndWhole("File too large");
-        EXPECT_EQ(state.StartName, ""); // not reached
+        EXPECT_EQ(session.StartName, ""); // not reached
     }
 }
 
 TEST_F(WindowDiskFault, EditorOkKeepsTheOldFile)
 {
-    TaonEditor editor(state, record, dialogs, StartFile(), ',');
+    TaonEditor editor(state, points, session, record, dialogs, StartFile(), ',');
     dialogs.saveAnswers = {PathText("ring.tao")};
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace it
     editor.show();
@@ -88,7 +88,7 @@ TEST_F(WindowDiskFault, CommentaryKeepsTheOldFile)
 
 TEST_F(WindowDiskFault, SavingIntoAFolderThatIsGoneCreatesNothing)
 {
-    state.FileName = Path("gone/ring.tao");
+    session.FileName = Path("gone/ring.tao");
     commands.Save();
     dialogs.saveAnswers = {PathText("gone/other.tao")};
     commands.SaveAs();
@@ -103,13 +103,13 @@ TEST_F(WindowDiskFault, SavingIntoAFolderThatIsGoneCreatesNothing)
 // is the remembered one in memory, as the command had got that far.
 TEST_F(WindowDiskFault, SaveAsWhoseStartFileFailsKeepsTheWrittenFile)
 {
-    DocumentCommands lost(state, record, dialogs, errors, window, Path("gone/Start.048"));
+    DocumentCommands lost(state, points, session, record, dialogs, errors, window, Path("gone/Start.048"));
     dialogs.saveAnswers = {PathText("new.tao")};
     lost.SaveAs();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("Start.048")));
     EXPECT_EQ(FileBytes(Path("new.tao")).size(), TaonRecordSize);
-    EXPECT_EQ(state.StartName, Path("new.tao"));
+    EXPECT_EQ(session.StartName, Path("new.tao"));
 }
 
 } // namespace

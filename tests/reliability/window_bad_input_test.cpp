@@ -103,6 +103,7 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
     GetParam().prepare(config.path());
     MainWindow window(dialogs, config.path());
     const TaonState& taons = window.State().taons;
+    const SessionState& session = window.State().session;
     window.show(); // a start-up fault is reported over the shown window
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(20);
@@ -112,9 +113,9 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
     } else {
         EXPECT_TRUE(dialogs.errors.empty()) << dialogs.errors[0].toStdString();
     }
-    EXPECT_EQ(taons.SpiralMode, GetParam().spiral);
+    EXPECT_EQ(session.SpiralMode, GetParam().spiral);
     EXPECT_EQ(window.Widgets().bottomPanel->Widgets().go->isEnabled(), !GetParam().spiral);
-    EXPECT_TRUE(taons.Idle);
+    EXPECT_TRUE(session.Idle);
     EXPECT_EQ(taons.Dt, 0.0001L);
     EXPECT_EQ(taons.AnnDistance, 0.01L);
     window.FormPaint(); // the picture draws whatever was loaded

@@ -95,11 +95,11 @@ int main(int argc, char** argv)
             commands[fired++ % commands.size()]();
         if (warmSteps == 0 && clock.elapsed() >= warmUpMs) {
             warm = MeasureMemory();
-            warmSteps = window.State().taons.TimeCount;
+            warmSteps = window.State().session.TimeCount;
         }
     }
     const Memory end = MeasureMemory();
-    const std::int32_t steps = window.State().taons.TimeCount;
+    const std::int32_t steps = window.State().session.TimeCount;
     const bool running = window.Run().Running();
     window.GoClick();
 

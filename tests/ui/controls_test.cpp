@@ -124,14 +124,14 @@ TEST_F(KeysTest, EnterInTheDtFieldPutsTheTypedDtInForceAndStartsARun)
     Panel().editDt->setFocus();
     Panel().editDt->setText("0" + QString(QChar(Window().DecimalSeparator())) + "5");
     QTest::keyClick(Panel().editDt, Qt::Key_Return);
-    EXPECT_FALSE(Taons().Idle);
+    EXPECT_FALSE(Session().Idle);
     EXPECT_EQ(Taons().Dt, 0.5L);
     EXPECT_TRUE(Panel().editDt->hasFocus());
     // Escape now stops the run; Enter does not stop it.
     QTest::keyClick(Panel().editDt, Qt::Key_Return);
-    EXPECT_FALSE(Taons().Idle);
+    EXPECT_FALSE(Session().Idle);
     QTest::keyClick(Panel().editDt, Qt::Key_Escape);
-    EXPECT_TRUE(Taons().Idle);
+    EXPECT_TRUE(Session().Idle);
     EXPECT_FALSE(Window().Run().Running());
     EXPECT_TRUE(dialogs.errors.empty());
 }
@@ -141,7 +141,7 @@ TEST_F(KeysTest, EnterOnABadDtReportsItAndStartsNothing)
     Panel().editDt->setFocus();
     Panel().editDt->setText("nan");
     QTest::keyClick(Panel().editDt, Qt::Key_Return);
-    EXPECT_TRUE(Taons().Idle);
+    EXPECT_TRUE(Session().Idle);
     EXPECT_EQ(Taons().Dt, 0.0001L);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0], "'nan' is not a valid floating point value");
@@ -153,7 +153,7 @@ TEST_F(KeysTest, AFocusedPushButtonTakesEnterItself)
     Panel().zoomIn->setFocus();
     QTest::keyClick(Panel().zoomIn, Qt::Key_Return);
     EXPECT_GT(Window().State().view.Scale, scale);
-    EXPECT_TRUE(Taons().Idle);
+    EXPECT_TRUE(Session().Idle);
 }
 
 TEST_F(KeysTest, EnterInTheCommentaryIsANewLine)
@@ -162,7 +162,7 @@ TEST_F(KeysTest, EnterInTheCommentaryIsANewLine)
     Panel().comment->setFocus();
     Panel().comment->moveCursor(QTextCursor::End);
     QTest::keyClick(Panel().comment, Qt::Key_Return);
-    EXPECT_TRUE(Taons().Idle);
+    EXPECT_TRUE(Session().Idle);
     EXPECT_EQ(Panel().comment->toPlainText(), "No Comment\n");
 }
 

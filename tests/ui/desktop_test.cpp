@@ -99,7 +99,7 @@ TEST_F(DesktopTest, ExamplesAreListedByNameUnderTheirTitlesAndOpenWithTheirComme
     EXPECT_EQ(items[0]->toolTip(), QStringLiteral("bare")); // no commentary: the name alone
 
     items[1]->trigger();
-    EXPECT_EQ(Taons().FileName, ring);
+    EXPECT_EQ(Session().FileName, ring);
     EXPECT_EQ(Remembered().toStdString(), ring);
     EXPECT_EQ(Panel().pages->currentIndex(), 1);
     EXPECT_EQ(MemoText(*Panel().comment), QStringLiteral("A ring of taons\n\nFormula: SE-Gravons.\nLook at the ring."));
@@ -169,7 +169,7 @@ TEST_F(DesktopTest, OpenRecentKeepsTheLastEightNewestFirstAcrossStartsAndGreysMi
     EXPECT_TRUE(items[1]->isEnabled());
 
     items[7]->trigger();
-    EXPECT_EQ(Taons().FileName, files[1]);
+    EXPECT_EQ(Session().FileName, files[1]);
     EXPECT_EQ(recent.Files().front().toStdString(), files[1]);
 }
 
@@ -194,16 +194,16 @@ TEST_F(DesktopTest, ATaonFileDroppedOnThePictureOrTheCommentaryOpensOtherDropsDo
 
     Drop(Ui().picture, text);
     EXPECT_FALSE(dropAccepted);
-    EXPECT_TRUE(Taons().SpiralMode);
+    EXPECT_TRUE(Session().SpiralMode);
 
     Drop(Ui().picture, QString::fromStdString(ring));
     EXPECT_TRUE(dropAccepted);
-    EXPECT_EQ(Taons().FileName, ring);
+    EXPECT_EQ(Session().FileName, ring);
     EXPECT_EQ(Remembered().toStdString(), ring);
 
     const QString memoBefore = MemoText(*Panel().comment);
     Drop(Panel().comment->viewport(), QString::fromStdString(other));
-    EXPECT_EQ(Taons().FileName, other);
+    EXPECT_EQ(Session().FileName, other);
     EXPECT_EQ(MemoText(*Panel().comment), memoBefore);
     EXPECT_EQ(Window().Recent().Files().size(), 2);
     EXPECT_TRUE(dialogs.errors.empty());

@@ -13,7 +13,7 @@ namespace {
 
 class DocumentCommandsTest : public DocumentsFixture {
 protected:
-    DocumentCommands commands{state, record, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{state, points, session, record, dialogs, errors, window, StartFile()};
 
     DocumentCommandsTest() { window.commands = &commands; }
 
@@ -36,25 +36,25 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileRemembersItAndStartsTheTimeAgain)
 {
     const std::string file = WriteOtherConfiguration("ring.tao");
     PutFileBytes(Path("ring.txt"), "first line\r\nsecond line");
-    state.SpiralMode = true;
-    state.TimeCount = 57;
+    session.SpiralMode = true;
+    session.TimeCount = 57;
     state.WorkX[7] = 99;
     dialogs.openAnswers = {QString::fromStdString(file)};
 
     commands.Open();
 
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_FALSE(state.SpiralMode);
-    EXPECT_EQ(state.FileName, file);
-    EXPECT_EQ(state.StartName, file);
+    EXPECT_FALSE(session.SpiralMode);
+    EXPECT_EQ(session.FileName, file);
+    EXPECT_EQ(session.StartName, file);
     EXPECT_EQ(FileBytes(StartFile()), file); // exactly the name, no line end
     EXPECT_EQ(state.Dt, 0.001L);
     EXPECT_EQ(state.AnnOn, 1);
     EXPECT_FALSE(state.Present[2]);
     EXPECT_TRUE(state.Present[7]);
     EXPECT_EQ(state.WorkX[7], 4.5L);
-    EXPECT_EQ(state.PointX[7], 4.5L);
-    EXPECT_EQ(state.TimeCount, 0);
+    EXPECT_EQ(points.X[7], 4.5L);
+    EXPECT_EQ(session.TimeCount, 0);
     for (const char* refreshed :
          {"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing", "ShowDt"})
         EXPECT_TRUE(window.Called(refreshed)) << refreshed;
@@ -90,10 +90,10 @@ TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state = StartedState();
-        state.SpiralMode = true;
-        state.TimeCount = 12;
-        state.StartName = "previous.tao";
-        state.FileName = "previous.tao";
+        session.SpiralMode = true;
+        session.TimeCount = 12;
+        session.StartName = "previous.tao";
+        session.FileName = "previous.tao";
         PutFileBytes(StartFile(), "previous.tao");
         if (std::string(c.name) != "missing.tao")
             PutFileBytes(Path(c.name), c.content);
@@ -106,12 +106,12 @@ TEST_F(DocumentCommandsTest, OpenThatCannotReadTheFileChangesNothing)
 
         ASSERT_EQ(dialogs.errors.size(), 1u);
         EXPECT_TRUE(dialogs.errors[0].contains(PathText(c.name))) << dialogs.errors[0].toStdString();
-        EXPECT_TRUE(state.SpiralMode);
+        EXPECT_TRUE(session.SpiralMode);
         EXPECT_TRUE(window.calls.empty());
-        EXPECT_EQ(state.FileName, "previous.tao");
-        EXPECT_EQ(state.StartName, "previous.tao");
+        EXPECT_EQ(session.FileName, "previous.tao");
+        EXPECT_EQ(session.StartName, "previous.tao");
         EXPECT_EQ(FileBytes(StartFile()), "previous.tao");
-        EXPECT_EQ(state.TimeCount, 12);
+        EXPECT_EQ(session.TimeCount, 12);
         EXPECT_EQ(state.X, before.X);
         EXPECT_EQ(state.Present, before.Present);
     }
@@ -131,7 +131,7 @@ TEST_F(DocumentCommandsTest, AChangedCommentaryIsOfferedBeforeOpenAndTaons)
         SCOPED_TRACE(what);
         QFile::remove(PathText("notes.txt"));
         dialogs.questions.clear();
-        state.FileName = Path("notes.tao");
+        session.FileName = Path("notes.tao");
         window.TypeComment(QStringLiteral("typed"));
         dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
         dialogs.openAnswers = {QString::fromStdString(other)};
@@ -140,7 +140,7 @@ TEST_F(DocumentCommandsTest, AChangedCommentaryIsOfferedBeforeOpenAndTaons)
 
         EXPECT_EQ(dialogs.questions, std::vector<QString>{QStringLiteral("The text was changed. Save now?")});
         EXPECT_EQ(FileBytes(Path("notes.txt")), "typed");
-        EXPECT_EQ(state.FileName, other);
+        EXPECT_EQ(session.FileName, other);
         EXPECT_FALSE(QFile::exists(PathText("other.txt")));
         EXPECT_TRUE(dialogs.errors.empty());
     }
@@ -154,7 +154,7 @@ TEST_F(DocumentCommandsTest, AChangedCommentaryIsOfferedBeforeOpenAndTaons)
 TEST_F(DocumentCommandsTest, ACommentaryThatCannotBeSavedStopsTheCommand)
 {
     PutFileBytes(Path("odd.txt"), "a taon file named like its commentary");
-    state.FileName = Path("odd.txt");
+    session.FileName = Path("odd.txt");
     window.TypeComment(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
     dialogs.openAnswers = {PathText("other.tao")};
@@ -163,22 +163,22 @@ TEST_F(DocumentCommandsTest, ACommentaryThatCannotBeSavedStopsTheCommand)
 
     EXPECT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.openAnswers.size(), 1u); // the open dialog never came
-    EXPECT_EQ(state.FileName, Path("odd.txt"));
+    EXPECT_EQ(session.FileName, Path("odd.txt"));
     EXPECT_TRUE(commands.CommentChanged());
 }
 
 TEST_F(DocumentCommandsTest, CancelledOpenChangesNothing)
 {
-    state.SpiralMode = true;
+    session.SpiralMode = true;
     commands.Open();
-    EXPECT_TRUE(state.SpiralMode);
+    EXPECT_TRUE(session.SpiralMode);
     EXPECT_TRUE(window.calls.empty());
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(DocumentCommandsTest, SaveWritesTheStateToTheCurrentFileAndOpenBringsItBack)
 {
-    state.FileName = Path("round.tao");
+    session.FileName = Path("round.tao");
     state.AnnOn = 2; // any non-zero byte counts as set and is kept
     PutFileBytes(StartFile(), "untouched");
 
@@ -204,8 +204,8 @@ TEST_F(DocumentCommandsTest, SaveWritesTheStateToTheCurrentFileAndOpenBringsItBa
 
 TEST_F(DocumentCommandsTest, SaveAndSaveAsDoNothingWhileTheSpiralIsShown)
 {
-    state.SpiralMode = true;
-    state.FileName = Path("spiral.tao");
+    session.SpiralMode = true;
+    session.FileName = Path("spiral.tao");
     dialogs.saveAnswers = {PathText("other.tao")};
 
     commands.Save();
@@ -219,7 +219,7 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsDoNothingWhileTheSpiralIsShown)
 
 TEST_F(DocumentCommandsTest, SaveWithoutANameReportsAndWritesNothing)
 {
-    state.FileName.clear();
+    session.FileName.clear();
     commands.Save();
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
@@ -227,21 +227,22 @@ TEST_F(DocumentCommandsTest, SaveWithoutANameReportsAndWritesNothing)
 
 TEST_F(DocumentCommandsTest, SaveAsMakesTheChosenNameCurrentAndRememberedButLeavesTheCommentary)
 {
-    state.FileName = Path("old.tao");
+    session.FileName = Path("old.tao");
     window.TypeComment(QStringLiteral("changed commentary"));
     dialogs.saveAnswers = {PathText("new.tao")};
 
     commands.SaveAs();
 
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(state.FileName, Path("new.tao"));
-    EXPECT_EQ(state.StartName, Path("new.tao"));
+    EXPECT_EQ(session.FileName, Path("new.tao"));
+    EXPECT_EQ(session.StartName, Path("new.tao"));
     EXPECT_EQ(FileBytes(StartFile()), Path("new.tao"));
     EXPECT_TRUE(window.Called("ShowFileName"));
     TaonFileRecord record{};
     ReadTaonFile(Path("new.tao"), record);
     TaonState reloaded = StartedState();
-    LoadSnapshot(record, reloaded);
+    PicturePoints reloadedPoints;
+    LoadSnapshot(record, reloaded, reloadedPoints);
     EXPECT_EQ(reloaded.X, state.X);
     EXPECT_FALSE(QFile::exists(PathText("new.txt")));
     EXPECT_FALSE(QFile::exists(PathText("old.txt")));
@@ -258,8 +259,8 @@ TEST_F(DocumentCommandsTest, FailedSaveAsOrNullSaveKeepsThePreviousName)
     };
     for (const auto& [what, command] : commandsToRun) {
         SCOPED_TRACE(what);
-        state.FileName = Path("old.tao");
-        state.StartName = Path("old.tao");
+        session.FileName = Path("old.tao");
+        session.StartName = Path("old.tao");
         PutFileBytes(StartFile(), "old.tao");
         window.calls.clear();
         dialogs.errors.clear();
@@ -268,8 +269,8 @@ TEST_F(DocumentCommandsTest, FailedSaveAsOrNullSaveKeepsThePreviousName)
         command();
 
         ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_EQ(state.FileName, Path("old.tao"));
-        EXPECT_EQ(state.StartName, Path("old.tao"));
+        EXPECT_EQ(session.FileName, Path("old.tao"));
+        EXPECT_EQ(session.StartName, Path("old.tao"));
         EXPECT_FALSE(window.Called("ShowFileName"));
         EXPECT_EQ(FileBytes(StartFile()), "old.tao");
     }
@@ -285,7 +286,7 @@ TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAFile)
     EXPECT_EQ(dialogs.saveDialogsShown, 3); // the third is cancelled
     EXPECT_EQ(dialogs.questions, std::vector<QString>(2, QStringLiteral("taken.tao already exists.\nDo you want to replace it?")));
     EXPECT_EQ(FileBytes(Path("taken.tao")), "kept");
-    EXPECT_NE(state.FileName, Path("taken.tao"));
+    EXPECT_NE(session.FileName, Path("taken.tao"));
 
     dialogs.questions.clear();
     dialogs.saveAnswers = {PathText("taken.tao")};
@@ -293,14 +294,14 @@ TEST_F(DocumentCommandsTest, SaveAsAsksBeforeReplacingAFile)
     commands.SaveAs();
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(FileBytes(Path("taken.tao")).size(), TaonRecordSize);
-    EXPECT_EQ(state.FileName, Path("taken.tao"));
+    EXPECT_EQ(session.FileName, Path("taken.tao"));
 
     // A new name asks nothing.
     dialogs.questions.clear();
     dialogs.saveAnswers = {PathText("fresh.tao")};
     commands.SaveAs();
     EXPECT_TRUE(dialogs.questions.empty());
-    EXPECT_EQ(state.FileName, Path("fresh.tao"));
+    EXPECT_EQ(session.FileName, Path("fresh.tao"));
 }
 
 // A write that fails half way (here: the file-size limit) must leave the old file whole.
@@ -308,7 +309,7 @@ TEST_F(DocumentCommandsTest, FailedSaveLeavesTheOldFileByteForByte)
 {
     const std::string old = std::string(TaonRecordSize, '\x5a');
     PutFileBytes(Path("kept.tao"), old);
-    state.FileName = Path("kept.tao");
+    session.FileName = Path("kept.tao");
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previous{};
     getrlimit(RLIMIT_FSIZE, &previous);
@@ -355,12 +356,13 @@ TEST_F(DocumentCommandsTest, NullButtonSavesTheNulledStateUnderTheChosenName)
     dialogs.saveAnswers = {PathText("rest.tao")};
     commands.NullVelocities();
 
-    EXPECT_EQ(state.FileName, Path("rest.tao"));
+    EXPECT_EQ(session.FileName, Path("rest.tao"));
     EXPECT_EQ(FileBytes(StartFile()), Path("rest.tao"));
     TaonFileRecord record{};
     ReadTaonFile(Path("rest.tao"), record);
     TaonState reloaded = StartedState();
-    LoadSnapshot(record, reloaded);
+    PicturePoints reloadedPoints;
+    LoadSnapshot(record, reloaded, reloadedPoints);
     EXPECT_EQ(reloaded.V[2], 0);
     EXPECT_EQ(reloaded.X[2], 0.212L);
 }
@@ -368,8 +370,8 @@ TEST_F(DocumentCommandsTest, NullButtonSavesTheNulledStateUnderTheChosenName)
 TEST_F(DocumentCommandsTest, NullButtonDoesNothingWithTheSpiralOrDuringARun)
 {
     for (const bool spiral : {true, false}) {
-        state.SpiralMode = spiral;
-        state.Idle = spiral;
+        session.SpiralMode = spiral;
+        session.Idle = spiral;
         commands.NullVelocities();
         EXPECT_EQ(state.V[2], 0.5L);
         EXPECT_EQ(dialogs.saveDialogsShown, 0);
@@ -381,21 +383,22 @@ class TaonsCommandTest : public DocumentCommandsTest {
 protected:
     void SetUp() override
     {
-        state.SpiralMode = true;
-        state.TimeCount = 33;
-        state.FileName = "DuduzaZodeda";
+        session.SpiralMode = true;
+        session.TimeCount = 33;
+        session.FileName = "DuduzaZodeda";
     }
 };
 
 TEST_F(TaonsCommandTest, WithoutAStartFileItOnlySaysSo)
 {
     const TaonState before = state;
+    const SessionState sessionBefore = session;
     commands.ShowTaons();
 
     EXPECT_EQ(dialogs.informations, std::vector<QString>{QStringLiteral("The start File not found.")});
-    EXPECT_FALSE(state.SpiralMode);
+    EXPECT_FALSE(session.SpiralMode);
     EXPECT_EQ(window.calls, std::vector<std::string>{"EnableGoAndNull"});
-    EXPECT_EQ(state.FileName, before.FileName);
+    EXPECT_EQ(session.FileName, sessionBefore.FileName);
     EXPECT_EQ(state.Present, before.Present);
 }
 
@@ -405,7 +408,7 @@ TEST_F(TaonsCommandTest, AnEmptyStartFileBuildsTheEasySquare)
     commands.ShowTaons();
 
     EXPECT_TRUE(dialogs.informations.empty());
-    EXPECT_EQ(state.FileName, "This is a stabil structur of taons");
+    EXPECT_EQ(session.FileName, "This is a stabil structur of taons");
     EXPECT_EQ(CountPresent(state), 4);
     EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowListing", "ShowFileName", "DrawTaons"}), window.calls);
 }
@@ -417,8 +420,8 @@ TEST_F(TaonsCommandTest, AMissingRememberedFileBuildsTheEasySquareWithoutDrawing
 
     EXPECT_TRUE(dialogs.informations.empty());
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(state.StartName, Path("gone.tao"));
-    EXPECT_EQ(state.FileName, Path("gone.tao"));
+    EXPECT_EQ(session.StartName, Path("gone.tao"));
+    EXPECT_EQ(session.FileName, Path("gone.tao"));
     EXPECT_EQ(CountPresent(state), 4);
     EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowFileName"}), window.calls);
 }
@@ -432,18 +435,18 @@ TEST_F(TaonsCommandTest, TheRememberedFileIsLoadedButTimeAndCommentaryStay)
     commands.ShowTaons();
 
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_FALSE(state.SpiralMode);
-    EXPECT_EQ(state.FileName, file);
+    EXPECT_FALSE(session.SpiralMode);
+    EXPECT_EQ(session.FileName, file);
     EXPECT_TRUE(state.Present[7]);
-    EXPECT_EQ(state.PointX[7], 4.5L);
-    EXPECT_EQ(state.TimeCount, 33);
+    EXPECT_EQ(points.X[7], 4.5L);
+    EXPECT_EQ(session.TimeCount, 33);
     EXPECT_EQ(window.memo, QStringLiteral("No Comment"));
     EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowFileName", "DrawTaons", "ShowListing"}), window.calls);
 }
 
 TEST_F(DocumentCommandsTest, CommentaryIsSavedWithCarriageReturnLineFeedOnYes)
 {
-    state.FileName = Path("notes.tao");
+    session.FileName = Path("notes.tao");
     window.TypeComment(QStringLiteral("one\ntwo\n\nfour\nfive"));
     ASSERT_TRUE(commands.CommentChanged());
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
@@ -462,7 +465,7 @@ TEST_F(DocumentCommandsTest, CommentaryIsSavedWithCarriageReturnLineFeedOnYes)
 
 TEST_F(DocumentCommandsTest, CommentaryAnsweredNoIsNotAskedAgainWithoutAChange)
 {
-    state.FileName = Path("notes.tao");
+    session.FileName = Path("notes.tao");
     window.TypeComment(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::No};
 
@@ -478,7 +481,7 @@ TEST_F(DocumentCommandsTest, CommentaryIsNeverWrittenOverTheTaonFile)
 {
     const std::string taon = std::string(TaonRecordSize, '\x11');
     PutFileBytes(Path("odd.txt"), taon);
-    state.FileName = Path("odd.txt");
+    session.FileName = Path("odd.txt");
     window.TypeComment(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
 

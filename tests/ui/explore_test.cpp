@@ -69,24 +69,33 @@ protected:
         RememberFile(path);
         StartWindow();
         // What start-up leaves: the copies synchronised, its own dt and distance.
-        LoadSnapshot(RecordOf(start), start);
+        LoadSnapshot(RecordOf(start), start, startPoints);
         start.Dt = 0.0001L;
         start.AnnDistance = 0.01L;
     }
 
     ExploreTools& Tools() { return Window().Explore(); }
 
-    // The state n single steps leave, computed apart from the window.
-    TaonState Fresh(int steps, StepOptions options = {}) const
+    // The state n single steps leave, computed apart from the window, and its picture points.
+    TaonState Fresh(int steps, StepOptions options = {}, PicturePoints* points = nullptr) const
     {
         TaonState state = start;
+        PicturePoints stepped = startPoints;
         ProbeValues probe;
-        for (int k = 0; k < steps; ++k) {
-            RunStep(state, probe, options, ListedValues::Positions);
-            ++state.TimeCount;
-        }
+        for (int k = 0; k < steps; ++k)
+            RunStep(state, stepped, probe, options, ListedValues::Positions);
+        if (points)
+            *points = stepped;
         return state;
     }
+    // All of it, with the time count those steps leave.
+    EnsembleSnapshot FreshSnapshot(int steps) const
+    {
+        PicturePoints points;
+        const TaonState state = Fresh(steps, {}, &points);
+        return EnsembleSnapshot(state, points, steps);
+    }
+    EnsembleSnapshot WindowSnapshot() { return EnsembleSnapshot(Taons(), Points(), Session().TimeCount); }
 
     // The picture as the window drew it before trails existed: the same state and view, no trails.
     QImage PictureWithoutTrails()
@@ -94,7 +103,7 @@ protected:
         QImage picture(Ui().picture->Picture().size(), QImage::Format_RGB32);
         TaonState taons = Taons();
         ViewState view = Window().State().view;
-        DrawTaons(picture, Ui().picture->font(), taons, view, false, false);
+        DrawTaons(picture, Ui().picture->font(), taons, Points(), view, false, false);
         return picture;
     }
 
@@ -109,6 +118,7 @@ protected:
     }
 
     TaonState start;
+    PicturePoints startPoints;
 };
 
 TEST_F(ExploreTest, TrailsAreOffAtStartAndThePointsAreDrawnAsBeforeOverThem)
@@ -215,7 +225,7 @@ TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
     history.StepField()->setText("123");
     QTest::keyClick(history.StepField(), Qt::Key_Return);
     EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(123)));
-    EXPECT_TRUE(EnsembleSnapshot(Taons()) == EnsembleSnapshot(Fresh(123)));
+    EXPECT_TRUE(WindowSnapshot() == FreshSnapshot(123));
     EXPECT_EQ(Panel().timeLabel->text(), "123");
     EXPECT_EQ(Window().Listing().CellText(3, 1).toStdString(),
               FormatNumber(Fresh(123).X[1], Window().DecimalSeparator()));
@@ -252,8 +262,8 @@ TEST_F(ExploreTest, EnterInTheStepFieldShowsTheStepAndLeavesGoAlone)
     history.StepField()->setFocus();
     history.StepField()->setText("12");
     QTest::keyClick(history.StepField(), Qt::Key_Return);
-    EXPECT_TRUE(Taons().Idle);
-    EXPECT_EQ(Taons().TimeCount, 12);
+    EXPECT_TRUE(Session().Idle);
+    EXPECT_EQ(Session().TimeCount, 12);
 }
 
 TEST_F(ExploreTest, TheHistoryBringsBackTheSettingsOfItsSteps)
@@ -268,10 +278,11 @@ TEST_F(ExploreTest, TheHistoryBringsBackTheSettingsOfItsSteps)
     Tools().ShowPastStep(70);
     EXPECT_TRUE(Panel().laws[1]->isChecked());
     EXPECT_TRUE(Panel().cool->isChecked());
-    TaonState expected = Fresh(50);
+    PicturePoints expectedPoints;
+    TaonState expected = Fresh(50, {}, &expectedPoints);
     ProbeValues probe;
     for (int k = 0; k < 20; ++k)
-        RunStep(expected, probe, {Law::PE, true, false}, ListedValues::Positions);
+        RunStep(expected, expectedPoints, probe, {Law::PE, true, false}, ListedValues::Positions);
     EXPECT_EQ(RecordOf(Taons()), RecordOf(expected));
 }
 
@@ -293,23 +304,23 @@ TEST_F(ExploreTest, UndoAndRedoBringBackWholeStatesAndNeverTouchFiles)
     dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("nulled.tao")));
     Panel().nullVelocities->click();
     const std::string nulledFile = fixtures::ReadBytes(PathOf("nulled.tao"));
-    EXPECT_EQ(Taons().FileName, PathOf("nulled.tao"));
+    EXPECT_EQ(Session().FileName, PathOf("nulled.tao"));
 
     QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(RecordOf(Taons()), afterRun);
-    EXPECT_EQ(Taons().FileName, PathOf("swirling.tao"));
+    EXPECT_EQ(Session().FileName, PathOf("swirling.tao"));
     EXPECT_EQ(Panel().fileName->text().toStdString(), PathOf("swirling.tao"));
-    EXPECT_EQ(Taons().TimeCount, 40);
+    EXPECT_EQ(Session().TimeCount, 40);
     QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(RecordOf(Taons()), started);
-    EXPECT_EQ(Taons().TimeCount, 0);
+    EXPECT_EQ(Session().TimeCount, 0);
     EXPECT_FALSE(undo->isEnabled());
 
     QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(RecordOf(Taons()), afterRun);
     EXPECT_TRUE(redo->isEnabled());
     QTest::keyClick(&Window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(Taons().FileName, PathOf("nulled.tao"));
+    EXPECT_EQ(Session().FileName, PathOf("nulled.tao"));
     EXPECT_FALSE(redo->isEnabled());
     EXPECT_EQ(fixtures::ReadBytes(PathOf("nulled.tao")), nulledFile);
 }
@@ -327,13 +338,13 @@ TEST_F(ExploreTest, OpenIsOneUndoStepAndUndoWaitsForTheRunToStop)
     Panel().go->click();
     EXPECT_FALSE(Tools().MenuActions().undo->isEnabled());
     Tools().Undo(); // nothing while the run goes
-    EXPECT_EQ(Taons().FileName, otherPath);
+    EXPECT_EQ(Session().FileName, otherPath);
     Panel().go->click();
 
     Tools().Undo(); // the run
     Tools().Undo(); // the Open
     EXPECT_EQ(RecordOf(Taons()), before);
-    EXPECT_EQ(Taons().FileName, PathOf("swirling.tao"));
+    EXPECT_EQ(Session().FileName, PathOf("swirling.tao"));
 }
 
 TEST_F(ExploreTest, TheEditorsSubmitIsAStepAndNewWithOkAnother)
@@ -354,12 +365,12 @@ TEST_F(ExploreTest, TheEditorsSubmitIsAStepAndNewWithOkAnother)
     Ui().newFile->trigger();
     ASSERT_EQ(Taons().A[1], 7);
     ASSERT_EQ(Taons().Dt, 1);
-    EXPECT_EQ(Taons().TimeCount, 0);
+    EXPECT_EQ(Session().TimeCount, 0);
 
     Tools().Undo(); // OK and New
     EXPECT_EQ(Taons().A[1], 7);
     EXPECT_EQ(Taons().Dt, 0.0001L);
-    EXPECT_EQ(Taons().TimeCount, 10);
+    EXPECT_EQ(Session().TimeCount, 10);
     Tools().Undo(); // Submit
     EXPECT_EQ(Taons().A[1], 1);
     Tools().Undo(); // the run

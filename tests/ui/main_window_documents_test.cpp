@@ -46,6 +46,7 @@ protected:
     const MainWindowWidgets& Ui() const { return window->Widgets(); }
     const BottomPanelWidgets& Panel() const { return window->Widgets().bottomPanel->Widgets(); }
     TaonState& Taons() { return window->State().taons; }
+    SessionState& Session() { return window->State().session; }
     std::string ConfigStartFile() const { return configuration.filePath(QStringLiteral("Start.048")).toStdString(); }
 
     QStringList ListingTexts()
@@ -96,7 +97,7 @@ TEST_F(WindowDocumentsTest, OpenFromTheMenuShowsTheFileItsListingAndItsCommentar
     saved.Dt = 0.001L;
     SaveStateToTaonFile(saved, record, Path("ring.tao"));
     PutFileBytes(Path("ring.txt"), "about the ring");
-    Taons().TimeCount = 9;
+    Session().TimeCount = 9;
     dialogs.openAnswers = {PathText("ring.tao")};
 
     Ui().open->trigger();
@@ -185,7 +186,7 @@ TEST_F(WindowDocumentsTest, ThePaddingOfTheRestoredFileTravelsIntoLaterSaves)
     PutFileBytes(Path("padded.tao"), fixtures::TaonFileBytes({.dt = 0.001L, .padding = {0x5A, 0, 0xA5}}, {}));
     PutFileBytes(ConfigStartFile(), Path("padded.tao"));
     Start();
-    ASSERT_FALSE(Taons().SpiralMode);
+    ASSERT_FALSE(Session().SpiralMode);
     const std::string padding("\x5A\x00\xA5", 3);
 
     Ui().save->trigger();
@@ -201,7 +202,7 @@ TEST_F(WindowDocumentsTest, ThePaddingOfTheRestoredFileTravelsIntoLaterSaves)
 // the same ensemble.
 TEST_F(WindowDocumentsTest, NewBuildsAConfigurationThatARestartBringsBack)
 {
-    EXPECT_TRUE(Taons().SpiralMode);
+    EXPECT_TRUE(Session().SpiralMode);
     dialogs.saveAnswers = {PathText("built.tao")};
     NewWith([&](TaonEditor& editor) {
         Find<QLineEdit>(editor, "EditA").setText(QStringLiteral("3"));
@@ -214,7 +215,7 @@ TEST_F(WindowDocumentsTest, NewBuildsAConfigurationThatARestartBringsBack)
     });
 
     ASSERT_TRUE(dialogs.errors.empty());
-    EXPECT_FALSE(Taons().SpiralMode);
+    EXPECT_FALSE(Session().SpiralMode);
     EXPECT_TRUE(Panel().go->isEnabled());
     EXPECT_EQ(Panel().fileName->text(), PathText("built.tao"));
     EXPECT_EQ(Panel().editDt->text(), Number("0.002"));
@@ -225,7 +226,7 @@ TEST_F(WindowDocumentsTest, NewBuildsAConfigurationThatARestartBringsBack)
 
     Start();
 
-    EXPECT_FALSE(Taons().SpiralMode);
+    EXPECT_FALSE(Session().SpiralMode);
     EXPECT_EQ(Panel().fileName->text(), PathText("built.tao"));
     EXPECT_EQ(ListingTexts(), listing);
     EXPECT_EQ(Panel().editDt->text(), Number("0.002"));
@@ -237,7 +238,7 @@ TEST_F(WindowDocumentsTest, NewBuildsAConfigurationThatARestartBringsBack)
 
 TEST_F(WindowDocumentsTest, LeavingTheChangedMemoForAnotherControlAsksAndSavesOnYes)
 {
-    Taons().FileName = Path("notes.tao");
+    Session().FileName = Path("notes.tao");
     ShowAndActivate();
     Panel().pages->setCurrentIndex(1);
     Panel().comment->setFocus(Qt::MouseFocusReason);
@@ -274,7 +275,7 @@ TEST_F(WindowDocumentsTest, AChangedCommentaryIsOfferedBeforeEveryCommandThatRep
         Start();
         QFile::remove(PathText("notes.txt"));
         dialogs.questions.clear();
-        Taons().FileName = Path("notes.tao");
+        Session().FileName = Path("notes.tao");
         Panel().comment->setPlainText(QStringLiteral("typed"));
         dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
 
@@ -290,7 +291,7 @@ TEST_F(WindowDocumentsTest, AChangedCommentaryIsOfferedBeforeEveryCommandThatRep
 TEST_F(WindowDocumentsTest, ClosingWithAChangedCommentaryClosesUnlessTheChosenSaveFails)
 {
     ShowAndActivate();
-    Taons().FileName = Path("notes.tao");
+    Session().FileName = Path("notes.tao");
     Panel().comment->setPlainText(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::No};
     EXPECT_TRUE(window->close());
@@ -298,7 +299,7 @@ TEST_F(WindowDocumentsTest, ClosingWithAChangedCommentaryClosesUnlessTheChosenSa
 
     ShowAndActivate();
     PutFileBytes(Path("odd.txt"), "a taon file named like its commentary");
-    Taons().FileName = Path("odd.txt");
+    Session().FileName = Path("odd.txt");
     Panel().comment->setPlainText(QStringLiteral("typed again"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
     EXPECT_FALSE(window->close());

@@ -63,15 +63,16 @@ TEST_F(PlotsTest, SamplesAreTheStateAfterEachStepHoweverTheRunIsBatched)
     Plots().AddPlot({QuantityKind::SlotDistance, 1, 5});
     Plots().AddPlot({QuantityKind::SlotX, 2});
     TaonState reference = Taons();
+    PicturePoints referencePoints = Points();
     ProbeValues probe;
 
     RunSteps(5, 1);
     RunSteps(12, 4);
     RunSteps(6, 6);
     constexpr int Steps = 23;
-    ASSERT_EQ(Taons().TimeCount, Steps);
+    ASSERT_EQ(Session().TimeCount, Steps);
     for (int step = 1; step <= Steps; ++step) {
-        RunStep(reference, probe, StepOptions{}, ListedValues::Positions);
+        RunStep(reference, referencePoints, probe, StepOptions{}, ListedValues::Positions);
         Extended kinetic = 0;
         for (int slot : {1, 3, 5})
             kinetic += reference.A[slot] *

@@ -63,11 +63,11 @@ TEST_F(RunTest, GoAndStopSwitchTheLooks)
     EXPECT_FALSE(RunningLook());
     Panel().go->click();
     EXPECT_TRUE(RunningLook());
-    EXPECT_FALSE(Taons().Idle);
+    EXPECT_FALSE(Session().Idle);
     EXPECT_TRUE(Window().Run().Running());
     Panel().go->click();
     EXPECT_FALSE(RunningLook());
-    EXPECT_TRUE(Taons().Idle);
+    EXPECT_TRUE(Session().Idle);
     EXPECT_FALSE(Window().Run().Running());
 }
 
@@ -76,9 +76,9 @@ TEST_F(RunTest, ARunOnTheEventLoopMovesTheTaonsAndKeepsTheListingInStep)
     Window().LTimeDblClick(); // the time label follows the run
     const Extended startX = Taons().X[1];
     Panel().go->click();
-    EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount >= 200; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return Session().TimeCount >= 200; }, 10000));
     Panel().go->click();
-    const int steps = Taons().TimeCount;
+    const int steps = Session().TimeCount;
     EXPECT_NE(Taons().X[1], startX);
     EXPECT_EQ(Panel().timeLabel->text(), QString::number(steps));
     for (int row = 0; row < ListingRows; ++row)
@@ -88,7 +88,7 @@ TEST_F(RunTest, ARunOnTheEventLoopMovesTheTaonsAndKeepsTheListingInStep)
 
     // Time carries over into the next run.
     Panel().go->click();
-    EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount > steps; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return Session().TimeCount > steps; }, 10000));
     Panel().go->click();
 }
 
@@ -97,6 +97,7 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
     Window().LTimeDblClick();
     RunSteps(60, 1);
     const TaonState single = Taons();
+    const std::int32_t singleTimeCount = Session().TimeCount;
     const ViewState singleView = Window().State().view;
     const std::vector<QString> singleListing = ListingTexts();
     const QString singleDistance = Ui().probe->VectorCmEdit()->text();
@@ -106,8 +107,8 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
     StartWindow();
     Window().LTimeDblClick();
     RunSteps(60, 60);
-    EXPECT_EQ(Taons().TimeCount, 60);
-    EXPECT_EQ(single.TimeCount, 60);
+    EXPECT_EQ(Session().TimeCount, 60);
+    EXPECT_EQ(singleTimeCount, 60);
     EXPECT_EQ(Panel().timeLabel->text(), "60");
     EXPECT_TRUE(Taons().X == single.X && Taons().V == single.V && Taons().Z == single.Z);
     EXPECT_EQ(Window().State().view.CmPixelX, singleView.CmPixelX);
@@ -144,12 +145,13 @@ TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
     RunSteps(100, 100);
     TaonState plain;
     plain.Count = MaxTaons;
-    BuildEasySquare(plain);
+    PicturePoints plainPoints;
+    BuildEasySquare(plain, plainPoints);
     plain.Dt = 0.0001L;
     plain.AnnDistance = 0.01L;
     ProbeValues probe;
     for (int step = 0; step < 100; ++step)
-        RunStep(plain, probe, StepOptions{}, ListedValues::Positions);
+        RunStep(plain, plainPoints, probe, StepOptions{}, ListedValues::Positions);
     EXPECT_TRUE(plain.X == Taons().X && plain.Y == Taons().Y && plain.Z == Taons().Z);
     EXPECT_TRUE(plain.V == Taons().V && plain.U == Taons().U && plain.W == Taons().W);
     EXPECT_EQ(probe.CmDistance, Window().State().probe.CmDistance);
@@ -214,9 +216,9 @@ TEST_F(RunTest, TheTimeLabelShowsTheCountOnlyWhileSwitchedOn)
 
 TEST_F(RunTest, TheStepCountWrapsAfterItsLargestValue)
 {
-    Taons().TimeCount = std::numeric_limits<std::int32_t>::max() - 1;
+    Session().TimeCount = std::numeric_limits<std::int32_t>::max() - 1;
     RunSteps(3, 3);
-    EXPECT_EQ(Taons().TimeCount, std::numeric_limits<std::int32_t>::min() + 1);
+    EXPECT_EQ(Session().TimeCount, std::numeric_limits<std::int32_t>::min() + 1);
 }
 
 TEST_F(RunTest, RunHoldsWhileAModalWindowIsOpen)
@@ -227,9 +229,9 @@ TEST_F(RunTest, RunHoldsWhileAModalWindowIsOpen)
     ASSERT_NE(QApplication::activeModalWidget(), nullptr);
     Panel().go->click();
     QTest::qWait(100);
-    EXPECT_EQ(Taons().TimeCount, 0);
+    EXPECT_EQ(Session().TimeCount, 0);
     modal.close();
-    EXPECT_TRUE(WaitUntil([&] { return Taons().TimeCount > 0; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return Session().TimeCount > 0; }, 10000));
     Panel().go->click();
 }
 
@@ -238,7 +240,7 @@ TEST_F(RunTest, ClosingTheWindowEndsTheRun)
     Panel().go->click();
     Window().close();
     EXPECT_FALSE(Window().Run().Running());
-    EXPECT_TRUE(Taons().Idle);
+    EXPECT_TRUE(Session().Idle);
 }
 
 using RunFaultTest = WindowTest;
@@ -256,12 +258,12 @@ TEST_F(RunFaultTest, AFaultEndsTheRunWithTheReportAndKeepsTheRunningLookUntilThe
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0], "Floating point division by zero");
     EXPECT_FALSE(Window().Run().Running());
-    EXPECT_FALSE(Taons().Idle);
+    EXPECT_FALSE(Session().Idle);
     EXPECT_EQ(Panel().go->text(), "Stop");
-    EXPECT_EQ(Taons().TimeCount, 0);
+    EXPECT_EQ(Session().TimeCount, 0);
 
     Panel().go->click(); // restores the idle look
-    EXPECT_TRUE(Taons().Idle);
+    EXPECT_TRUE(Session().Idle);
     EXPECT_EQ(Panel().go->text(), "Go");
     EXPECT_FALSE(Window().Run().Running());
     Panel().go->click(); // and the next starts a run again

@@ -31,11 +31,11 @@ using StartUpTest = WindowTest;
 void ExpectDefaults(MainWindow& window)
 {
     const SimulatorState& state = window.State();
-    EXPECT_TRUE(state.taons.Idle);
+    EXPECT_TRUE(state.session.Idle);
     EXPECT_EQ(state.taons.Dt, 0.0001L);
     EXPECT_EQ(state.taons.AnnDistance, 0.01L);
     EXPECT_EQ(state.taons.Count, MaxTaons);
-    EXPECT_EQ(state.taons.FigureKind, 1);
+    EXPECT_EQ(state.session.FigureKind, 1);
     EXPECT_EQ(state.view.Scale, 120);
     EXPECT_EQ(state.view.ShiftStep, 5);
     EXPECT_EQ(state.view.ZoomStep, 3);
@@ -56,8 +56,8 @@ void ExpectDefaults(MainWindow& window)
 TEST_F(StartUpTest, FirstStartShowsTheSpiralAndCreatesAnEmptyStartFile)
 {
     StartWindow();
-    EXPECT_TRUE(Taons().SpiralMode);
-    EXPECT_EQ(Taons().FileName, "DuduzaZodeda");
+    EXPECT_TRUE(Session().SpiralMode);
+    EXPECT_EQ(Session().FileName, "DuduzaZodeda");
     EXPECT_EQ(Panel().fileName->text(), "File Name");
     EXPECT_FALSE(Panel().go->isEnabled());
     EXPECT_EQ(Panel().editDt->text(), "0");
@@ -71,7 +71,7 @@ TEST_F(StartUpTest, AnEmptyStartFileShowsTheSpiral)
 {
     RememberFile("");
     StartWindow();
-    EXPECT_TRUE(Taons().SpiralMode);
+    EXPECT_TRUE(Session().SpiralMode);
     EXPECT_FALSE(Panel().go->isEnabled());
     ExpectDefaults(Window());
 }
@@ -81,10 +81,10 @@ TEST_F(StartUpTest, AMissingRememberedFileGivesTheEasySquare)
     const std::string missing = PathOf("gone.tao");
     RememberFile(missing);
     StartWindow();
-    EXPECT_FALSE(Taons().SpiralMode);
+    EXPECT_FALSE(Session().SpiralMode);
     EXPECT_TRUE(Panel().go->isEnabled());
     EXPECT_EQ(Panel().fileName->text(), "The easy square");
-    EXPECT_EQ(Taons().FileName, missing);
+    EXPECT_EQ(Session().FileName, missing);
     EXPECT_EQ(CountPresent(Taons()), 4);
     EXPECT_EQ(Window().Listing().CellText(1, 1), "5");
     EXPECT_TRUE(dialogs.errors.empty());
@@ -104,11 +104,11 @@ TEST_F(StartUpTest, TheRememberedFileIsLoadedWithItsDtShownButNotInForce)
     }
     RememberFile(path);
     StartWindow();
-    EXPECT_FALSE(Taons().SpiralMode);
+    EXPECT_FALSE(Session().SpiralMode);
     EXPECT_TRUE(Panel().go->isEnabled());
     EXPECT_EQ(Panel().fileName->text(), QString::fromStdString(path));
-    EXPECT_EQ(Taons().FileName, path);
-    EXPECT_EQ(Taons().StartName, path);
+    EXPECT_EQ(Session().FileName, path);
+    EXPECT_EQ(Session().StartName, path);
     EXPECT_EQ(Panel().editDt->text(), "0.001");
     EXPECT_EQ(Panel().comment->toPlainText(), "first\nsecond");
     EXPECT_EQ(Window().Listing().CellText(1, 2), "7");
@@ -154,7 +154,7 @@ TEST_F(StartUpTest, AFifoOrFolderAsCommentaryIsNoCommentary)
         const FifoRescuer rescuer(commentary);
         StartWindow();
         EXPECT_FALSE(rescuer.Rescued());
-        EXPECT_EQ(Taons().FileName, path);
+        EXPECT_EQ(Session().FileName, path);
         EXPECT_EQ(Panel().comment->toPlainText(), "No Comment");
         EXPECT_TRUE(dialogs.errors.empty());
     }
@@ -179,8 +179,8 @@ TEST_P(FailingStartUpTest, IsReportedAndGoesOnWithTheSpiralAndEveryDefault)
     ASSERT_TRUE(WaitUntil([this] { return !dialogs.errors.empty(); }));
     QTest::qWait(20);
     ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_TRUE(Taons().SpiralMode);
-    EXPECT_EQ(Taons().FileName, "DuduzaZodeda");
+    EXPECT_TRUE(Session().SpiralMode);
+    EXPECT_EQ(Session().FileName, "DuduzaZodeda");
     EXPECT_EQ(Panel().fileName->text(), "File Name");
     EXPECT_FALSE(Panel().go->isEnabled());
     EXPECT_EQ(CountPresent(Taons()), 0);

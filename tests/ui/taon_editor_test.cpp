@@ -24,8 +24,8 @@ namespace {
 
 class TaonEditorTest : public DocumentsFixture {
 protected:
-    TaonEditor editor{state, record, dialogs, StartFile(), ','};
-    DocumentCommands commands{state, record, dialogs, errors, window, StartFile()};
+    TaonEditor editor{state, points, session, record, dialogs, StartFile(), ','};
+    DocumentCommands commands{state, points, session, record, dialogs, errors, window, StartFile()};
 
     QLineEdit& Edit(const char* name) { return *editor.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QCheckBox& Check(const char* name) { return *editor.findChild<QCheckBox*>(QString::fromLatin1(name)); }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(TaonEditorTest, OpeningFillsEveryFieldFromTheState)
 {
-    state.FileName = "/data/ring.tao";
+    session.FileName = "/data/ring.tao";
     state.Dt = 0.001L;
     state.AnnDistance = 0.5L;
     state.AnnOn = 1;
@@ -179,7 +179,7 @@ TEST_F(TaonEditorTest, SubmitThenCancelKeepsTheCommittedValuesButNotTheCopies)
     EXPECT_EQ(state.A[2], 5);
     EXPECT_FALSE(state.Present[2]);
     EXPECT_EQ(state.WorkX[2], 0.212L);
-    EXPECT_EQ(state.PointX[2], 0.212L);
+    EXPECT_EQ(points.X[2], 0.212L);
     EXPECT_EQ(state.WorkW[2], 2);
     EXPECT_TRUE(window.calls.empty()); // New did nothing more
     EXPECT_TRUE(dialogs.errors.empty());
@@ -208,8 +208,8 @@ TEST_F(TaonEditorTest, SubmitStopsAtTheFirstFieldThatIsNoNumber)
 
 TEST_F(TaonEditorTest, OkWithTheSaveDialogCancelledAppliesNothingYetNewTakesItsOkBranch)
 {
-    state.SpiralMode = true;
-    state.TimeCount = 40;
+    session.SpiralMode = true;
+    session.TimeCount = 40;
     RunNew([&] {
         Edit("EditDT").setText(QStringLiteral("0,5"));
         Check("YesAnn").setChecked(true);
@@ -221,8 +221,8 @@ TEST_F(TaonEditorTest, OkWithTheSaveDialogCancelledAppliesNothingYetNewTakesItsO
     EXPECT_EQ(state.Dt, 0.0001L);
     EXPECT_EQ(state.AnnOn, 0);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
-    EXPECT_FALSE(state.SpiralMode);
-    EXPECT_EQ(state.TimeCount, 0);
+    EXPECT_FALSE(session.SpiralMode);
+    EXPECT_EQ(session.TimeCount, 0);
     EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing",
                                         "ShowDt"}),
               window.calls);
@@ -246,17 +246,18 @@ TEST_F(TaonEditorTest, OkSavesRemembersAndSyncsOnlyThePresentSlots)
     EXPECT_EQ(state.Dt, 0.002L);
     EXPECT_EQ(state.AnnDistance, 0.03L);
     EXPECT_EQ(state.AnnOn, 1);
-    EXPECT_EQ(state.FileName, Path("built.tao"));
-    EXPECT_EQ(state.StartName, Path("built.tao"));
+    EXPECT_EQ(session.FileName, Path("built.tao"));
+    EXPECT_EQ(session.StartName, Path("built.tao"));
     EXPECT_EQ(FileBytes(StartFile()), Path("built.tao"));
     EXPECT_EQ(state.WorkY[2], 0.75L);
-    EXPECT_EQ(state.PointY[2], 0.75L);
+    EXPECT_EQ(points.Y[2], 0.75L);
     EXPECT_EQ(state.WorkX[5], 55);
 
     TaonFileRecord record{};
     ReadTaonFile(Path("built.tao"), record);
     TaonState reloaded = StartedState();
-    LoadSnapshot(record, reloaded);
+    PicturePoints reloadedPoints;
+    LoadSnapshot(record, reloaded, reloadedPoints);
     EXPECT_EQ(reloaded.Dt, 0.002L);
     EXPECT_EQ(reloaded.AnnOn, 1);
     EXPECT_EQ(reloaded.Y[2], 0.75L);
@@ -287,10 +288,13 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
 
     TaonState reopened;
     reopened.Count = MaxTaons;
-    reopened.Idle = true;
+    PicturePoints reopenedPoints;
+    SessionState reopenedSession;
+    reopenedSession.Idle = true;
     TaonFileRecord reopenedRecord{};
     FakeWindow restartedWindow;
-    DocumentCommands restarted(reopened, reopenedRecord, dialogs, errors, restartedWindow, StartFile());
+    DocumentCommands restarted(reopened, reopenedPoints, reopenedSession, reopenedRecord, dialogs, errors,
+                               restartedWindow, StartFile());
     dialogs.openAnswers = {QString::fromStdString(FileBytes(StartFile()))};
     restarted.Open();
     ASSERT_TRUE(dialogs.errors.empty());
@@ -304,8 +308,8 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
 
     ProbeValues builtProbe, reopenedProbe;
     for (int step = 0; step < 50; ++step) {
-        RunStep(state, builtProbe, StepOptions{}, ListedValues::Positions);
-        RunStep(reopened, reopenedProbe, StepOptions{}, ListedValues::Positions);
+        RunStep(state, points, builtProbe, StepOptions{}, ListedValues::Positions);
+        RunStep(reopened, reopenedPoints, reopenedProbe, StepOptions{}, ListedValues::Positions);
     }
     EXPECT_EQ(std::memcmp(&reopened.X, &state.X, sizeof state.X), 0);
     EXPECT_EQ(std::memcmp(&reopened.V, &state.V, sizeof state.V), 0);
@@ -316,14 +320,14 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
 TEST_F(TaonEditorTest, OkThatFailsToSaveStillClosesWithOk)
 {
     dialogs.saveAnswers = {PathText("no/such/folder/x.tao")};
-    state.SpiralMode = true;
+    session.SpiralMode = true;
     RunNew([&] { Button("OKBtn").click(); });
 
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("x.tao")));
-    EXPECT_EQ(state.FileName, std::string());
-    EXPECT_FALSE(state.SpiralMode);
+    EXPECT_EQ(session.FileName, std::string());
+    EXPECT_FALSE(session.SpiralMode);
 }
 
 // Save As switches annihilation on but never off; OK sets it both ways.
@@ -336,7 +340,7 @@ TEST_F(TaonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
     };
     const Case cases[] = {{0, true, 1}, {1, false, 1}, {0, false, 0}, {2, false, 2}};
     editor.show();
-    state.FileName = "current.tao";
+    session.FileName = "current.tao";
     Edit("EditA").setText(QStringLiteral("77")); // typed, not submitted
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.before) << (c.checked ? " checked" : " cleared"));
@@ -353,8 +357,8 @@ TEST_F(TaonEditorTest, SaveAsCanOnlySwitchAnnihilationOn)
         EXPECT_TRUE(editor.isVisible());
     }
     EXPECT_EQ(Edit("EditA").text(), QStringLiteral("77"));
-    EXPECT_EQ(state.FileName, "current.tao");
-    EXPECT_TRUE(state.StartName.empty());
+    EXPECT_EQ(session.FileName, "current.tao");
+    EXPECT_TRUE(session.StartName.empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(StartFile())));
 
     state.AnnOn = 1;
@@ -389,7 +393,7 @@ TEST_F(TaonEditorTest, SavesAskBeforeReplacingAndTheNameShowsOnlyWhatWasSaved)
     Button("OKBtn").click();
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(FileBytes(Path("taken.tao")).size(), TaonRecordSize);
-    EXPECT_EQ(state.FileName, Path("taken.tao"));
+    EXPECT_EQ(session.FileName, Path("taken.tao"));
 }
 
 TEST_F(TaonEditorTest, TypedLettersAreRefusedInEveryNumericField)

@@ -109,7 +109,7 @@ TEST_F(ViewTest, ShowSpinAndShowNumbersCarryCheckMarks)
 TEST_F(ViewTest, TheSpiralCommandShowsTheSpiralAndDisablesGoAndNull)
 {
     Ui().spiral->trigger();
-    EXPECT_TRUE(Window().State().taons.SpiralMode);
+    EXPECT_TRUE(Window().State().session.SpiralMode);
     EXPECT_FALSE(Panel().go->isEnabled());
     EXPECT_FALSE(Panel().nullVelocities->isEnabled());
     EXPECT_EQ(Panel().fileName->text(), "The easy square");
@@ -121,7 +121,7 @@ TEST_F(ViewTest, ASpinningSpiralKeepsTurningWithTheTimerUntilStopped)
     Ui().showSpin->trigger();
     Drag(Qt::LeftButton, {100, 100}, {120, 100});
     EXPECT_NEAR(double(View().SpinPhi), -0.2, 1e-15);
-    const auto points = [this] { return Window().State().taons.PointX; };
+    const auto points = [this] { return Window().State().points.X; };
     const ExtendedSlots turned = points();
     EXPECT_TRUE(WaitUntil([&] { return points() != turned; }, 2000)); // the timer turned it again
     Panel().stopSpin->click();
@@ -143,16 +143,13 @@ TEST_F(PictureTest, TheFirstStartShowsTheSpiralUnturned)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     EXPECT_EQ(Window().State().view.CenterX, 302);
     // The same figure drawn independently from a fresh spiral.
-    TaonState fresh;
-    fresh.Count = MaxTaons;
-    fresh.FigureKind = 1;
-    fresh.SpiralMode = true;
-    BuildSpiral(fresh);
+    PicturePoints fresh;
+    BuildSpiral(fresh, 1);
     ViewState view = Window().State().view;
     QImage expected(Picture().size(), QImage::Format_RGB32);
-    DrawSpiral(expected, Ui().picture->font(), fresh, view, false);
+    DrawSpiral(expected, Ui().picture->font(), fresh, 1, view, false);
     EXPECT_EQ(Picture(), expected);
-    EXPECT_EQ(fresh.PointX, Window().State().taons.PointX);
+    EXPECT_EQ(fresh.X, Window().State().points.X);
 }
 
 TEST_F(PictureTest, ATaonIsATwoByTwoSquareAndTheMarkerSitsAtTheWeightedMean)

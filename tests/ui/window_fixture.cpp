@@ -37,13 +37,13 @@ void WindowTest::RunSteps(int steps, int batchSize)
     RunController& run = window->Run();
     run.SetBatchStepLimit(batchSize);
     run.SetBatchBudget(std::chrono::hours(1));
-    ASSERT_TRUE(Taons().Idle);
+    ASSERT_TRUE(Session().Idle);
     Panel().go->click();
     run.Stop(); // the test runs the batches itself
     for (int done = 0; done < steps; done += batchSize)
         run.RunBatch();
     Panel().go->click();
-    ASSERT_TRUE(Taons().Idle);
+    ASSERT_TRUE(Session().Idle);
 }
 
 TaonState EmptyEnsemble()

@@ -30,6 +30,8 @@ public:
     MainWindow& StartWindow();
     MainWindow& Window() { return *window; }
     TaonState& Taons() { return window->State().taons; }
+    PicturePoints& Points() { return window->State().points; }
+    SessionState& Session() { return window->State().session; }
     const MainWindowWidgets& Ui() { return window->Widgets(); }
     const BottomPanelWidgets& Panel() { return window->Widgets().bottomPanel->Widgets(); }
 
