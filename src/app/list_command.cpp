@@ -6,7 +6,7 @@
 
 #include "app/exit_status.h"
 #include "app/option_values.h"
-#include "documents/taon_file.h"
+#include "app/run_input.h"
 #include "model/listing_text.h"
 
 namespace taon {
@@ -30,12 +30,9 @@ std::string ListCommand::Synopsis() const
 int ListCommand::Execute(const Console& console)
 {
     const char separator = separatorOption_->count() ? SeparatorOption(separator_) : console.localeSeparator;
-    TaonState state;
-    state.Count = MaxTaons;
-    PicturePoints points;
     TaonFileRecord record{};
-    ReadTaonFile(file_, record);
-    LoadSnapshot(record, state, points);
+    PicturePoints points;
+    const TaonState state = LoadRunInput(file_, std::nullopt, record, points);
     for (int row = 0; row < ListingRows; ++row) {
         for (int column = 0; column < ListingColumns; ++column)
             console.out << (column ? "\t" : "") << ListingCell(state, ListedValuesFor(velocities_), column, row, separator);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/interruption.h"
 #include "ui/application_identity.h"
 #include "ui/main_window.h"
 #include "ui/user_dialogs.h"
@@ -50,5 +51,6 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "");
     const char localeSeparator = *std::localeconv()->decimal_point;
     std::setlocale(LC_NUMERIC, "C");
+    CatchInterruptions();
     return RunCommandLine(args, localeSeparator, std::cout, std::cerr, isatty(STDERR_FILENO) == 1);
 }

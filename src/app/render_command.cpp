@@ -12,8 +12,11 @@
 #include <string>
 
 #include "app/exit_status.h"
+#include "app/interruption.h"
 #include "app/option_values.h"
 #include "app/run_progress.h"
+#include "app/run_input.h"
+#include "app/same_file.h"
 #include "dynamics/run_step.h"
 #include "explore/trail_store.h"
 #include "model/errors.h"
@@ -28,6 +31,16 @@ namespace taon {
 
 namespace {
 
+// Qt's own notes (XDG_RUNTIME_DIR not set, say) mean nothing to the user of a command that
+// reports its own errors; only its critical and fatal messages get through.
+QtMessageHandler qtMessages = nullptr;
+
+void DropQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qtMessages)
+        qtMessages(type, context, message);
+}
+
 // Text needs a Qt application for its fonts, and the window's layout for the default size.
 // Rendering shows no window, so it asks for no display: the offscreen platform, whatever
 // QT_QPA_PLATFORM says (an argument takes precedence).
@@ -35,6 +48,7 @@ std::unique_ptr<QApplication> OffscreenApplication()
 {
     if (QCoreApplication::instance())
         return nullptr;
+    qtMessages = qInstallMessageHandler(DropQtNotes);
     static int argc = 3;
     static char name[] = "taltomerix3", option[] = "-platform", platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
@@ -48,6 +62,18 @@ ViewState StartUpView(int width, int height)
     view.Scale = HomeScale;
     SetPictureCentre(view, width, height);
     return view;
+}
+
+// Frames after the last one written, left by an earlier and longer render into the same names,
+// would become part of a video made of all of them: they are not ours to delete, so the user hears
+// of them.
+void WarnOfOlderFrames(const Console& console, const std::string& output, int written)
+{
+    const std::string next = FrameName(output, written + 1);
+    std::error_code ignored;
+    if (std::filesystem::exists(next, ignored))
+        console.err << "Warning: " << next << " and the frames after it are from an earlier render; a video made of "
+                    << FrameName(output, 1) << " and on (ffmpeg's -i with %06d) would show them too.\n";
 }
 
 } // namespace
@@ -81,8 +107,9 @@ RenderCommand::RenderCommand(CLI::App& program)
                        ->type_name("M")
                        ->needs(framesOption_);
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
-    parser_.footer("Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments,\n"
-                   "3 a floating-point fault (the frames written before it stay).");
+    parser_.footer("Exit status: 0 done, 1 a file could not be read or written or a picture could not be made,\n"
+                   "2 wrong arguments, 3 a floating-point fault (the frames written before it stay),\n"
+                   "130 or 143 interrupted by Ctrl+C or SIGTERM (the frames written before it stay).");
 }
 
 std::string RenderCommand::Synopsis() const
@@ -104,6 +131,8 @@ int RenderCommand::Execute(const Console& console)
     const std::int32_t frames = framesOption_->count() ? WholeNumberOption("--frames", frames_, 1) : 1;
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
+    const auto pictureName = [&](int frame) { return framesOption_->count() ? FrameName(output_, frame) : output_; };
+    RefuseTheSameFile("--output", pictureName(1), "INPUT.tao", input_);
     TaonFileRecord record{};
     PicturePoints points;
     TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);
@@ -125,37 +154,53 @@ int RenderCommand::Execute(const Console& console)
     RunProgress progress(console.err, console.errIsTerminal && !quiet_, totalSteps);
     std::int64_t done = 0;
     int written = 0;
-    const auto fault = [&](const std::string& where, const FloatError& error) {
+    // The end of a render that stopped early: what stopped it, and what it left.
+    const auto stopped = [&](const std::string& why, int status) {
         progress.Finish();
-        console.err << where << ": " << error.what() << '\n';
-        if (framesOption_->count())
+        console.err << why << '\n';
+        if (framesOption_->count()) {
             console.err << written << " of " << frames << " frames were written.\n";
-        return ExitFloatFault;
+            WarnOfOlderFrames(console, output_, written);
+        }
+        return status;
     };
+    const auto fault = [&](const std::string& where, const FloatError& error) {
+        return stopped(where + ": " + error.what(), ExitFloatFault);
+    };
+    // False when an interruption stopped it before the count.
     const auto advance = [&](std::int64_t count) {
         for (std::int64_t k = 0; k < count; ++k) {
+            if (InterruptingSignal())
+                return false;
             RunStep(state, points, probe, options, ListedValues::Positions);
             ++done;
             if (drawTrails)
                 trails.Record(state, points);
             progress.StepDone(done);
         }
+        return true;
     };
     for (int frame = 1; frame <= frames; ++frame) {
+        bool advanced = false;
         try {
-            advance(frame == 1 ? steps : every);
+            advanced = advance(frame == 1 ? steps : every);
         } catch (const FloatError& error) {
             return fault("step " + std::to_string(done + 1), error);
         }
+        if (!advanced)
+            return stopped("Interrupted after " + std::to_string(done) + " of " + std::to_string(totalSteps) + " steps.",
+                           InterruptedExitStatus(InterruptingSignal()));
         try {
             DrawTaons(picture, font, state, points, view, numbers_, false, drawTrails ? &trailDrawing : nullptr);
         } catch (const FloatError& error) {
             return fault("drawing step " + std::to_string(done), error);
         }
-        WritePng(framesOption_->count() ? FrameName(output_, frame) : output_, picture);
+        WritePng(pictureName(frame), picture, 1, PipeWrites::WaitWhenFull);
         ++written;
     }
     progress.Finish();
+    if (framesOption_->count())
+        WarnOfOlderFrames(console, output_, written);
     return ExitOk;
 }
 

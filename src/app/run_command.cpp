@@ -8,8 +8,11 @@
 #include <ostream>
 
 #include "app/exit_status.h"
+#include "app/interruption.h"
 #include "app/option_values.h"
 #include "app/run_progress.h"
+#include "app/run_input.h"
+#include "app/same_file.h"
 #include "documents/taon_csv.h"
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
@@ -40,7 +43,8 @@ RunCommand::RunCommand(CLI::App& program)
                    "each recorded step; its numbers read back to the same extended values.\n"
                    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments,\n"
                    "3 a floating-point fault in a step (OUTPUT is not written; the series is kept up\n"
-                   "to the last completed step).");
+                   "to the last completed step), 130 or 143 interrupted by Ctrl+C or SIGTERM (nothing\n"
+                   "is written).");
 }
 
 std::string RunCommand::Synopsis() const
@@ -56,13 +60,18 @@ int RunCommand::Execute(const Console& console)
     const std::int32_t steps = StepCountOption(steps_);
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
+    // The series is written before OUTPUT, and INPUT is read before either.
+    if (recordOption_->count()) {
+        RefuseTheSameFile("--record", record_, "--output", output_);
+        RefuseTheSameFile("--record", record_, "INPUT.tao", input_);
+    }
     TaonFileRecord record{};
     PicturePoints points;
     TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);
     // Made before the first step, so a series that cannot be written costs no run.
     std::optional<SeriesCsvWriter> series;
     if (recordOption_->count()) {
-        series.emplace(record_);
+        series.emplace(record_, PipeWrites::WaitWhenFull);
         series->Record(0, state);
     }
 
@@ -73,6 +82,12 @@ int RunCommand::Execute(const Console& console)
     std::int32_t lastRecorded = 0;
     const auto started = std::chrono::steady_clock::now();
     for (std::int32_t step = 1; step <= steps; ++step) {
+        if (const int signal = InterruptingSignal()) {
+            progress.Finish();
+            console.err << "Interrupted after " << step - 1 << " of " << steps << " steps; " << output_
+                        << (series ? " and the series " + record_ + " were" : std::string(" was")) << " not written.\n";
+            return InterruptedExitStatus(signal);
+        }
         if (series)
             completed = state;
         try {
@@ -101,7 +116,7 @@ int RunCommand::Execute(const Console& console)
     if (series)
         series->Commit();
     StoreSnapshot(state, record);
-    WriteTaonFile(output_, record);
+    WriteTaonFile(output_, record, PipeWrites::WaitWhenFull);
 
     char summary[160];
     std::snprintf(summary, sizeof summary, "%d steps in %.3f s, %.0f steps/s, %d taons present", steps, seconds,

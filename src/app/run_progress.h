@@ -11,7 +11,9 @@ namespace taon {
 std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsedSeconds);
 
 // Shows the progress line on a terminal, rewritten in place, once the run has taken longer than
-// a moment and then a few times a second; Finish erases it, so the summary line stands alone.
+// a moment and then a few times a second; Finish erases it, so the summary line stands alone. A
+// progress that ends without Finish (an error on its way out) erases its line all the same, so the
+// error's message starts a line of its own.
 class RunProgress {
 public:
     using Clock = std::chrono::steady_clock;
@@ -20,6 +22,9 @@ public:
     RunProgress(std::ostream& terminal, bool shown, std::int64_t totalSteps,
                 Clock::duration firstAfter = std::chrono::seconds(1),
                 Clock::duration every = std::chrono::milliseconds(250));
+    ~RunProgress() { Finish(); }
+    RunProgress(const RunProgress&) = delete;
+    RunProgress& operator=(const RunProgress&) = delete;
 
     void StepDone(std::int64_t done)
     {

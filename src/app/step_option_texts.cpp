@@ -22,16 +22,4 @@ std::optional<Extended> StepOptionTexts::Dt() const
     return dtOption_->count() ? std::optional(TimeStepOption(dt_)) : std::nullopt;
 }
 
-TaonState LoadRunInput(const std::string& input, std::optional<Extended> dt, TaonFileRecord& record,
-                       PicturePoints& points)
-{
-    TaonState state;
-    state.Count = MaxTaons;
-    ReadTaonFile(input, record);
-    LoadSnapshot(record, state, points);
-    if (dt)
-        state.Dt = *dt;
-    return state;
-}
-
 } // namespace taon

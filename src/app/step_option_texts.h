@@ -3,9 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "documents/taon_file.h"
 #include "dynamics/integrator.h"
-#include "model/taon_state.h"
 
 namespace CLI {
 class App;
@@ -28,11 +26,5 @@ private:
     bool cool_ = false, blockade_ = false;
     CLI::Option* dtOption_ = nullptr;
 };
-
-// The state a headless subcommand starts from: the taon file with all its fields (dt, annihilation
-// distance and switch included), its dt replaced when one is given, and the picture points it
-// syncs. The file's bytes stay in record, whose padding a later save carries over. Throws FileError.
-TaonState LoadRunInput(const std::string& input, std::optional<Extended> dt, TaonFileRecord& record,
-                       PicturePoints& points);
 
 } // namespace taon

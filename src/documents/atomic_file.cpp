@@ -72,14 +72,14 @@ bool IsSpecialFile(const std::string& target)
 
 } // namespace
 
-void WriteFileAtomically(const std::string& name, std::string_view bytes)
+void WriteFileAtomically(const std::string& name, std::string_view bytes, PipeWrites pipe)
 {
-    AtomicFileWriter writer(name);
+    AtomicFileWriter writer(name, pipe);
     writer.Append(bytes);
     writer.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string name) : name_(std::move(name))
+AtomicFileWriter::AtomicFileWriter(std::string name, PipeWrites pipe) : name_(std::move(name))
 {
     if (name_.empty())
         throw FileError("Cannot write a file without a name: " + SystemReason(ENOENT));
@@ -89,10 +89,17 @@ AtomicFileWriter::AtomicFileWriter(std::string name) : name_(std::move(name))
     target_ = WriteTarget(name_);
     if (IsSpecialFile(target_)) {
         // A device or pipe cannot be replaced by a new file without destroying it (as root,
-        // renaming over /dev/null would do just that), so its bytes go straight into it, without
-        // waiting: a FIFO that no one reads, or one that is full, fails at once instead of holding
-        // the program.
+        // renaming over /dev/null would do just that), so its bytes go straight into it. The open
+        // does not wait: a FIFO that no one reads fails at once instead of holding the program.
         fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd_ >= 0 && pipe == PipeWrites::WaitWhenFull) {
+            const int flags = ::fcntl(fd_, F_GETFL);
+            if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+                const int error = errno;
+                ::close(fd_);
+                FailWrite(name_, error);
+            }
+        }
     } else {
         temporary_ = target_ + ".XXXXXX";
         fd_ = ::mkstemp(temporary_.data());

@@ -3,17 +3,19 @@
 #include <string>
 #include <string_view>
 
+#include "documents/atomic_file.h"
+
 namespace taon {
 
 // A file written in pieces (a long series, say) that appears whole or not at all, as
 // WriteFileAtomically writes one in a single piece: the pieces go into a temporary file beside the
 // target as they come, and the target changes only at Commit. A writer destroyed without a Commit,
 // or one whose write failed, removes its temporary file and leaves the target as it was. A device
-// or pipe is written in place, without waiting for it.
+// or pipe is written in place.
 class AtomicFileWriter {
 public:
     // Throws FileError when the temporary file cannot be made.
-    explicit AtomicFileWriter(std::string name);
+    explicit AtomicFileWriter(std::string name, PipeWrites pipe = PipeWrites::FailWhenFull);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;

@@ -33,7 +33,8 @@ std::string ListingCsv(const TaonState& state)
 
 void WriteListingCsv(const std::string& name, const TaonState& state) { WriteFileAtomically(name, ListingCsv(state)); }
 
-SeriesCsvWriter::SeriesCsvWriter(const std::string& name) : file_(std::make_unique<AtomicFileWriter>(name))
+SeriesCsvWriter::SeriesCsvWriter(const std::string& name, PipeWrites pipe)
+    : file_(std::make_unique<AtomicFileWriter>(name, pipe))
 {
     file_->Append("step,slot,A,B,X,Y,Z,V,U,W\n");
 }

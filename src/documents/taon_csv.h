@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "documents/atomic_file.h"
 #include "model/taon_state.h"
 
 namespace taon {
@@ -25,7 +26,7 @@ void WriteListingCsv(const std::string& name, const TaonState& state);
 class SeriesCsvWriter {
 public:
     // Throws FileError when the file cannot be made.
-    explicit SeriesCsvWriter(const std::string& name);
+    explicit SeriesCsvWriter(const std::string& name, PipeWrites pipe = PipeWrites::FailWhenFull);
     ~SeriesCsvWriter();
 
     void Record(std::int64_t step, const TaonState& state);

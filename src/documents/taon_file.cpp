@@ -102,9 +102,9 @@ void ReadTaonFile(const std::string& name, TaonFileRecord& record)
     ReadRecord(file, name, record);
 }
 
-void WriteTaonFile(const std::string& name, const TaonFileRecord& record)
+void WriteTaonFile(const std::string& name, const TaonFileRecord& record, PipeWrites pipe)
 {
-    WriteFileAtomically(name, {reinterpret_cast<const char*>(record.data()), record.size()});
+    WriteFileAtomically(name, {reinterpret_cast<const char*>(record.data()), record.size()}, pipe);
 }
 
 } // namespace taon

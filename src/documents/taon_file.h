@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/atomic_file.h"
 #include "model/taon_state.h"
 
 namespace taon {
@@ -51,6 +52,6 @@ void ReadTaonFile(const std::string& name, TaonFileRecord& record);
 
 // Replaces the file by exactly the record, atomically: on failure (FileError) an existing file
 // keeps its old bytes.
-void WriteTaonFile(const std::string& name, const TaonFileRecord& record);
+void WriteTaonFile(const std::string& name, const TaonFileRecord& record, PipeWrites pipe = PipeWrites::FailWhenFull);
 
 } // namespace taon

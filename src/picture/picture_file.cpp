@@ -19,11 +19,11 @@ std::string PngBytes(const QImage& picture, int scale)
     return bytes.toStdString();
 }
 
-void WritePng(const std::string& name, const QImage& picture, int scale)
+void WritePng(const std::string& name, const QImage& picture, int scale, PipeWrites pipe)
 {
     if (picture.isNull())
         throw TaonError("There is no picture to write to \"" + name + "\": the picture area is empty.");
-    WriteFileAtomically(name, PngBytes(picture, scale));
+    WriteFileAtomically(name, PngBytes(picture, scale), pipe);
 }
 
 } // namespace taon

@@ -156,6 +156,21 @@ TEST(RunProgressLine, IsRewrittenInPlaceAndErasedAtTheEnd)
     EXPECT_EQ(hidden.str(), "");
 }
 
+TEST(RunProgressLine, IsErasedWhenAnErrorEndsTheRun)
+{
+    std::ostringstream terminal;
+    try {
+        RunProgress progress(terminal, true, 3, std::chrono::seconds(0), std::chrono::seconds(0));
+        progress.StepDone(1);
+        throw std::runtime_error("disk full");
+    } catch (const std::runtime_error& error) {
+        terminal << error.what();
+    }
+    const std::string text = terminal.str();
+    EXPECT_EQ(text.rfind("\r\033[K1 of 3 steps", 0), 0u) << text;
+    EXPECT_TRUE(text.ends_with("\r\033[Kdisk full")) << text;
+}
+
 TEST(RunProgressLine, AShortRunOnATerminalLeavesStandardErrorEmpty)
 {
     TempDir dir;

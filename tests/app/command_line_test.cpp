@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <thread>
+#include <unistd.h>
 #include <limits>
 #include <sys/wait.h>
 
@@ -63,13 +70,21 @@ TEST(CommandLine, HelpPrintsTheUsage)
     EXPECT_EQ(program.out, help.out);
 }
 
+TEST(CommandLine, ReadmeShowsTheUsageAsHelpPrintsIt)
+{
+    const std::string readme = ReadBytes(TALTOMERIX_README);
+    const std::string usage = Call({"--help"}).out;
+    EXPECT_NE(readme.find("```\n" + usage + "```\n"), std::string::npos) << usage;
+}
+
 TEST(CommandLine, RenderNeedsNoDisplay)
 {
     TempDir dir;
     WriteBytes(dir / "in.tao", SampleFile());
     const Outcome render = Program(dir, "render " + Quoted(dir / "in.tao") + " --output " + Quoted(dir / "out.png"),
-                                   "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY ");
+                                   "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ");
     EXPECT_EQ(render.exitCode, 0) << render.err;
+    EXPECT_EQ(render.err, ""); // nor Qt's notes about the missing variables
     EXPECT_EQ(ReadBytes(dir / "out.png").substr(0, 4), "\x89PNG");
 }
 
@@ -104,6 +119,9 @@ TEST(CommandLine, WrongArgumentsPrintTheUsageAndExit2)
         {"render", in, "--output", out, "--trail", "0"},
         {"render", in, "--output", out, "--steps", "-2"},
         {"render", in, "--output", out, "--fast"},
+        {"run", in, "--steps", "5", "--output", out, "--record", out},
+        {"run", in, "--steps", "5", "--output", out, "--record", (dir / "." / "in.tao").string()},
+        {"render", in, "--output", in},
         {"walk", in},
         {"--help", "run"},
     };
@@ -117,6 +135,125 @@ TEST(CommandLine, WrongArgumentsPrintTheUsageAndExit2)
         EXPECT_EQ(outcome.out, "") << joined;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.tao"));
+}
+
+TEST(CommandLine, ArgumentsThatNameTheSameFileAreNamed)
+{
+    TempDir dir;
+    WriteBytes(dir / "in.tao", SampleFile());
+    const std::string in = (dir / "in.tao").string(), out = (dir / "out.tao").string();
+    const std::string otherSpelling = (dir / ".." / dir.path().filename() / "out.tao").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        // Neither exists yet: the names are compared.
+        {{"run", in, "--steps", "1", "--output", out, "--record", otherSpelling}, "--record and --output name the same file"},
+        {{"run", in, "--steps", "1", "--output", out, "--record", (dir / "sub" / ".." / "in.tao").string()}, "--record and INPUT.tao name the same file"},
+        {{"render", in, "--output", (dir / "." / "in.tao").string()}, "--output and INPUT.tao name the same file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Call(c.args);
+        EXPECT_EQ(outcome.exitCode, ExitUsage) << c.reason;
+        EXPECT_NE(outcome.err.find(c.reason), std::string::npos) << outcome.err;
+    }
+    // A link to the output is the output.
+    WriteBytes(out, "old");
+    std::filesystem::create_symlink(out, dir / "link.csv");
+    const Outcome linked = Call({"run", in, "--steps", "1", "--output", out, "--record", (dir / "link.csv").string()});
+    EXPECT_EQ(linked.exitCode, ExitUsage);
+    EXPECT_NE(linked.err.find("--record and --output name the same file"), std::string::npos) << linked.err;
+    EXPECT_EQ(ReadBytes(out), "old");
+    EXPECT_EQ(ReadBytes(in), SampleFile());
+}
+
+// A pipeline whose reader starts late: the pipe fills long before, and the writer waits for it.
+TEST(CommandLine, SeriesAndOutputIntoAPipeReadLateAreWhole)
+{
+    TempDir dir;
+    WriteBytes(dir / "in.tao", SampleFile());
+    const std::string in = Quoted(dir / "in.tao");
+    ASSERT_EQ(Call({"run", (dir / "in.tao").string(), "--steps", "200", "--output", (dir / "out.tao").string(),
+                    "--record", (dir / "series.csv").string()})
+                  .exitCode,
+              ExitOk);
+    const std::string series = ReadBytes(dir / "series.csv");
+    ASSERT_GT(series.size(), 2u << 16); // twice what the pipe holds
+    const std::string command =
+        "('" TALTOMERIX3_BINARY "' run " + in + " --steps 200 --output /dev/stdout --record /dev/stderr -q 2>&1 >" +
+        Quoted(dir / "piped.tao") + "; echo $? >" + Quoted(dir / "status") + ") | (sleep 1; cat >" +
+        Quoted(dir / "piped.csv") + ")";
+    ASSERT_EQ(std::system(("sh -c \"" + command + "\"").c_str()), 0);
+    EXPECT_EQ(ReadBytes(dir / "status"), "0\n");
+    EXPECT_TRUE(ReadBytes(dir / "piped.csv") == series);
+    EXPECT_TRUE(ReadBytes(dir / "piped.tao") == ReadBytes(dir / "out.tao"));
+}
+
+// Starts the built program, sends it the signal once it is at work, and returns its exit status
+// (-1 when the signal killed it); standard error goes to the file.
+int InterruptedProgram(const std::vector<std::string>& args, const std::function<bool()>& atWork, int signal,
+                       const std::filesystem::path& errFile)
+{
+    std::vector<char*> argv{const_cast<char*>(TALTOMERIX3_BINARY)};
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(err, STDERR_FILENO);
+        ::execv(TALTOMERIX3_BINARY, argv.data());
+        ::_exit(127);
+    }
+    ::close(err);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!atWork() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CommandLine, AnInterruptedCommandLeavesNoTemporaryFileAndOldFilesWhole)
+{
+    TempDir dir;
+    WriteBytes(dir / "in.tao", SampleFile());
+    const std::string in = (dir / "in.tao").string(), out = (dir / "out.tao").string(),
+                      series = (dir / "series.csv").string(), picture = (dir / "frame.png").string();
+    const std::vector<std::string> before = {"in.tao", "out.tao", "series.csv"};
+    // The series' temporary file is made just before the first step.
+    const auto runAtWork = [&] { return dir.Entries().size() > before.size(); };
+    const auto renderAtWork = [&] { return std::filesystem::exists(dir / "frame-000001.png"); };
+    const struct {
+        std::vector<std::string> args;
+        std::function<bool()> atWork;
+        int signal, status;
+        std::string message;
+        std::vector<std::string> left;
+    } cases[] = {
+        {{"run", in, "--steps", "2000000000", "--output", out, "--record", series, "--every", "100000000"},
+         runAtWork, SIGINT, 130, "; " + out + " and the series " + series + " were not written.\n", before},
+        {{"run", in, "--steps", "2000000000", "--output", out, "--record", series, "--every", "100000000"},
+         runAtWork, SIGTERM, 143, "; " + out + " and the series " + series + " were not written.\n", before},
+        {{"render", in, "--output", picture, "--size", "40x30", "--frames", "9", "--every", "2000000000"},
+         renderAtWork, SIGTERM, 143, " steps.\n1 of 9 frames were written.\n",
+         {"frame-000001.png", "in.tao", "out.tao", "series.csv"}},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(out, "old output");
+        WriteBytes(series, "old series");
+        const int status = InterruptedProgram(c.args, c.atWork, c.signal, dir.path().parent_path() / "err");
+        const std::string err = ReadBytes(dir.path().parent_path() / "err");
+        std::filesystem::remove(dir.path().parent_path() / "err");
+        EXPECT_EQ(status, c.status) << err;
+        EXPECT_EQ(err.rfind("Interrupted after ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(ReadBytes(out), "old output");
+        EXPECT_EQ(ReadBytes(series), "old series");
+        EXPECT_EQ(dir.Entries(), c.left);
+        std::filesystem::remove(dir / "frame-000001.png");
+    }
 }
 
 TEST(Run, ZeroStepsWritesBackTheInputBytesExactly)

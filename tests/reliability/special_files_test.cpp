@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fcntl.h>
 #include <functional>
 #include <sstream>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "documents/atomic_file.h"
 #include "documents/commentary.h"
 #include "documents/start_file.h"
 #include "documents/taon_file.h"
@@ -151,6 +153,38 @@ TEST_F(SpecialFiles, SavingOntoAFifoNobodyReadsFailsAtOnceWithTheReason)
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A reader that takes its time: the pipe fills long before it starts reading.
+TEST_F(SpecialFiles, AFullFifoFailsTheWindowsWritesAtOnceButIsWaitedForOnTheCommandLine)
+{
+    const std::string fifo = MakeFifo("fifo.csv");
+    const std::string bytes(1 << 20, 'x');
+    const int failing = ExitStatusWithin(std::chrono::seconds(10), [&] {
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        const std::string error = FileErrorText([&] { WriteFileAtomically(fifo, bytes); });
+        ::close(reader);
+        return error == "Cannot write \"" + fifo + "\": Resource temporarily unavailable" ? 0 : 1;
+    });
+    EXPECT_EQ(failing, 0);
+
+    const int waiting = ExitStatusWithin(std::chrono::seconds(10), [&] {
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+        std::size_t received = 0;
+        std::thread slowReader([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            char buffer[4096];
+            ssize_t count = 0;
+            while ((count = ::read(reader, buffer, sizeof buffer)) > 0)
+                received += static_cast<std::size_t>(count);
+        });
+        const std::string error = FileErrorText([&] { WriteFileAtomically(fifo, bytes, PipeWrites::WaitWhenFull); });
+        slowReader.join();
+        ::close(reader);
+        return error.empty() && received == bytes.size() ? 0 : 1;
+    });
+    EXPECT_EQ(waiting, 0);
 }
 
 TEST_F(SpecialFiles, AnEndlessDeviceAsStartFileOrCommentaryIsTooLargeToRead)

@@ -81,6 +81,31 @@ TEST_F(RenderTest, FramesAreNamedCountedAndStepsApart)
     EXPECT_EQ(FrameName("/a/b.c/film", 12), "/a/b.c/film-000012.png");
 }
 
+TEST_F(RenderTest, FramesOfAnEarlierLongerRenderAreNamedInAWarningAndKept)
+{
+    ASSERT_EQ(Render({"--output", PathOf("movie.png"), "--frames", "5"}), ExitOk) << err.str();
+    EXPECT_EQ(err.str(), "");
+    ASSERT_EQ(Render({"--output", PathOf("movie.png"), "--frames", "3"}), ExitOk) << err.str();
+    EXPECT_EQ(err.str().rfind("Warning: " + PathOf("movie-000004.png") + " and the frames after it are from an "
+                              "earlier render", 0), 0u) << err.str();
+    EXPECT_EQ(QDir(folder.path()).entryList({"movie*"}, QDir::Files).size(), 5);
+}
+
+TEST_F(RenderTest, AFaultKeepsTheFramesWrittenBeforeIt)
+{
+    // Two taons on the same place: the first step's forces divide by their distance, zero.
+    const std::string pair = PathOf("pair.tao");
+    fixtures::WriteBytes(pair, fixtures::TaonFileBytes({.dt = 0.01L}, {{.slot = 3, .a = 1, .b = 1, .x = 0.5L},
+                                                                      {.slot = 4, .a = 1, .b = 1, .x = 0.5L}}));
+    std::ostringstream out;
+    const int status =
+        RunCommandLine({"render", pair, "--output", PathOf("fault.png"), "--law", "PES", "--frames", "3"}, '.', out, err);
+    EXPECT_EQ(status, ExitFloatFault);
+    EXPECT_EQ(err.str().rfind("step 1: ", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find("\n1 of 3 frames were written.\n"), std::string::npos) << err.str();
+    EXPECT_EQ(QDir(folder.path()).entryList({"fault*"}, QDir::Files), QStringList{"fault-000001.png"});
+}
+
 TEST_F(RenderTest, TrailsAreThoseTheWindowDraws)
 {
     window->Explore().SetTrailsShown(true);
