@@ -6,14 +6,6 @@ namespace taon {
 
 namespace {
 
-using SlotValues = ExtendedSlots TaonState::*;
-
-constexpr std::array<SlotValues, 14> SnapshotArrays{
-    &TaonState::A,     &TaonState::B,     &TaonState::X,     &TaonState::Y,     &TaonState::Z,
-    &TaonState::V,     &TaonState::U,     &TaonState::W,     &TaonState::WorkX, &TaonState::WorkY,
-    &TaonState::WorkZ, &TaonState::WorkV, &TaonState::WorkU, &TaonState::WorkW,
-};
-
 // The 80-bit value without the padding bytes of its storage, which hold anything.
 constexpr std::size_t ExtendedBytes = 10;
 
@@ -38,15 +30,14 @@ EnsembleSnapshot::EnsembleSnapshot(const TaonState& state, const PicturePoints& 
       count_(state.Count),
       timeCount_(timeCount)
 {
-    static_assert(SnapshotArrays.size() == EnsembleArrayCount);
-    for (std::size_t k = 0; k < SnapshotArrays.size(); ++k)
-        values_[k] = state.*SnapshotArrays[k];
+    for (std::size_t k = 0; k < EnsembleSlotValues.size(); ++k)
+        values_[k] = state.*EnsembleSlotValues[k].values;
 }
 
 void EnsembleSnapshot::RestoreInto(TaonState& state, PicturePoints& points, std::int32_t& timeCount) const
 {
-    for (std::size_t k = 0; k < SnapshotArrays.size(); ++k)
-        state.*SnapshotArrays[k] = values_[k];
+    for (std::size_t k = 0; k < EnsembleSlotValues.size(); ++k)
+        state.*EnsembleSlotValues[k].values = values_[k];
     state.Present = present_;
     state.AnnDistance = annDistance_;
     state.Dt = dt_;

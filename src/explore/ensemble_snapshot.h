@@ -21,8 +21,7 @@ public:
     friend bool operator==(const EnsembleSnapshot& a, const EnsembleSnapshot& b);
 
 private:
-    static constexpr std::size_t EnsembleArrayCount = 14;
-    std::array<ExtendedSlots, EnsembleArrayCount> values_{};
+    std::array<ExtendedSlots, EnsembleSlotValues.size()> values_{};
     PicturePoints points_{};
     SlotArray<std::uint8_t> present_{};
     Extended annDistance_ = 0, dt_ = 0;

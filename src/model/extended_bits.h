@@ -51,12 +51,13 @@ inline std::int64_t ShiftedInteger(Extended shifted)
     return static_cast<std::int64_t>(BitsOf(shifted).significand - RoundingShiftSignificand);
 }
 
-// An integer-valued x below 2^63 in magnitude as an integer: a store of the integer, cheaper than
-// a store of the whole extended value.
-inline std::int64_t IntegerOf(Extended integral)
+// x below 2^63 in magnitude rounded to the nearest integer (ties to even, as the default control
+// word rounds), as an integer: a store of the integer, cheaper than a store of the whole extended
+// value. Rounds the way adding and subtracting RoundingShift does.
+inline std::int64_t IntegerOf(Extended x)
 {
     std::int64_t integer;
-    asm("fistpll %0" : "=m"(integer) : "t"(integral) : "st");
+    asm("fistpll %0" : "=m"(integer) : "t"(x) : "st");
     return integer;
 }
 

@@ -30,6 +30,18 @@ struct TaonState {
     SlotArray<std::uint8_t> Present{}; // non-zero where the slot holds a taon
 };
 
+// Every per-slot value of the ensemble with its name, for code that copies or compares them all.
+struct NamedSlotValues {
+    const char* name;
+    ExtendedSlots TaonState::*values;
+};
+inline constexpr std::array<NamedSlotValues, 14> EnsembleSlotValues{{
+    {"A", &TaonState::A},         {"B", &TaonState::B},         {"X", &TaonState::X},         {"Y", &TaonState::Y},
+    {"Z", &TaonState::Z},         {"V", &TaonState::V},         {"U", &TaonState::U},         {"W", &TaonState::W},
+    {"WorkX", &TaonState::WorkX}, {"WorkY", &TaonState::WorkY}, {"WorkZ", &TaonState::WorkZ}, {"WorkV", &TaonState::WorkV},
+    {"WorkU", &TaonState::WorkU}, {"WorkW", &TaonState::WorkW},
+}};
+
 // A component held per slot, committed and in its working copy.
 struct ComponentPair {
     ExtendedSlots TaonState::*committed;

@@ -14,6 +14,7 @@ namespace taon {
 
 namespace {
 
+using fixtures::CopiesMatchCommitted;
 using fixtures::Place;
 using fixtures::StartedState;
 using fixtures::Taon;
@@ -21,28 +22,19 @@ using fixtures::Taon;
 // Every field of one slot, to compare slots before and after.
 struct SlotFields {
     std::uint8_t present;
-    Extended values[17];
+    Extended values[EnsembleSlotValues.size() + Axes];
     bool operator==(const SlotFields&) const = default;
 };
 
 SlotFields FieldsOf(const TaonState& s, const PicturePoints& points, int i)
 {
-    return {s.Present[i],
-            {s.A[i], s.B[i], s.X[i], s.Y[i], s.Z[i], s.V[i], s.U[i], s.W[i], s.WorkX[i], s.WorkY[i], s.WorkZ[i],
-             s.WorkV[i], s.WorkU[i], s.WorkW[i], points.X[i], points.Y[i], points.Z[i]}};
-}
-
-void ExpectCommitted(const TaonState& s, const PicturePoints& points, int i)
-{
-    EXPECT_EQ(s.WorkX[i], s.X[i]) << i;
-    EXPECT_EQ(s.WorkY[i], s.Y[i]) << i;
-    EXPECT_EQ(s.WorkZ[i], s.Z[i]) << i;
-    EXPECT_EQ(s.WorkV[i], s.V[i]) << i;
-    EXPECT_EQ(s.WorkU[i], s.U[i]) << i;
-    EXPECT_EQ(s.WorkW[i], s.W[i]) << i;
-    EXPECT_EQ(points.X[i], s.X[i]) << i;
-    EXPECT_EQ(points.Y[i], s.Y[i]) << i;
-    EXPECT_EQ(points.Z[i], s.Z[i]) << i;
+    SlotFields fields{s.Present[i], {}};
+    Extended* value = fields.values;
+    for (const NamedSlotValues& slotValues : EnsembleSlotValues)
+        *value++ = (s.*slotValues.values)[i];
+    for (const auto point : PointComponents)
+        *value++ = (points.*point)[i];
+    return fields;
 }
 
 TEST(IntegrateStep, ALoneTaonMovesByItsVelocityTimesDt)
@@ -57,7 +49,7 @@ TEST(IntegrateStep, ALoneTaonMovesByItsVelocityTimesDt)
     EXPECT_EQ(s.V[17], 1.25L);
     EXPECT_EQ(s.U[17], -3);
     EXPECT_EQ(s.W[17], 0.1L);
-    ExpectCommitted(s, points, 17);
+    EXPECT_TRUE(CopiesMatchCommitted(s, points, 17));
 }
 
 TEST(IntegrateStep, CoolMultipliesEveryVelocityBy099)
@@ -100,7 +92,7 @@ TEST(IntegrateStep, SemiImplicitEulerFromTheStartOfStepPositions)
         EXPECT_EQ(s.U[i], vy) << i;
         EXPECT_EQ(s.Y[i], before.Y[i] + vy * s.Dt) << i;
         EXPECT_NE(s.X[k], before.X[k]);
-        ExpectCommitted(s, points, i);
+        EXPECT_TRUE(CopiesMatchCommitted(s, points, i));
     }
 }
 
@@ -143,7 +135,7 @@ TEST(IntegrateStep, BlockadeHoldsTheLastEightSlots)
         EXPECT_NE(s.X[slot], before.X[slot]);
         EXPECT_NE(s.Y[slot], before.Y[slot]);
         EXPECT_NE(s.Z[slot], before.Z[slot]);
-        ExpectCommitted(s, points, slot);
+        EXPECT_TRUE(CopiesMatchCommitted(s, points, slot));
     }
     for (int slot : {41, 44}) {
         EXPECT_NE(s.X[slot], before.X[slot]);
@@ -249,7 +241,7 @@ TEST(IntegrateStep, AFaultInTheBlockadedPassFollowsTheCommitOfTheFreeSlots)
     const PicturePoints pointsBefore = points;
     ExpectFault(s, points, {.blockade = true}, "Floating point division by zero");
     EXPECT_NE(s.X[1], before.X[1]);
-    ExpectCommitted(s, points, 1);
+    EXPECT_TRUE(CopiesMatchCommitted(s, points, 1));
     EXPECT_EQ(FieldsOf(s, points, 42), FieldsOf(before, pointsBefore, 42));
 }
 

@@ -94,18 +94,10 @@ testing::AssertionResult SameState(const SteppedState& expected, const SteppedSt
     if (expected.Count != actual.Count || expected.AnnOn != actual.AnnOn || expected.Present != actual.Present ||
         !SameBits(expected.Dt, actual.Dt) || !SameBits(expected.AnnDistance, actual.AnnDistance))
         return testing::AssertionFailure() << "Count, AnnOn, Present, Dt or AnnDistance differ";
-    const struct {
-        const char* name;
-        ExtendedSlots TaonState::*slots;
-    } fields[] = {{"A", &TaonState::A},         {"B", &TaonState::B},         {"X", &TaonState::X},
-                  {"WorkX", &TaonState::WorkX}, {"Y", &TaonState::Y},         {"WorkY", &TaonState::WorkY},
-                  {"Z", &TaonState::Z},         {"WorkZ", &TaonState::WorkZ}, {"V", &TaonState::V},
-                  {"WorkV", &TaonState::WorkV}, {"U", &TaonState::U},         {"WorkU", &TaonState::WorkU},
-                  {"W", &TaonState::W},         {"WorkW", &TaonState::WorkW}};
-    for (const auto& field : fields)
-        if (auto same = SameSlots(field.name, expected.*field.slots, actual.*field.slots); !same)
+    for (const NamedSlotValues& field : EnsembleSlotValues)
+        if (auto same = SameSlots(field.name, expected.*field.values, actual.*field.values); !same)
             return same;
-    const char* pointNames[] = {"PointX", "PointY", "PointZ"};
+    const char* pointNames[] = {"picture point X", "picture point Y", "picture point Z"};
     for (int axis = 0; axis < Axes; ++axis)
         if (auto same = SameSlots(pointNames[axis], expected.points.*PointComponents[axis],
                                   actual.points.*PointComponents[axis]);

@@ -63,25 +63,12 @@ struct StaleCopies {
     }
 };
 
-void ExpectSynced(const TaonState& s, const PicturePoints& points, int slot)
-{
-    EXPECT_EQ(s.WorkX[slot], s.X[slot]) << slot;
-    EXPECT_EQ(s.WorkY[slot], s.Y[slot]) << slot;
-    EXPECT_EQ(s.WorkZ[slot], s.Z[slot]) << slot;
-    EXPECT_EQ(s.WorkV[slot], s.V[slot]) << slot;
-    EXPECT_EQ(s.WorkU[slot], s.U[slot]) << slot;
-    EXPECT_EQ(s.WorkW[slot], s.W[slot]) << slot;
-    EXPECT_EQ(points.X[slot], s.X[slot]) << slot;
-    EXPECT_EQ(points.Y[slot], s.Y[slot]) << slot;
-    EXPECT_EQ(points.Z[slot], s.Z[slot]) << slot;
-}
-
 TEST(SyncCopies, AllSlotsAlsoOverwritesTheCopiesOfAbsentSlots)
 {
     StaleCopies stale;
     SyncCopies(stale.s, stale.points, SyncScope::AllSlots);
     for (int slot = 1; slot <= MaxTaons; ++slot)
-        ExpectSynced(stale.s, stale.points, slot);
+        EXPECT_TRUE(fixtures::CopiesMatchCommitted(stale.s, stale.points, slot));
 }
 
 TEST(SyncCopies, PresentSlotsLeavesTheCopiesOfAbsentSlots)
@@ -90,7 +77,7 @@ TEST(SyncCopies, PresentSlotsLeavesTheCopiesOfAbsentSlots)
     SyncCopies(stale.s, stale.points, SyncScope::PresentSlots);
     for (int slot = 1; slot <= MaxTaons; ++slot) {
         if (stale.s.Present[slot]) {
-            ExpectSynced(stale.s, stale.points, slot);
+            EXPECT_TRUE(fixtures::CopiesMatchCommitted(stale.s, stale.points, slot));
             continue;
         }
         for (const ExtendedSlots* copy : stale.Copies())

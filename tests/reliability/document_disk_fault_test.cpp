@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "documents/taon_file.h"
-#include "documents_ui_fixture.h"
+#include "document_commands_fixture.h"
 #include "file_size_limit.h"
 #include "ui/taon_editor.h"
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "bad_texts.h"
-#include "documents_ui_fixture.h"
+#include "document_commands_fixture.h"
 #include "ui/taon_editor.h"
 
 namespace taon {

@@ -12,7 +12,7 @@
 
 #include "bad_texts.h"
 #include "documents/taon_file.h"
-#include "documents_ui_fixture.h"
+#include "document_commands_fixture.h"
 #include "taon_fixtures.h"
 #include "ui/main_window.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "documents/taon_file.h"
-#include "documents_ui_fixture.h"
+#include "document_commands_fixture.h"
 #include "ui/listing_table.h"
 #include "taon_fixtures.h"
 #include "ui/main_window.h"

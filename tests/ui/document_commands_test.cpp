@@ -5,7 +5,7 @@
 
 #include "documents/save_steps.h"
 #include "documents/taon_file.h"
-#include "documents_ui_fixture.h"
+#include "document_commands_fixture.h"
 
 namespace taon {
 

@@ -17,7 +17,7 @@
 
 #include "documents/save_steps.h"
 #include "documents/taon_file.h"
-#include "documents_ui_fixture.h"
+#include "document_commands_fixture.h"
 #include "fifo_rescuer.h"
 #include "taon_fixtures.h"
 #include "ui/taon_editor.h"

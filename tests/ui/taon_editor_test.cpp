@@ -14,7 +14,7 @@
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
 #include "model/listing_text.h"
-#include "documents_ui_fixture.h"
+#include "document_commands_fixture.h"
 #include "ui/taon_editor.h"
 #include "ui/table_corner_text.h"
 
