@@ -105,7 +105,7 @@ void PlaceCentredOnScreen(QWidget& window, std::optional<QSize> outerSize)
 
 QRect PlaceBeside(QSize outerSize, const QRect& other, const QRect& screen)
 {
-    outerSize.setHeight(std::min(outerSize.height(), screen.height()));
+    outerSize = outerSize.boundedTo(screen.size());
     int left = other.right() + 1;
     if (left + outerSize.width() > screen.right() + 1)
         left = std::max(other.left() - outerSize.width(), screen.left());

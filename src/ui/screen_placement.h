@@ -17,7 +17,7 @@ void PlaceCentredOnScreen(QWidget& window, std::optional<QSize> outerSize = std:
 
 // Where a window of the given outer size stands beside another (both frames included): at its
 // right where the screen leaves room, else at its left, else at the screen's left edge; level
-// with its top, but lowered no further than the screen and shortened to fit it.
+// with its top, but lowered no further than the screen, and narrowed and shortened to fit it.
 QRect PlaceBeside(QSize outerSize, const QRect& other, const QRect& screen);
 
 // The window's size with the window manager's frame, as far as it is known yet.

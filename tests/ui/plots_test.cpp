@@ -233,6 +233,7 @@ TEST(PlotsWindowPlace, BesideTheMainWindowWithinTheScreen)
         {"no room beside it", {0, 0, 1280, 1024}, {337, 282, 606, 460}, {0, 282, 574, 650}},
         {"lifted to fit", {0, 0, 1280, 1024}, {337, 500, 606, 460}, {0, 374, 574, 650}},
         {"shortened to fit", {0, 30, 800, 570}, {97, 100, 606, 460}, {0, 30, 574, 570}},
+        {"narrowed and shortened to fit", {100, 30, 500, 560}, {150, 100, 300, 300}, {100, 30, 500, 560}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlaceBeside(plots, c.mainWindow, c.screen), c.expected) << c.name;
