@@ -18,15 +18,9 @@ void ListingModel::TakeSnapshot(const TaonState& state, ListedValues listed, cha
     snapshot_.Present = state.Present;
     snapshot_.A = state.A;
     snapshot_.B = state.B;
-    if (listed == ListedValues::Velocities) {
-        snapshot_.V = state.V;
-        snapshot_.U = state.U;
-        snapshot_.W = state.W;
-    } else {
-        snapshot_.X = state.X;
-        snapshot_.Y = state.Y;
-        snapshot_.Z = state.Z;
-    }
+    // Only the listed vectors: this runs at every refresh of a run.
+    for (const ComponentPair& shown : listed == ListedValues::Velocities ? VelocityComponents : PositionComponents)
+        snapshot_.*shown.committed = state.*shown.committed;
     listed_ = listed;
     separator_ = decimalSeparator;
     unnotified_ = true;
