@@ -47,7 +47,7 @@ class SilentDialogs : public UserDialogs {
 public:
     QString ChooseOpenFile(QWidget*) override { return {}; }
     QString ChooseSaveFile(QWidget*) override { return {}; }
-    ExportChoice ChooseExportFile(QWidget*, const QString&, const QStringList&) override { return {}; }
+    ExportChoice ChooseExportFile(QWidget*, const QString&, const QString&, const QStringList&) override { return {}; }
     void ReportError(QWidget*, const QString& text) override
     {
         ++errors;

@@ -32,10 +32,22 @@ void RunHistory::BeforeSteps(const TaonState& state, const PicturePoints& points
                              const StepSettings& settings, std::int32_t stepCounter)
 {
     Moment now{EnsembleSnapshot(state, points, stepCounter), probe};
+    if (!keyframes_.empty()) {
+        // The run goes on from the step its time count names, the same as the shown step unless
+        // the time count was brought back some other way (an undo); a count the history does not
+        // hold begins it anew, so that its steps are always numbered as the time count runs.
+        const std::int64_t from = StepOfCount(stepCounter);
+        if (from < FirstStep())
+            Clear();
+        else if (from != current_) {
+            current_ = from;
+            lastSeen_.reset();
+        }
+    }
     if (keyframes_.empty()) {
-        last_ = current_ = 0;
-        settings_ = {{0, settings}};
-        AddKeyframe(0, true, now);
+        last_ = current_ = stepCounter;
+        settings_ = {{last_, settings}};
+        AddKeyframe(last_, true, now);
     } else {
         if (current_ < last_)
             DropAfter(current_);
@@ -63,6 +75,13 @@ void RunHistory::AfterSteps(const TaonState& state, const PicturePoints& points,
                             const ProbeValues& probe)
 {
     lastSeen_ = Moment{EnsembleSnapshot(state, points, timeCount), probe};
+}
+
+// The latest step up to the last one whose time count, as the wrapping 32-bit count, is count.
+std::int64_t RunHistory::StepOfCount(std::int32_t count) const
+{
+    const std::uint32_t behind = static_cast<std::uint32_t>(static_cast<std::int32_t>(last_)) - static_cast<std::uint32_t>(count);
+    return last_ - std::int64_t(behind);
 }
 
 std::int64_t RunHistory::FirstStep() const { return keyframes_.empty() ? 0 : keyframes_.front().step; }

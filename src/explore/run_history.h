@@ -19,8 +19,9 @@ namespace taon {
 // they changed. A past step is recomputed from the keyframe before it with the settings then in
 // force, which leaves the same bits as the run did, since steps are exact.
 //
-// Steps are numbered from 0, the state the first run started from, on through every step the runs
-// did; the number goes on across runs. Memory is bounded: when the keyframes exceed the budget,
+// Steps are numbered as the time count counts them, from the count the first run started at, on
+// through every step the runs did; the number goes on across runs. The history belongs to one
+// document: whoever replaces the document clears it. Memory is bounded: when the keyframes exceed the budget,
 // every second one of the older half is dropped (going back there then takes longer), and when
 // only keyframes that cannot be recomputed are left, the oldest part of the history goes.
 class RunHistory {
@@ -42,9 +43,9 @@ public:
     explicit RunHistory(Limits limits);
 
     // Before a batch of run steps, with the state it starts from and what its steps depend on.
-    // stepCounter is the time count its first step counts on from. When the state is not the one
-    // the history last saw (it was edited, a file opened, a past step shown) a keyframe is kept;
-    // steps after a shown past step are dropped.
+    // stepCounter is the time count its first step counts on from, and the step of the history it
+    // goes on from. When the state is not the one the history last saw (it was edited, a past step
+    // shown) a keyframe is kept; steps after the step it goes on from are dropped.
     void BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
                      const StepSettings& settings, std::int32_t stepCounter);
     // After each completed step, with the time count it set.
@@ -93,6 +94,7 @@ private:
         StepSettings settings;
     };
 
+    std::int64_t StepOfCount(std::int32_t count) const;
     void DropAfter(std::int64_t step);
     void AddKeyframe(std::int64_t step, bool fixed, Moment moment);
     void KeepWithinBudget();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,9 @@ public:
     };
 
     static constexpr int DefaultLength = 2000;
-    static constexpr int MaxLength = 20000;
+    // What the frames may take: the ring grows as a vector does, to at most twice its length.
+    static constexpr std::size_t MemoryBudget = std::size_t(96) << 20;
+    static constexpr int MaxLength = int(MemoryBudget / (2 * sizeof(Frame)));
 
     explicit TrailStore(int length = DefaultLength);
 

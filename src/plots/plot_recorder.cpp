@@ -1,8 +1,25 @@
 #include "plots/plot_recorder.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "model/round_trip_text.h"
 
 namespace taon {
+
+// A full series holds capacity samples, in a vector that may have grown to the next power of two.
+std::size_t PlotRecorder::MaxPlots() const
+{
+    return std::max<std::size_t>(MemoryBudget / (std::bit_ceil(capacity_) * sizeof(PlotSample)), 1);
+}
+
+bool PlotRecorder::Add(const PlotQuantity& quantity)
+{
+    if (Full())
+        return false;
+    plots_.push_back({quantity, DecimatedSeries(capacity_)});
+    return true;
+}
 
 void PlotRecorder::Sample(const TaonState& state, std::int32_t timeCount, const ProbeValues& probe)
 {

@@ -22,7 +22,13 @@ class PlotRecorder {
 public:
     explicit PlotRecorder(std::size_t capacity = DecimatedSeries::DefaultCapacity) : capacity_(capacity) {}
 
-    void Add(const PlotQuantity& quantity) { plots_.push_back({quantity, DecimatedSeries(capacity_)}); }
+    // The plots together never keep more than this many bytes of samples.
+    static constexpr std::size_t MemoryBudget = std::size_t(48) << 20;
+    // As many plots as the budget holds when each is full (at least one).
+    std::size_t MaxPlots() const;
+    bool Full() const { return plots_.size() >= MaxPlots(); }
+    // Whether the plot was added: not when the plots are Full().
+    bool Add(const PlotQuantity& quantity);
     void Remove(std::size_t index) { plots_.erase(plots_.begin() + static_cast<std::ptrdiff_t>(index)); }
     const std::vector<RecordedPlot>& Plots() const { return plots_; }
 

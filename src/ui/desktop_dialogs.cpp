@@ -45,9 +45,11 @@ public:
         return WithDefaultExtension(dialog.selectedFiles().constFirst());
     }
 
-    ExportChoice ChooseExportFile(QWidget* parent, const QString& title, const QStringList& filters) override
+    ExportChoice ChooseExportFile(QWidget* parent, const QString& title, const QString& suggested,
+                                  const QStringList& filters) override
     {
         QFileDialog dialog(parent, title);
+        dialog.selectFile(suggested);
         dialog.setNameFilters(filters);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

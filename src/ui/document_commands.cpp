@@ -7,6 +7,7 @@
 #include "documents/start_file.h"
 #include "documents/taon_file.h"
 #include "figures/spiral.h"
+#include "model/errors.h"
 #include "ui/error_report.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
@@ -64,7 +65,33 @@ void DocumentCommands::Save()
 {
     if (session_.SpiralMode)
         return;
-    errors_.Guard([this] { SaveStateToTaonFile(state_, record_, session_.FileName); });
+    errors_.Guard([this] {
+        if (IsExampleFile(session_.FileName))
+            SaveExampleUnderOwnName();
+        else
+            SaveStateToTaonFile(state_, record_, session_.FileName);
+    });
+}
+
+bool DocumentCommands::IsExampleFile(const std::string& name) const
+{
+    if (examplesFolder_.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(examplesFolder_, error);
+    if (error)
+        return false;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(std::filesystem::path(name), error);
+    return !error && file.parent_path() == folder;
+}
+
+bool DocumentCommands::SaveExampleUnderOwnName()
+{
+    const QString chosen = ChooseFileToSave(dialogs_, window_.DialogParent());
+    if (chosen.isEmpty())
+        return false;
+    SaveUnderChosenName(FileNameBytes(chosen));
+    return true;
 }
 
 void DocumentCommands::SaveAs()
@@ -82,6 +109,8 @@ void DocumentCommands::SaveAs()
 // the previous name in force. The commentary stays where it is.
 void DocumentCommands::SaveUnderChosenName(const std::string& name)
 {
+    if (IsExampleFile(name))
+        throw FileError("The examples are shared and not changed: choose a folder of your own for '" + name + "'.");
     SaveStateToTaonFile(state_, record_, name);
     session_.FileName = name;
     window_.ShowFileName();
@@ -184,11 +213,15 @@ DocumentCommands::CommentarySave DocumentCommands::AskAndSaveCommentary()
     const auto answer = dialogs_.AskYesNo(window_.DialogParent(), QStringLiteral("The text was changed. Save now?"));
     if (answer != UserDialogs::Answer::Yes)
         return CommentarySave::Declined;
-    const bool saved = errors_.Guard([this] {
+    bool named = true;
+    const bool saved = errors_.Guard([this, &named] {
+        // An example's commentary goes with its taons under a name of the user's own.
+        if (IsExampleFile(session_.FileName) && !(named = SaveExampleUnderOwnName()))
+            return;
         WriteCommentary(CommentName(session_.FileName), window_.CommentText().toUtf8().toStdString(),
                         session_.FileName);
     });
-    return saved ? CommentarySave::Saved : CommentarySave::Failed;
+    return saved && named ? CommentarySave::Saved : CommentarySave::Failed;
 }
 
 } // namespace taon

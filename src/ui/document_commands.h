@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include <QString>
@@ -76,12 +77,19 @@ public:
     bool OfferToSaveCommentary();
     bool CommentChanged() const { return commentChanged_; }
 
+    // The installed examples, shared by every user: an example opened from there is a document of
+    // its own, whose Save asks for a name, and nothing is ever written into that folder.
+    void SetExamplesFolder(std::filesystem::path folder) { examplesFolder_ = std::move(folder); }
+    bool IsExampleFile(const std::string& name) const;
+
 private:
     enum class CommentarySave { NotAsked, Declined, Saved, Failed };
     CommentarySave AskAndSaveCommentary();
     // Open once the commentary is taken care of.
     void LoadFile(const std::string& name);
     void SaveUnderChosenName(const std::string& name);
+    // Save As for an example: whether the user chose a name and the taons were saved under it.
+    bool SaveExampleUnderOwnName();
 
     TaonState& state_;
     PicturePoints& points_;
@@ -91,6 +99,7 @@ private:
     ErrorReport& errors_;
     DocumentWindow& window_;
     const std::string startFilePath_;
+    std::filesystem::path examplesFolder_;
     bool commentChanged_ = false;
 };
 

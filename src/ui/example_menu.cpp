@@ -26,9 +26,16 @@ QString WrappedToolTip(const QString& text)
 ExampleMenu::ExampleMenu(MainWindow& window, QMenu* explore, std::filesystem::path folder)
     : QObject(&window), window_(window), menu_(explore->addMenu(QStringLiteral("Examples"))), folder_(std::move(folder))
 {
+    window_.Documents().SetExamplesFolder(folder_);
     menu_->setToolTipsVisible(true);
     connect(menu_, &QMenu::aboutToShow, this, &ExampleMenu::Refresh);
     Refresh();
+}
+
+void ExampleMenu::SetFolder(std::filesystem::path folder)
+{
+    folder_ = std::move(folder);
+    window_.Documents().SetExamplesFolder(folder_);
 }
 
 void ExampleMenu::Refresh()

@@ -19,7 +19,7 @@ public:
     ExampleMenu(MainWindow& window, QMenu* explore, std::filesystem::path folder);
 
     QMenu* Menu() const { return menu_; }
-    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    void SetFolder(std::filesystem::path folder);
     // Lists the folder's examples anew; runs each time the menu opens.
     void Refresh();
     void OpenExample(const std::filesystem::path& file);

@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <limits>
+#include <string>
+
+#include "model/errors.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
 #include "ui/history_window.h"
@@ -55,6 +59,7 @@ void ExploreTools::FollowCommands()
     const BottomPanelWidgets& panel = ui.bottomPanel->Widgets();
     connect(panel.nullVelocities, &QToolButton::clicked, this, [this] { AfterCommand(false); });
     connect(panel.go, &QPushButton::clicked, this, &ExploreTools::AfterGo);
+    connect(&window_, &MainWindow::ConfigurationReplaced, this, &ExploreTools::StartNewDocument);
     // The editor's commands that keep it open (Submit, Save As) are steps of their own; OK and
     // Cancel close it, and New, which opened it, makes the step.
     if (auto* editor = window_.findChild<TaonEditor*>())
@@ -66,6 +71,8 @@ void ExploreTools::FollowCommands()
 }
 
 bool ExploreTools::Running() const { return window_.Run().Running() || !window_.State().session.Idle; }
+
+int ExploreTools::RunSpeed() const { return window_.Run().StepsPerSecond(); }
 
 void ExploreTools::AfterCommand(bool mayReplaceTaons)
 {
@@ -115,6 +122,14 @@ bool ExploreTools::TrailsEndAtTheTaons() const
 
 void ExploreTools::ClearTrails() { trails_.Clear(); }
 
+// Another document's steps and trails are not this one's past.
+void ExploreTools::StartNewDocument()
+{
+    history_.Clear();
+    ClearTrails();
+    historyWindow_->Refresh();
+}
+
 void ExploreTools::SetTrailsShown(bool shown) { actions_.showTrails->setChecked(shown); }
 
 void ExploreTools::OnTrailsToggled(bool shown)
@@ -128,11 +143,20 @@ void ExploreTools::OnTrailsToggled(bool shown)
 void ExploreTools::AskTrailLength()
 {
     bool ok = false;
-    const int length = QInputDialog::getInt(&window_, QStringLiteral("Trail Length"),
-                                            QStringLiteral("Steps each trail keeps:"), trails_.Length(), 1,
-                                            TrailStore::MaxLength, 100, &ok);
+    // Any count can be typed, so that one too large is told, not cut to fewer digits.
+    const int length = QInputDialog::getInt(
+        &window_, QStringLiteral("Trail Length"),
+        QStringLiteral("Steps each trail keeps (1 to %1; the trails then take at most %2 MiB):")
+            .arg(TrailStore::MaxLength)
+            .arg(TrailStore::MemoryBudget >> 20),
+        trails_.Length(), 1, std::numeric_limits<int>::max(), 100, &ok);
     if (!ok)
         return;
+    if (length > TrailStore::MaxLength) {
+        window_.Errors().Report(TaonError("A trail keeps at most " + std::to_string(TrailStore::MaxLength) +
+                                          " steps, not " + std::to_string(length) + "."));
+        return;
+    }
     trails_.SetLength(length);
     if (actions_.showTrails->isChecked() && !window_.State().session.SpiralMode)
         window_.Errors().Guard([this] { window_.DrawTaons(); });
@@ -174,10 +198,19 @@ void ExploreTools::Undo()
     if (!undo_.CanUndo())
         return;
     SimulatorState& state = window_.State();
+    const std::string document = state.session.FileName;
     undo_.Undo(state.taons, state.points, state.session);
+    AfterUndoOrRedo(document);
+}
+
+void ExploreTools::AfterUndoOrRedo(const std::string& documentBefore)
+{
+    if (window_.State().session.FileName != documentBefore)
+        StartNewDocument();
     ClearTrails();
     ShowWholeState();
     UpdateActions();
+    historyWindow_->Refresh();
 }
 
 void ExploreTools::Redo()
@@ -185,10 +218,9 @@ void ExploreTools::Redo()
     if (Running() || !undo_.CanRedo())
         return;
     SimulatorState& state = window_.State();
+    const std::string document = state.session.FileName;
     undo_.Redo(state.taons, state.points, state.session);
-    ClearTrails();
-    ShowWholeState();
-    UpdateActions();
+    AfterUndoOrRedo(document);
 }
 
 void ExploreTools::ShowWholeState()

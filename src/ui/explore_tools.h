@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <string>
 
 #include "explore/run_history.h"
 #include "explore/step_listener.h"
@@ -50,6 +51,8 @@ public:
     void Redo();
     // A run goes, or a fault left one that Go has not yet stopped.
     bool Running() const;
+    // The run's steps per second (0: as fast as possible), which History's Play follows.
+    int RunSpeed() const;
 
     // StepListener
     void BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
@@ -72,6 +75,9 @@ private:
     void Checkpoint(UndoHistory::Merge merge = UndoHistory::Merge::No);
     bool TrailsEndAtTheTaons() const;
     void ClearTrails();
+    // Open, New, Taons or an undo or redo to another file made another document current.
+    void StartNewDocument();
+    void AfterUndoOrRedo(const std::string& documentBefore);
     void ShowWholeState();
     void SetStepSettings(const StepSettings& settings);
     void UpdateActions();

@@ -1,6 +1,8 @@
 #include "ui/export_commands.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 #include "documents/taon_csv.h"
@@ -11,6 +13,12 @@
 #include "ui/user_dialogs.h"
 
 namespace taon {
+
+QString SuggestedExportFile(const std::string& documentName, const QString& extension)
+{
+    const QFileInfo document(TextFromFile(documentName));
+    return document.dir().filePath(document.completeBaseName() + QLatin1Char('.') + extension);
+}
 
 ExportCommands::ExportCommands(MainWindow& window, UserDialogs& dialogs, QMenu* fileMenu)
     : QObject(&window), window_(window), dialogs_(dialogs)
@@ -29,6 +37,7 @@ void ExportCommands::ExportPicture()
         const QImage shown = window_.Widgets().picture->Picture().copy();
         const UserDialogs::ExportChoice choice = dialogs_.ChooseExportFile(
             &window_, QStringLiteral("Export Picture"),
+            SuggestedExportFile(window_.State().session.FileName, QStringLiteral("png")),
             {QString::fromLatin1(PictureFilter), QString::fromLatin1(DoublePictureFilter)});
         if (!choice.fileName.isEmpty())
             WritePng(FileNameBytes(choice.fileName), shown, choice.filter == 1 ? 2 : 1);
@@ -39,7 +48,9 @@ void ExportCommands::ExportListing()
 {
     window_.Errors().Guard([this] {
         const UserDialogs::ExportChoice choice =
-            dialogs_.ChooseExportFile(&window_, QStringLiteral("Export Listing"), {QString::fromLatin1(CsvFilter)});
+            dialogs_.ChooseExportFile(&window_, QStringLiteral("Export Listing"),
+                                      SuggestedExportFile(window_.State().session.FileName, QStringLiteral("csv")),
+                                      {QString::fromLatin1(CsvFilter)});
         if (!choice.fileName.isEmpty())
             WriteListingCsv(FileNameBytes(choice.fileName), window_.State().taons);
     });

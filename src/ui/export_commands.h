@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <string>
 
 class QAction;
 class QMenu;
@@ -14,6 +17,9 @@ class UserDialogs;
 inline constexpr const char* PictureFilter = "PNG pictures (*.png)";
 inline constexpr const char* DoublePictureFilter = "PNG pictures at twice the size (*.png)";
 inline constexpr const char* CsvFilter = "CSV files (*.csv)";
+
+// What an export dialog suggests for the document: its folder and base name with the extension.
+QString SuggestedExportFile(const std::string& documentName, const QString& extension);
 
 // File > "Export Picture..." and "Export Listing...", added after the menu's own items. A failure
 // goes to the window's error report; the old file stays whole; a cancelled dialog does nothing.

@@ -29,6 +29,7 @@ public:
     QPushButton* FirstButton() const { return first_; }
     QPushButton* BackButton() const { return back_; }
     QPushButton* ForwardButton() const { return forward_; }
+    QPushButton* PlayButton() const { return play_; }
     QLineEdit* StepField() const { return stepField_; }
     QLabel* StepLabel() const { return stepLabel_; }
     QLabel* MemoryLabel() const { return memoryLabel_; }
@@ -37,19 +38,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps Step Back and Step Forward take: more with Shift, Ctrl or both held.
+    static long long Stride();
     void ShowStep(long long step);
     void ShowTypedStep();
+    // Play: one step forward at each tick, at the run speed, up to the last step.
+    void OnPlayToggled(bool playing);
+    void PlayStep();
 
     ExploreTools& tools_;
     QSlider* slider_;
     QPushButton* first_;
     QPushButton* back_;
     QPushButton* forward_;
+    QPushButton* play_;
     QLineEdit* stepField_;
     QLabel* stepLabel_;
     QLabel* memoryLabel_;
     QTimer* follow_;
+    QTimer* player_;
     bool refreshing_ = false;
+    bool placed_ = false;
 };
 
 } // namespace taon

@@ -34,6 +34,7 @@
 #include "ui/picture_widget.h"
 #include "ui/plots_window.h"
 #include "ui/probe_panel.h"
+#include "ui/run_speed_menu.h"
 #include "ui/screen_placement.h"
 #include "ui/start_up.h"
 #include "ui/user_dialogs.h"
@@ -133,6 +134,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     explore_ = new ExploreTools(*this, ui_.explore);
     run_.AddStepListener(explore_);
     plots_ = new PlotsWindow(*this, dialogs_, ui_.explore);
+    runSpeed_ = new RunSpeedMenu(*this, ui_.explore);
     AddDesktopTools();
     exports_ = new ExportCommands(*this, dialogs_, ui_.file);
 }

@@ -28,6 +28,7 @@ class PlotsWindow;
 class TaonEditor;
 class ProbePanel;
 class RecentFiles;
+class RunSpeedMenu;
 class UserDialogs;
 class UserGuide;
 
@@ -68,6 +69,7 @@ public:
     ExploreTools& Explore() { return *explore_; }
     ExportCommands& Exports() { return *exports_; }
     PlotsWindow& Plots() { return *plots_; }
+    RunSpeedMenu& RunSpeed() { return *runSpeed_; }
     ExampleMenu& Examples() { return *examples_; }
     RecentFiles& Recent() { return *recent_; }
     UserGuide& Guide() { return *guide_; }
@@ -173,6 +175,7 @@ private:
     ExploreTools* explore_ = nullptr;
     ExportCommands* exports_ = nullptr;
     PlotsWindow* plots_ = nullptr;
+    RunSpeedMenu* runSpeed_ = nullptr;
     ExampleMenu* examples_ = nullptr;
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "plots/plot_recorder.h"
+#include "ui/plot_chart_view.h"
 
 namespace taon {
 
@@ -82,7 +83,7 @@ void FitAxis(QValueAxis* axis, double low, double high, double margin)
 PlotView::PlotView(QWidget* parent)
     : QWidget(parent),
       chart_(new QChart),
-      view_(new QChartView(chart_, this)),
+      view_(new PlotChartView(chart_, this)),
       line_(new QLineSeries(chart_)),
       xAxis_(new QValueAxis(chart_)),
       yAxis_(new QValueAxis(chart_)),

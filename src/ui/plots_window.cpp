@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 
@@ -61,9 +60,10 @@ QSpinBox* SlotBox(int value, QWidget* parent)
 } // namespace
 
 PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
-    : QWidget(&window, Qt::Window),
+    : QWidget(&window, Qt::Tool), // above the main window, never hidden behind it
       dialogs_(dialogs),
       errors_(window.Errors()),
+      session_(window.State().session),
       quantity_(new QComboBox(this)),
       slot_(SlotBox(1, this)),
       otherSlot_(SlotBox(2, this)),
@@ -78,8 +78,8 @@ PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
     for (const QuantityKind kind : Kinds)
         quantity_->addItem(KindCaption(kind));
     axis_->addItems({QStringLiteral("over step number"), QStringLiteral("over time")});
-    auto* add = new QPushButton(QStringLiteral("Add Plot"), this);
-    connect(add, &QPushButton::clicked, this, [this] { AddChosenPlot(); });
+    add_ = new QPushButton(QStringLiteral("Add Plot"), this);
+    connect(add_, &QPushButton::clicked, this, [this] { AddChosenPlot(); });
     connect(axis_, &QComboBox::currentIndexChanged, this, [this](int index) { SetOverTime(index == 1); });
 
     auto* choices = new QHBoxLayout;
@@ -88,7 +88,7 @@ PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
     choices->addWidget(slot_);
     choices->addWidget(new QLabel(QStringLiteral("and"), this));
     choices->addWidget(otherSlot_);
-    choices->addWidget(add);
+    choices->addWidget(add_);
     choices->addStretch();
     choices->addWidget(axis_);
 
@@ -99,8 +99,15 @@ PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
     scroll->setWidgetResizable(true);
     scroll->setWidget(plots);
 
+    budget_ = new QLabel(QStringLiteral("Up to %1 plots of %2 samples each (%3 MiB of memory); a longer run is "
+                                        "thinned evenly.")
+                             .arg(recorder_.MaxPlots())
+                             .arg(DecimatedSeries::DefaultCapacity)
+                             .arg(PlotRecorder::MemoryBudget >> 20),
+                         this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
+    layout->addWidget(budget_);
     layout->addWidget(scroll);
 
     display_.setInterval(DisplayIntervalMs);
@@ -119,12 +126,8 @@ void PlotsWindow::Open()
     if (!opened_) {
         opened_ = true;
         AddPlot({QuantityKind::KineticSum});
-        // The main window's frame stands for the one the window manager will give this one.
-        const QWidget& mainWindow = *parentWidget();
-        const QSize frame = mainWindow.frameGeometry().size() - mainWindow.size();
-        const QRect outer = PlaceBeside(size() + frame, mainWindow.frameGeometry(), mainWindow.screen()->availableGeometry());
-        resize(outer.size() - frame);
-        move(outer.topLeft());
+        // Later it comes back where the user left it.
+        StandBesideOwner(*this);
     }
     show();
     raise();
@@ -152,7 +155,9 @@ void PlotsWindow::AddChosenPlot()
 
 void PlotsWindow::AddPlot(const PlotQuantity& quantity)
 {
-    recorder_.Add(quantity);
+    if (!recorder_.Add(quantity))
+        return;
+    add_->setEnabled(!recorder_.Full());
     auto* view = new PlotView(this);
     views_.push_back(view);
     plotsLayout_->insertWidget(plotsLayout_->count() - 1, view);
@@ -165,6 +170,7 @@ void PlotsWindow::AddPlot(const PlotQuantity& quantity)
 void PlotsWindow::RemovePlot(std::size_t index)
 {
     recorder_.Remove(index);
+    add_->setEnabled(true);
     views_.at(index)->deleteLater();
     views_.erase(views_.begin() + static_cast<std::ptrdiff_t>(index));
 }
@@ -194,7 +200,9 @@ void PlotsWindow::ExportCsv(std::size_t index)
     Guarded([&] {
         const std::string text = PlotCsv(recorder_.Plots().at(index));
         const UserDialogs::ExportChoice choice =
-            dialogs_.ChooseExportFile(this, QStringLiteral("Export Plot Data"), {QString::fromLatin1(CsvFilter)});
+            dialogs_.ChooseExportFile(this, QStringLiteral("Export Plot Data"),
+                                      SuggestedExportFile(session_.FileName, QStringLiteral("csv")),
+                                      {QString::fromLatin1(CsvFilter)});
         if (!choice.fileName.isEmpty())
             WriteFileAtomically(FileNameBytes(choice.fileName), text);
     });
@@ -205,8 +213,10 @@ void PlotsWindow::ExportPicture(std::size_t index)
     Guarded([&] {
         Redraw();
         const QImage picture = views_.at(index)->Picture();
-        const UserDialogs::ExportChoice choice = dialogs_.ChooseExportFile(this, QStringLiteral("Export Plot Picture"),
-                                                                           {QString::fromLatin1(PictureFilter)});
+        const UserDialogs::ExportChoice choice =
+            dialogs_.ChooseExportFile(this, QStringLiteral("Export Plot Picture"),
+                                      SuggestedExportFile(session_.FileName, QStringLiteral("png")),
+                                      {QString::fromLatin1(PictureFilter)});
         if (!choice.fileName.isEmpty())
             WritePng(FileNameBytes(choice.fileName), picture);
     });

@@ -11,11 +11,15 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QMenu;
 class QSpinBox;
 class QVBoxLayout;
 
 namespace taon {
+
+struct SessionState;
 
 class ErrorReport;
 class MainWindow;
@@ -65,6 +69,8 @@ public:
     PlotView& View(std::size_t index) { return *views_.at(index); }
     QComboBox* QuantityChoice() const { return quantity_; }
     QComboBox* AxisChoice() const { return axis_; }
+    QPushButton* AddButton() const { return add_; }
+    QLabel* BudgetLabel() const { return budget_; }
     QSpinBox* SlotChoice() const { return slot_; }
     QSpinBox* OtherSlotChoice() const { return otherSlot_; }
 
@@ -78,6 +84,7 @@ private:
 
     UserDialogs& dialogs_;
     ErrorReport& errors_;
+    const SessionState& session_; // whose file name the exports suggest
     QAction* action_;
     PlotRecorder recorder_;
     std::vector<PlotView*> views_;
@@ -87,6 +94,8 @@ private:
     QSpinBox* slot_;
     QSpinBox* otherSlot_;
     QComboBox* axis_;
+    QPushButton* add_ = nullptr;
+    QLabel* budget_ = nullptr;
     QVBoxLayout* plotsLayout_;
     QTimer display_;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <array>
 
 #include "dynamics/probe.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int HeldPollMilliseconds = 30;
 // The screen needs no more than the display's rate.
 constexpr std::chrono::milliseconds RefreshInterval(16);
+// A paced run looks at the clock this often.
+constexpr int PacePollMilliseconds = 5;
 } // namespace
 
 RunController::RunController(SimulatorState& state, RunHost& host, QObject* parent)
@@ -30,6 +33,7 @@ RunController::RunController(SimulatorState& state, RunHost& host, QObject* pare
 void RunController::Start()
 {
     stepCounter_ = state_.session.TimeCount;
+    BeginPace();
     timer_.setInterval(0);
     timer_.start();
 }
@@ -37,6 +41,7 @@ void RunController::Start()
 void RunController::Stop()
 {
     timer_.stop();
+    stopAt_.reset();
     if (unshownSteps_)
         Show(state_.taons, true);
 }
@@ -56,8 +61,44 @@ void RunController::OnTimer()
         timer_.setInterval(HeldPollMilliseconds);
         return;
     }
-    timer_.setInterval(0);
+    timer_.setInterval(stepsPerSecond_ > 0 ? PacePollMilliseconds : 0);
+    const std::int64_t paced = PacedSteps();
+    if (paced <= 0)
+        return;
+    const std::int64_t limit = stepLimit_;
+    stepLimit_ = std::min(limit, paced);
+    const std::int32_t before = stepCounter_;
     RunBatch();
+    stepLimit_ = limit;
+    pacedSteps_ += static_cast<std::uint32_t>(stepCounter_) - static_cast<std::uint32_t>(before);
+}
+
+void RunController::SetStepsPerSecond(int stepsPerSecond)
+{
+    stepsPerSecond_ = std::max(stepsPerSecond, 0);
+    BeginPace();
+}
+
+void RunController::BeginPace()
+{
+    paceStart_ = std::chrono::steady_clock::now();
+    pacedSteps_ = 0;
+}
+
+// A step at once, then as many as the time since the pace began allows.
+std::int64_t RunController::PacedSteps() const
+{
+    if (stepsPerSecond_ <= 0)
+        return INT64_MAX;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - paceStart_;
+    return std::int64_t(elapsed.count() * stepsPerSecond_) + 1 - pacedSteps_;
+}
+
+std::int64_t RunController::StepsToStop() const
+{
+    if (!stopAt_)
+        return INT64_MAX;
+    return std::int64_t(*stopAt_) - std::int64_t(stepCounter_);
 }
 
 namespace {
@@ -114,6 +155,10 @@ constexpr std::chrono::microseconds SmallStep(20);
 
 void RunController::RunBatch()
 {
+    if (StepsToStop() <= 0) {
+        emit stopStepReached();
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto deadline = start + budget_;
@@ -132,6 +177,7 @@ void RunController::RunBatch()
     ProbePixelKeeper keeper(taons);
     for (StepListener* listener : listeners_)
         listener->BeforeSteps(taons, points, state_.probe, {options, listed}, stepCounter_);
+    const std::int64_t limit = std::min(stepLimit_, StepsToStop());
     std::int64_t done = 0;
     std::int64_t lookEvery = 1;
     const auto timeIsUp = [&] {
@@ -154,7 +200,7 @@ void RunController::RunBatch()
             keeper.AfterStep(taons, view);
             ++done;
             unshownSteps_ = true;
-        } while (done < stepLimit_ && !timeIsUp());
+        } while (done < limit && !timeIsUp());
         for (StepListener* listener : listeners_)
             listener->AfterSteps(taons, points, stepCounter_, state_.probe);
         // What the drawing of the batch's last step leaves in the view state: pixels, marker, faults.
@@ -168,7 +214,10 @@ void RunController::RunBatch()
         host_.ReportRunFault(error);
         return;
     }
-    Show(taons, Clock::now() - lastRefresh_ >= RefreshInterval);
+    const bool reached = StepsToStop() <= 0;
+    Show(taons, reached || Clock::now() - lastRefresh_ >= RefreshInterval);
+    if (reached)
+        emit stopStepReached();
 }
 
 // The faulting step has committed part of its work (Blockade commits slots 1 to 40 before it

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "dynamics/integrator.h"
@@ -53,6 +54,19 @@ public:
     // One batch now, as the timer runs it.
     void RunBatch();
 
+    // The pace of the timer's batches: 0, the default, as fast as possible; else about this many
+    // steps each second, each shown. The steps are the same at every pace.
+    void SetStepsPerSecond(int stepsPerSecond);
+    int StepsPerSecond() const { return stepsPerSecond_; }
+    // No batch goes beyond this time count; reaching it emits stopStepReached. Until Stop.
+    void StopAtStep(std::int32_t timeCount) { stopAt_ = timeCount; }
+
+signals:
+    // The run reached the step StopAtStep named; whoever started it stops it.
+    void stopStepReached();
+
+public:
+
     // The most steps in one batch (tests use 1 to compare with single steps).
     void SetBatchStepLimit(std::int64_t steps) { stepLimit_ = steps; }
     // How long a batch may take before control goes back to the event loop.
@@ -62,6 +76,10 @@ public:
 
 private:
     void OnTimer();
+    // How many steps the pace allows now; INT64_MAX when there is none.
+    std::int64_t PacedSteps() const;
+    std::int64_t StepsToStop() const;
+    void BeginPace();
     void Show(const TaonState& listed, bool refreshScreen);
     void ShowLastCompletedStep(TaonState completed, PicturePoints points, ProbeValues probe, std::int64_t steps,
                                const StepOptions& options, ListedValues listed, bool stopCm);
@@ -76,6 +94,10 @@ private:
     ProjectedSlots lastProjected_{};
     bool unshownSteps_ = false;
     std::vector<StepListener*> listeners_;
+    int stepsPerSecond_ = 0;
+    std::chrono::steady_clock::time_point paceStart_{};
+    std::int64_t pacedSteps_ = 0; // steps done since paceStart_
+    std::optional<std::int32_t> stopAt_;
 };
 
 } // namespace taon

@@ -113,6 +113,17 @@ QRect PlaceBeside(QSize outerSize, const QRect& other, const QRect& screen)
     return {QPoint(left, top), outerSize};
 }
 
+// The client geometry is set, not the frame's corner: before the tool is framed Qt would put its
+// client where its frame should go, the title bar above the screen.
+void StandBesideOwner(QWidget& tool)
+{
+    const QWidget& owner = *tool.parentWidget()->window();
+    const QMargins frame = FrameOf(owner);
+    const QRect outer = PlaceBeside(tool.size().grownBy(frame), owner.geometry().marginsAdded(frame),
+                                    owner.screen()->availableGeometry());
+    tool.setGeometry(outer.marginsRemoved(frame));
+}
+
 QSize OuterSize(const QWidget& window) { return window.size().grownBy(FrameOf(window)); }
 
 } // namespace taon

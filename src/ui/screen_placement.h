@@ -20,6 +20,10 @@ void PlaceCentredOnScreen(QWidget& window, std::optional<QSize> outerSize = std:
 // with its top, but lowered no further than the screen, and narrowed and shortened to fit it.
 QRect PlaceBeside(QSize outerSize, const QRect& other, const QRect& screen);
 
+// Stands a tool window beside the window it belongs to (its parent's), as PlaceBeside does, on
+// that window's screen; the owner's frame stands for the one the window manager will give the tool.
+void StandBesideOwner(QWidget& tool);
+
 // The window's size with the window manager's frame, as far as it is known yet.
 QSize OuterSize(const QWidget& window);
 

@@ -63,6 +63,10 @@ void StartUp(SimulatorState& state, StartingWindow& window, ErrorReport& errors,
     taons.Count = MaxTaons;
     session.FigureKind = 1;
     BuildSpinMatrix(view);
+    // Set before the restore, so a loaded file's own dt and annihilation distance stay in force
+    // and the dt field shows what a run uses.
+    taons.Dt = 0.0001L;
+    taons.AnnDistance = 0.01L;
 
     // Reported once the window is on the screen.
     if (!errors.GuardAndKeep([&] { Restore(state, window, startFilePath); }))
@@ -74,8 +78,6 @@ void StartUp(SimulatorState& state, StartingWindow& window, ErrorReport& errors,
     window.ShowListing();
     window.ShowDt();
     session.Idle = true;
-    taons.Dt = 0.0001L;
-    taons.AnnDistance = 0.01L;
 }
 
 } // namespace taon

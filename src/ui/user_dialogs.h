@@ -23,12 +23,14 @@ public:
 
     // A file to export to, chosen in a save dialog with the given title and file filters (for
     // example "PNG pictures (*.png)"); the name gets the chosen filter's extension when it has none,
-    // and the dialog asks before replacing a file. An empty name when the user cancels.
+    // and the dialog asks before replacing a file. It starts at the suggested file (folder and
+    // name). An empty name when the user cancels.
     struct ExportChoice {
         QString fileName;
         int filter = 0; // which of the filters the user chose
     };
-    virtual ExportChoice ChooseExportFile(QWidget* parent, const QString& title, const QStringList& filters) = 0;
+    virtual ExportChoice ChooseExportFile(QWidget* parent, const QString& title, const QString& suggested,
+                                          const QStringList& filters) = 0;
 
     // The one general error report.
     virtual void ReportError(QWidget* parent, const QString& text) = 0;

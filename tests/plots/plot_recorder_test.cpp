@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "dynamics/run_step.h"
@@ -25,7 +27,7 @@ TaonState ThreeTaons()
 
 TEST(PlotRecorder, SamplesAreTheStateAfterEachStep)
 {
-    PlotRecorder recorder;
+    PlotRecorder recorder(1000); // small series, so that every quantity fits in the budget
     const std::vector<PlotQuantity> quantities{{QuantityKind::KineticSum},     {QuantityKind::CmDistance},
                                                {QuantityKind::CmSpeed},        {QuantityKind::SlotX, 1},
                                                {QuantityKind::SlotY, 3},       {QuantityKind::SlotZ, 5},
@@ -69,6 +71,35 @@ TEST(PlotRecorder, SamplesAreTheStateAfterEachStep)
     EXPECT_EQ(csv.substr(0, csv.find('\n', csv.find('\n') + 1)), "step,time,Present taons\n1," + RoundTripText(state.Dt) + ",3");
     recorder.Clear();
     EXPECT_TRUE(recorder.Plots()[0].series.Samples().empty());
+}
+
+// However many plots are asked for and however long they run, their samples stay in the budget.
+TEST(PlotRecorder, ThePlotsStayWithinTheirMemoryBudget)
+{
+    for (const std::size_t capacity : {std::size_t(1000), DecimatedSeries::DefaultCapacity}) {
+        SCOPED_TRACE(capacity);
+        PlotRecorder recorder(capacity);
+        std::size_t added = 0;
+        while (recorder.Add({QuantityKind::PresentCount}))
+            ++added;
+        EXPECT_EQ(added, recorder.MaxPlots());
+        EXPECT_TRUE(recorder.Full());
+        EXPECT_FALSE(recorder.Add({QuantityKind::KineticSum}));
+        EXPECT_EQ(recorder.Plots().size(), added);
+        if (capacity == 1000) {
+            TaonState state = ThreeTaons();
+            ProbeValues probe;
+            for (int step = 1; step <= 5 * int(capacity); ++step)
+                recorder.Sample(state, step, probe);
+        }
+        std::size_t bytes = 0;
+        for (const RecordedPlot& plot : recorder.Plots())
+            bytes += std::max(plot.series.Samples().capacity(), std::bit_ceil(capacity)) * sizeof(PlotSample);
+        EXPECT_LE(bytes, PlotRecorder::MemoryBudget);
+        recorder.Remove(0);
+        EXPECT_TRUE(recorder.Add({QuantityKind::KineticSum}));
+    }
+    EXPECT_GE(PlotRecorder().MaxPlots(), 4u);
 }
 
 TEST(DecimatedSeries, KeepsBoundedEvenlySpacedSamplesOfTheWholeRun)

@@ -30,6 +30,7 @@
 #include "ui/picture_widget.h"
 #include "ui/recent_files.h"
 #include "ui/user_guide.h"
+#include "taon_fixtures.h"
 #include "window_fixture.h"
 
 namespace taon {
@@ -104,6 +105,46 @@ TEST_F(DesktopTest, ExamplesAreListedByNameUnderTheirTitlesAndOpenWithTheirComme
     EXPECT_EQ(Panel().pages->currentIndex(), 1);
     EXPECT_EQ(MemoText(*Panel().comment), QStringLiteral("A ring of taons\n\nFormula: SE-Gravons.\nLook at the ring."));
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+// An example is shared by every user: Save asks for a name of the user's own, the commentary goes
+// with it, and nothing is ever written into the examples folder.
+TEST_F(DesktopTest, SavingAnExampleAsksForANameAndNeverWritesIntoTheExamples)
+{
+    std::filesystem::create_directory(PathOf("examples"));
+    const std::string ring = SaveTaonFile("examples/ring.tao", OneTaonAt(1));
+    WriteCommentary(CommentName(ring), "A ring", ring);
+    const auto installed = [&] {
+        return fixtures::ReadBytes(ring) + fixtures::ReadBytes(CommentName(ring));
+    };
+    const std::string before = installed();
+    StartWindow();
+    Window().Examples().SetFolder(PathOf("examples"));
+    Window().Examples().OpenExample(ring);
+    Taons().X[1] = 3;
+
+    Ui().save->trigger(); // cancelled: nothing written anywhere
+    EXPECT_EQ(Session().FileName, ring);
+    dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("examples/ring.tao")));
+    dialogs.yesNoAnswers.push_back(UserDialogs::Answer::Yes); // replace it
+    Ui().saveAs->trigger(); // into the examples: refused
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(installed(), before);
+
+    dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("mine.tao")));
+    Ui().save->trigger();
+    EXPECT_EQ(Session().FileName, PathOf("mine.tao"));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("mine.tao")));
+
+    // The commentary of an example, changed and saved, goes beside a file of the user's own.
+    Window().Examples().OpenExample(ring);
+    Panel().comment->setPlainText("My ring");
+    dialogs.yesNoAnswers.push_back(UserDialogs::Answer::Yes);
+    dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("ours.tao")));
+    Window().Documents().CommentExit();
+    EXPECT_EQ(Session().FileName, PathOf("ours.tao"));
+    EXPECT_EQ(fixtures::ReadBytes(PathOf("ours.txt")), "My ring");
+    EXPECT_EQ(installed(), before);
 }
 
 TEST_F(DesktopTest, WithoutExamplesTheMenuSaysSoAndAMissingExampleIsReported)

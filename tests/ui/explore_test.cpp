@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
@@ -48,6 +49,7 @@ TaonState Swirling()
         state.V[slot] = -16 * std::sin(angle);
         state.W[slot] = 16 * std::cos(angle);
     }
+    state.Dt = 0.0001L;
     return state;
 }
 
@@ -68,10 +70,8 @@ protected:
         const std::string path = SaveTaonFile("swirling.tao", start);
         RememberFile(path);
         StartWindow();
-        // What start-up leaves: the copies synchronised, its own dt and distance.
+        // What start-up leaves: the copies synchronised, the file's dt and distance in force.
         LoadSnapshot(RecordOf(start), start, startPoints);
-        start.Dt = 0.0001L;
-        start.AnnDistance = 0.01L;
     }
 
     ExploreTools& Tools() { return Window().Explore(); }
@@ -172,6 +172,32 @@ TEST_F(ExploreTest, ATrailKeepsOnePointPerStepWhateverTheBatches)
     EXPECT_GT(qGreen(TrailColour(0, 50)), qGreen(TrailColour(49, 50)));
 }
 
+// The limit comes from the trails' memory budget, which the dialog states; a count beyond it is
+// told, never cut to fewer digits.
+TEST_F(ExploreTest, ATrailLengthBeyondTheLimitIsToldAndTensOfThousandsAreTaken)
+{
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = dialog->labelText();
+        dialog->setIntValue(TrailStore::MaxLength + 1);
+        dialog->accept();
+    });
+    Tools().MenuActions().trailLength->trigger();
+    EXPECT_TRUE(asked.contains(QString::number(TrailStore::MaxLength))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QString::number(TrailStore::MemoryBudget >> 20) + " MiB")) << asked.toStdString();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(dialogs.errors[0].contains(QString::number(TrailStore::MaxLength + 1)));
+    EXPECT_EQ(Tools().Trails().Length(), TrailStore::DefaultLength);
+    EXPECT_GE(TrailStore::MaxLength, 40000);
+
+    Answer(40000);
+    Tools().MenuActions().trailLength->trigger();
+    EXPECT_EQ(Tools().Trails().Length(), 40000);
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+}
+
 TEST_F(ExploreTest, TurningThePictureRedrawsTheTrailsFromTheNewView)
 {
     Tools().SetTrailsShown(true);
@@ -213,6 +239,86 @@ TEST_F(ExploreTest, TaonsSpiralAndUndoClearTheTrails)
     EXPECT_EQ(Tools().Trails().FrameCount(), 20);
 }
 
+// Whatever brings another document (Open, an example, New, Taons), the trails of the one before
+// are gone, and redrawing the picture (F8) brings none back.
+TEST_F(ExploreTest, AnotherDocumentLeavesNoTrailsAndF8BringsNoneBack)
+{
+    const std::string otherPath = SaveTaonFile("other.tao", Swirling());
+    auto* editor = Window().findChild<TaonEditor*>();
+    ASSERT_NE(editor, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"Open", [&] {
+             dialogs.openAnswers.push_back(QString::fromStdString(otherPath));
+             Ui().open->trigger();
+         }},
+        {"an example", [&] { Window().OpenFile(otherPath); }},
+        {"New", [&] {
+             dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("new.tao")));
+             QTimer::singleShot(0, editor, [editor] { editor->findChild<QPushButton*>("OKBtn")->click(); });
+             Ui().newFile->trigger();
+         }},
+        {"Taons", [&] { Ui().taons->trigger(); }},
+    };
+    Tools().SetTrailsShown(true);
+    for (const auto& [what, command] : commands) {
+        SCOPED_TRACE(what);
+        RunSteps(200, 10);
+        ASSERT_GT(Tools().Trails().FrameCount(), 0);
+        command();
+        EXPECT_EQ(Tools().Trails().FrameCount(), 0);
+        Ui().moveToCenter->trigger();
+        EXPECT_EQ(Ui().picture->Picture(), PictureWithoutTrails());
+    }
+}
+
+// A history holds the steps of one document, numbered as its time count runs: another file's steps
+// are never shown under this file's name, so Save never writes them into it.
+TEST_F(ExploreTest, TheHistoryBelongsToOneDocumentAndIsNumberedAsTimeCounts)
+{
+    RunSteps(50, 10);
+    TaonState other = Swirling();
+    other.X[1] = 0.25L;
+    const std::string otherPath = SaveTaonFile("other.tao", other);
+    const std::string otherBytes = fixtures::ReadBytes(otherPath);
+    dialogs.openAnswers.push_back(QString::fromStdString(otherPath));
+    Ui().open->trigger();
+    EXPECT_TRUE(Tools().History().Empty());
+    Tools().ShowPastStep(50);
+    EXPECT_EQ(Taons().X[1], 0.25L);
+    Ui().save->trigger();
+    EXPECT_EQ(fixtures::ReadBytes(otherPath), otherBytes);
+
+    RunSteps(20, 10);
+    EXPECT_EQ(Tools().History().FirstStep(), 0);
+    EXPECT_EQ(Tools().History().LastStep(), 20);
+    Tools().Undo(); // the run
+    Tools().Undo(); // the Open: the first file after its run, without the other's history
+    EXPECT_EQ(Session().FileName, PathOf("swirling.tao"));
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(50)));
+    EXPECT_TRUE(Tools().History().Empty());
+    Tools().ShowPastStep(10);
+    EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(50)));
+
+    RunSteps(10, 10);
+    EXPECT_EQ(Tools().History().FirstStep(), 50);
+    EXPECT_EQ(Tools().History().LastStep(), 60);
+    Tools().ShowPastStep(55);
+    EXPECT_TRUE(WindowSnapshot() == FreshSnapshot(55));
+    Tools().MenuActions().history->trigger();
+    EXPECT_EQ(Tools().HistoryView().StepLabel()->text(), "Step 55 of 50 to 60");
+
+    // The time count brought back by an undo: the run goes on from that step of the history.
+    RunSteps(5, 5);
+    Tools().Undo();
+    EXPECT_EQ(Session().TimeCount, 55);
+    RunSteps(10, 10);
+    EXPECT_EQ(Tools().History().LastStep(), 65);
+    Tools().ShowPastStep(52);
+    EXPECT_TRUE(WindowSnapshot() == FreshSnapshot(52));
+    Tools().ShowPastStep(65);
+    EXPECT_TRUE(WindowSnapshot() == FreshSnapshot(65));
+}
+
 TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
 {
     Window().LTimeDblClick(); // the time label follows the run
@@ -249,6 +355,35 @@ TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
     EXPECT_EQ(Tools().History().LastStep(), 214);
     EXPECT_EQ(RecordOf(Taons()), RecordOf(Fresh(214)));
     EXPECT_EQ(history.Slider()->maximum(), 214);
+}
+
+// The follow timer refreshes the window while the user drags: the handle stays where the pointer
+// holds it. Page steps are a twentieth of the history; Shift and Ctrl lengthen the step buttons'.
+TEST_F(ExploreTest, TheHistorySliderKeepsAHeldHandleAndStepsInUsefulStrides)
+{
+    RunSteps(2000, 100);
+    Tools().MenuActions().history->trigger();
+    HistoryWindow& history = Tools().HistoryView();
+    QSlider* slider = history.Slider();
+    EXPECT_EQ(slider->pageStep(), 100);
+    slider->setSliderDown(true);
+    slider->setSliderPosition(1500);
+    history.Refresh();
+    EXPECT_EQ(slider->sliderPosition(), 1500);
+    slider->setSliderDown(false);
+    EXPECT_EQ(Session().TimeCount, 1500);
+
+    const std::vector<std::pair<Qt::KeyboardModifiers, int>> strides = {
+        {Qt::NoModifier, 1}, {Qt::ShiftModifier, 10}, {Qt::ControlModifier, 100},
+        {Qt::ShiftModifier | Qt::ControlModifier, 1000}};
+    for (const auto& [modifiers, stride] : strides) {
+        SCOPED_TRACE(stride);
+        QTest::mouseClick(history.BackButton(), Qt::LeftButton, modifiers);
+        EXPECT_EQ(Session().TimeCount, 1500 - stride);
+        QTest::mouseClick(history.ForwardButton(), Qt::LeftButton, modifiers);
+        EXPECT_EQ(Session().TimeCount, 1500);
+    }
+    EXPECT_TRUE(WindowSnapshot() == FreshSnapshot(1500));
 }
 
 TEST_F(ExploreTest, EnterInTheStepFieldShowsTheStepAndLeavesGoAlone)

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QMenu>
 
+#include <filesystem>
+#include <vector>
+
 #include "documents/taon_csv.h"
 #include "file_size_limit.h"
 #include "taon_fixtures.h"
@@ -61,6 +64,18 @@ TEST_F(ExportTest, ListingHoldsTheStateAsItIsNow)
     ASSERT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(dialogs.exportFilters.at(0), QStringList{CsvFilter});
     EXPECT_EQ(fixtures::ReadBytes(PathOf("listing.csv")), ListingCsv(Taons()));
+}
+
+// The dialogs start at the current file's base name, with the export's extension, in its folder.
+TEST_F(ExportTest, TheDialogsSuggestTheFilesNameInItsFolder)
+{
+    std::filesystem::create_directory(PathOf("runs"));
+    Window().OpenFile(SaveTaonFile("runs/ring.v2.tao", EmptyEnsemble()));
+    PictureCommand()->trigger();
+    ListingCommand()->trigger();
+    const QString folderOfFile = folder.path() + "/runs/";
+    EXPECT_EQ(dialogs.exportSuggestions, (std::vector<QString>{folderOfFile + "ring.v2.png", folderOfFile + "ring.v2.csv"}));
+    EXPECT_EQ(SuggestedExportFile("/data/a.tao", "csv"), "/data/a.csv");
 }
 
 TEST_F(ExportTest, CancelledDialogWritesNothing)

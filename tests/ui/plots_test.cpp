@@ -1,14 +1,19 @@
 // Explore > "Plots...": samples of every step, whatever the batching, cleared by a new
 // configuration, kept through a fault, and exported whole or not at all.
 #include <QAction>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include <QValueAxis>
+#include <QWindow>
 
 #include <cmath>
 
@@ -16,6 +21,8 @@
 #include "file_size_limit.h"
 #include "plots/plot_recorder.h"
 #include "taon_fixtures.h"
+#include "ui/explore_tools.h"
+#include "ui/history_window.h"
 #include "ui/plot_view.h"
 #include "ui/plots_window.h"
 #include "ui/screen_placement.h"
@@ -35,6 +42,7 @@ TaonState ThreeTaons()
     state.V[1] = 0.5L;
     state.U[3] = -0.25L;
     state.W[5] = 1;
+    state.Dt = 0.0001L;
     return state;
 }
 
@@ -56,6 +64,39 @@ protected:
 
     std::string file;
 };
+
+// Qt hands a second button pressed while the first drags from a chart to the chart's view, with
+// the pointer wherever it is now; the view must take such a press with nothing under it.
+TEST_F(PlotsTest, ASecondButtonPressedOffTheChartDuringADragIsHarmless)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Plots()));
+    QWindow* window = Plots().windowHandle();
+    const QWidget* chart = Plots().View(0).findChild<QChartView*>()->viewport();
+    const QPoint onChart = chart->mapTo(&Plots(), chart->rect().center());
+    const QPoint offChart = chart->mapTo(&Plots(), QPoint(chart->width() / 2, chart->height() + 60));
+    for (const Qt::MouseButton second : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(window, Qt::LeftButton, {}, onChart);
+        QTest::mouseMove(window, offChart);
+        QTest::mousePress(window, second, {}, offChart);
+        QTest::mouseRelease(window, second, {}, offChart);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, offChart);
+    }
+    EXPECT_TRUE(Plots().isVisible());
+}
+
+TEST_F(PlotsTest, AddingStopsAtTheMemoryBudgetWhichTheWindowStates)
+{
+    const std::size_t most = Plots().Recorder().MaxPlots();
+    EXPECT_TRUE(Plots().BudgetLabel()->text().contains(QString::number(most) + " plots"));
+    EXPECT_TRUE(Plots().BudgetLabel()->text().contains(QString::number(PlotRecorder::MemoryBudget >> 20) + " MiB"));
+    while (Plots().AddButton()->isEnabled())
+        Plots().AddButton()->click();
+    EXPECT_EQ(Plots().PlotCount(), most);
+    Plots().AddPlot({QuantityKind::CmSpeed});
+    EXPECT_EQ(Plots().PlotCount(), most);
+    Plots().View(0).RemoveButton()->click();
+    EXPECT_TRUE(Plots().AddButton()->isEnabled());
+}
 
 TEST_F(PlotsTest, SamplesAreTheStateAfterEachStepHoweverTheRunIsBatched)
 {
@@ -218,6 +259,31 @@ TEST_F(PlotsTest, PlotsAreAnItemOfTheExploreMenuAndTheirWindowIsNotModal)
     EXPECT_EQ(Plots().MenuAction()->text(), "Plots...");
     EXPECT_FALSE(Plots().isModal());
     EXPECT_TRUE(Plots().isWindow());
+}
+
+// Plots and History are tool windows of the main window: above it, beside it on its screen when
+// they first open, and back where the user left them when they open again.
+TEST_F(PlotsTest, ToolWindowsStandBesideTheMainWindowAndComeBackWhereTheyWereLeft)
+{
+    Window().move(40, 30);
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    Window().Explore().HistoryView().Open();
+    const QRect screen = Window().screen()->availableGeometry();
+    for (QWidget* tool : std::initializer_list<QWidget*>{&Plots(), &Window().Explore().HistoryView()}) {
+        SCOPED_TRACE(tool->windowTitle().toStdString());
+        EXPECT_EQ(tool->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+        EXPECT_EQ(tool->parentWidget(), &Window());
+        EXPECT_TRUE(screen.contains(tool->frameGeometry()));
+        tool->move(tool->pos() + QPoint(5, 7));
+        const QPoint left = tool->pos();
+        tool->hide();
+        if (tool == &Plots())
+            Plots().Open();
+        else
+            Window().Explore().HistoryView().Open();
+        EXPECT_EQ(tool->pos(), left);
+    }
 }
 
 TEST(PlotsWindowPlace, BesideTheMainWindowWithinTheScreen)

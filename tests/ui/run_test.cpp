@@ -349,12 +349,13 @@ protected:
 // on slot 41 in step 4, whose second phase then divides by a distance of zero.
 TEST_F(BatchFaultTest, BlockadeSecondPhase)
 {
-    const Extended dt = 0.0001L; // what start-up puts in force
+    const Extended dt = 0.0001L; // the file's, in force after start-up
     const Extended stride = 0.125L;
     Extended velocity = stride / dt;
     while (velocity * dt != stride)
         velocity = std::nextafter(velocity, velocity * dt < stride ? INFINITY : 0.0L);
     TaonState ensemble = EmptyEnsemble();
+    ensemble.Dt = dt;
     PlaceTaon(ensemble, 2, 0, -4 * stride, 0, 0); // no mass: the two feel no force until they meet
     PlaceTaon(ensemble, 41, 0, 0, 0, 0);
     ensemble.V[2] = velocity;
@@ -371,6 +372,7 @@ TEST_F(BatchFaultTest, BlockadeSecondPhase)
 TEST_F(BatchFaultTest, Probe)
 {
     TaonState ensemble = EmptyEnsemble();
+    ensemble.Dt = 0.0001L;
     PlaceTaon(ensemble, 1, 1e4929L, -1, 0, 0);
     ensemble.V[1] = 500;     // 0.05 a step across the picture
     ensemble.U[1] = 2000000; // 200 a step in depth: 1200 in step 6 overflows the weighted sum

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "documents/start_file.h"
+#include "documents/taon_file.h"
 #include "picture/view_state.h"
 #include "ui/listing_model.h"
 #include "fifo_rescuer.h"
@@ -27,13 +28,14 @@ namespace {
 
 using StartUpTest = WindowTest;
 
-// What every start-up leaves, whatever it restored.
-void ExpectDefaults(MainWindow& window)
+// What every start-up leaves, whatever it restored; dt and the annihilation distance are a loaded
+// file's own, else these.
+void ExpectDefaults(MainWindow& window, Extended dt = 0.0001L, Extended annDistance = 0.01L)
 {
     const SimulatorState& state = window.State();
     EXPECT_TRUE(state.session.Idle);
-    EXPECT_EQ(state.taons.Dt, 0.0001L);
-    EXPECT_EQ(state.taons.AnnDistance, 0.01L);
+    EXPECT_EQ(state.taons.Dt, dt);
+    EXPECT_EQ(state.taons.AnnDistance, annDistance);
     EXPECT_EQ(state.taons.Count, MaxTaons);
     EXPECT_EQ(state.session.FigureKind, 1);
     EXPECT_EQ(state.view.Scale, 120);
@@ -60,7 +62,7 @@ TEST_F(StartUpTest, FirstStartShowsTheSpiralAndCreatesAnEmptyStartFile)
     EXPECT_EQ(Session().FileName, "DuduzaZodeda");
     EXPECT_EQ(Panel().fileName->text(), "File Name");
     EXPECT_FALSE(Panel().go->isEnabled());
-    EXPECT_EQ(Panel().editDt->text(), "0");
+    EXPECT_EQ(Panel().editDt->text(), "0.0001"); // the dt in force
     ASSERT_TRUE(QFile::exists(StartFile()));
     EXPECT_EQ(QFile(StartFile()).size(), 0);
     EXPECT_TRUE(dialogs.errors.empty());
@@ -91,7 +93,7 @@ TEST_F(StartUpTest, AMissingRememberedFileGivesTheEasySquare)
     ExpectDefaults(Window());
 }
 
-TEST_F(StartUpTest, TheRememberedFileIsLoadedWithItsDtShownButNotInForce)
+TEST_F(StartUpTest, TheRememberedFileIsLoadedWithItsDtAndAnnihilationDistanceInForce)
 {
     TaonState saved = EmptyEnsemble();
     saved.Dt = 0.001L;
@@ -113,7 +115,16 @@ TEST_F(StartUpTest, TheRememberedFileIsLoadedWithItsDtShownButNotInForce)
     EXPECT_EQ(Panel().comment->toPlainText(), "first\nsecond");
     EXPECT_EQ(Window().Listing().CellText(1, 2), "7");
     EXPECT_EQ(Window().Listing().CellText(3, 2), "0.25");
-    ExpectDefaults(Window()); // Dt 0.0001 and AnnDistance 0.01 whatever the file held
+    ExpectDefaults(Window(), 0.001L, 0.5L);
+    // Save writes the file's own values back, and a run uses the dt the field shows.
+    Window().Documents().Save();
+    TaonFileRecord record{};
+    ReadTaonFile(path, record);
+    TaonState reread;
+    PicturePoints points;
+    LoadSnapshot(record, reread, points);
+    EXPECT_EQ(reread.AnnDistance, 0.5L);
+    EXPECT_EQ(reread.Dt, 0.001L);
 }
 
 TEST_F(StartUpTest, AFileWithoutCommentaryKeepsTheDesignText)
