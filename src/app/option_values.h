@@ -16,7 +16,7 @@ std::int32_t WholeNumberOption(const std::string& option, const std::string& tex
                                std::int32_t most = INT32_MAX);
 // --steps: a whole number from 0 to 2147483647.
 std::int32_t StepCountOption(const std::string& text);
-// --law: E, PE, SE, SPE or PES.
+// --law: the command-line name of a law (law_descriptor.h).
 Law LawOption(const std::string& text);
 // --dt: a number with a full stop as decimal separator.
 Extended TimeStepOption(const std::string& text);

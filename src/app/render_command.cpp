@@ -17,6 +17,7 @@
 #include "app/run_progress.h"
 #include "app/run_input.h"
 #include "app/same_file.h"
+#include "dynamics/law_descriptor.h"
 #include "dynamics/run_step.h"
 #include "explore/trail_store.h"
 #include "model/errors.h"
@@ -115,7 +116,9 @@ RenderCommand::RenderCommand(CLI::App& program)
 std::string RenderCommand::Synopsis() const
 {
     return "  taltomerix3 render INPUT.tao --output PICTURE.png [--size WxH] [--steps N]\n"
-           "                  [--law E|PE|SE|SPE|PES] [--dt X] [--cool] [--blockade] [--trail N]\n"
+           "                  [--law " +
+           LawNames("|", "|") +
+           "] [--dt X] [--cool] [--blockade] [--trail N]\n"
            "                  [--numbers] [--frames F [--every M]] [--quiet]\n"
            "                                   draw the picture of INPUT (after N steps) as PNG;\n"
            "                                   with --frames, F pictures M steps apart\n";
