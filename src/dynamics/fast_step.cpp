@@ -345,11 +345,16 @@ int PairsOfPass(const TaonState& s, int movingFirst, int movingLast)
     return moving * (moving - 1) / 2 + moving * (present - moving);
 }
 
-// Timed for each law apart: the dearer a pair, the sooner the helpers pay.
-ThreadingChoice& ThisThreadsChoice(Law law)
+// Timed for each law apart: the dearer a pair, the sooner the helpers pay. Made anew when the
+// threads a step may use have changed.
+ThreadingChoice& ThisThreadsChoice(Law law, int mostThreads)
 {
-    thread_local std::array<ThreadingChoice, 5> byLaw;
-    return byLaw[static_cast<int>(law)];
+    thread_local std::array<ThreadingChoice, 5> byLaw{ThreadingChoice(1), ThreadingChoice(1), ThreadingChoice(1),
+                                                       ThreadingChoice(1), ThreadingChoice(1)};
+    ThreadingChoice& choice = byLaw[static_cast<int>(law)];
+    if (choice.MostThreads() != mostThreads)
+        choice = ThreadingChoice(mostThreads);
+    return choice;
 }
 
 // The accelerations of the slots from movingFirst to movingLast, by slot. False when the pass
@@ -359,14 +364,15 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
                    const SlotTriples& moved, StepThreading threading, SlotTriples& forces)
 {
     const int pairs = PairsOfPass(s, movingFirst, movingLast);
-    const int threads = StepThreads();
-    const bool chosen = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && threads > 1;
+    const int mostThreads = StepThreads();
+    const bool chosen = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && mostThreads > 1;
+    const int wanted = chosen                                      ? ThisThreadsChoice(law, mostThreads).Threads(pairs)
+                       : threading == StepThreading::AllCores ? mostThreads
+                                                              : 1;
     std::unique_lock crewLock(CrewInUse(), std::defer_lock);
-    const bool threaded = (chosen ? ThisThreadsChoice(law).WithHelpers(pairs)
-                                  : threading == StepThreading::AllCores && threads > 1) &&
-                          crewLock.try_lock();
+    const int threads = wanted > 1 && crewLock.try_lock() ? wanted : 1;
     const auto started = std::chrono::steady_clock::now();
-    Crew* crew = threaded ? &CrewOf(threads) : nullptr;
+    Crew* crew = threads > 1 ? &CrewOf(mostThreads) : nullptr;
     ForcePass& p = crew ? crew->helpers.FreeJob() : ThisThreadsSoloPass();
     if (!Gather(s, movingFirst, movingLast, movedLast, moved, p))
         return false;
@@ -379,7 +385,7 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
         PlanChunks(p, threads);
         _FPU_GETCW(p.control);
         ForcePass::Owners owners;
-        helpersFaultFree = crew->helpers.Run(p.pairChunkCount + p.sumChunkCount, p.pairChunkCount, owners);
+        helpersFaultFree = crew->helpers.Run(p.pairChunkCount + p.sumChunkCount, p.pairChunkCount, threads, owners);
         for (int c = 0; c < p.sumChunkCount; ++c)
             for (int m = p.moverBegin[c]; m < p.moverBegin[c + 1]; ++m)
                 forces[p.slot[p.movers[m]]] = p.parts[owners[p.pairChunkCount + c]].sums[p.movers[m]];
@@ -391,8 +397,8 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
             forces[p.slot[p.movers[m]]] = p.parts[0].sums[p.movers[m]];
     }
     if (chosen)
-        ThisThreadsChoice(law).Timed(
-            pairs, threaded, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        ThisThreadsChoice(law, mostThreads)
+            .Timed(pairs, threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return helpersFaultFree;
 }
 

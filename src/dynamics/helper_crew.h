@@ -37,7 +37,7 @@ public:
     // Which part's storage holds each chunk.
     using Owners = std::array<std::uint8_t, MaxChunks>;
 
-    explicit HelperCrew(int helpers)
+    explicit HelperCrew(int helpers) : wakes_(helpers + 1)
     {
         for (int slot = 0; slot < helpers + 2; ++slot)
             slots_.push_back(std::make_unique<Slot>());
@@ -48,8 +48,8 @@ public:
     ~HelperCrew()
     {
         stopping_.store(true);
-        published_.fetch_add(1);
-        published_.notify_all();
+        for (Wake& wake : wakes_)
+            Publish(wake);
         for (std::thread& helper : helpers_)
             helper.join();
     }
@@ -72,12 +72,14 @@ public:
     }
 
     // Computes chunks 0 to chunks - 1 of the job last handed out by FreeJob, those from
-    // secondStage on after the others. Returns false when a helper's chunk that stands raised a
-    // fault flag; the caller's own flags show its faults.
-    bool Run(int chunks, Owners& owners) { return Run(chunks, chunks, owners); }
-    bool Run(int chunks, int secondStage, Owners& owners)
+    // secondStage on after the others, with the helpers 1 to parts - 1 (the others are left
+    // asleep). Returns false when a helper's chunk that stands raised a fault flag; the caller's
+    // own flags show its faults.
+    bool Run(int chunks, Owners& owners) { return Run(chunks, chunks, Parts(), owners); }
+    bool Run(int chunks, int secondStage, int parts, Owners& owners)
     {
         Slot& slot = *filling_;
+        slot.parts = parts;
         slot.stageEnd = {secondStage, chunks};
         for (std::atomic<int>& next : slot.next)
             next.store(0, std::memory_order_relaxed);
@@ -86,8 +88,8 @@ public:
         for (int c = 0; c < chunks; ++c)
             slot.states[c].store(Free, std::memory_order_relaxed);
         current_.store(&slot);
-        published_.fetch_add(1, std::memory_order_release);
-        published_.notify_all();
+        for (int part = 1; part < parts; ++part)
+            Publish(wakes_[part]);
 
         bool faultFree = FinishStage(slot, 0, 0, owners);
         if (secondStage < chunks) {
@@ -109,9 +111,21 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
+    // Each helper sleeps on a word of its own, so that a job for a few wakes no others.
+    struct alignas(64) Wake {
+        std::atomic<std::uint32_t> published{0};
+    };
+
+    static void Publish(Wake& wake)
+    {
+        wake.published.fetch_add(1, std::memory_order_release);
+        wake.published.notify_one();
+    }
+
     struct Slot {
         Job job;
         std::atomic<int> holders{0};
+        int parts = 0;
         std::array<int, 2> stageEnd{};
         std::array<std::atomic<int>, 2> next{}; // the next chunk to take, in each stage
         std::atomic<bool> secondStageOpen{false};
@@ -191,15 +205,16 @@ private:
     {
         std::uint32_t seen = 0;
         for (;;) {
-            WaitForNews(seen);
+            WaitForNews(wakes_[part], seen);
             if (stopping_.load())
                 return;
             Slot* slot = current_.load();
             if (!slot)
                 continue;
-            // Hold the slot, then make sure it is still the current job before reading it.
+            // Hold the slot, then make sure it is still the current job, and one for this helper,
+            // before reading it.
             slot->holders.fetch_add(1);
-            if (current_.load() == slot) {
+            if (current_.load() == slot && part < slot->parts) {
                 ClaimChunks(*slot, 0, part);
                 if (slot->stageEnd[0] < slot->stageEnd[1] && AwaitSecondStage(*slot))
                     ClaimChunks(*slot, 1, part);
@@ -221,15 +236,15 @@ private:
     }
 
     // Spins a while (the next job usually follows within microseconds), then sleeps.
-    void WaitForNews(std::uint32_t& seen)
+    static void WaitForNews(Wake& wake, std::uint32_t& seen)
     {
         const auto deadline = Clock::now() + IdleSpin;
-        while (published_.load(std::memory_order_acquire) == seen && Clock::now() < deadline)
+        while (wake.published.load(std::memory_order_acquire) == seen && Clock::now() < deadline)
             for (int i = 0; i < 32; ++i)
                 Pause();
         std::uint32_t now;
-        while ((now = published_.load(std::memory_order_acquire)) == seen)
-            published_.wait(seen, std::memory_order_acquire);
+        while ((now = wake.published.load(std::memory_order_acquire)) == seen)
+            wake.published.wait(seen, std::memory_order_acquire);
         seen = now;
     }
 
@@ -242,7 +257,7 @@ private:
     std::vector<std::unique_ptr<Slot>> slots_;
     Slot* filling_ = nullptr;
     std::atomic<Slot*> current_{nullptr};
-    std::atomic<std::uint32_t> published_{0};
+    std::vector<Wake> wakes_; // by part; 0, the caller's, unused
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> helpers_;
 };

@@ -114,7 +114,7 @@ struct StagedJob {
     }
 };
 
-TEST(HelperCrew, TheSecondStageSeesEveryChunkOfTheFirst)
+TEST(HelperCrew, TheSecondStageSeesEveryChunkOfTheFirstAndOnlyTheHelpersAskedForTakePart)
 {
     HelperCrew<StagedJob> crew(StagedJob::Parts - 1);
     for (int job = 0; job < 50; ++job) {
@@ -122,8 +122,12 @@ TEST(HelperCrew, TheSecondStageSeesEveryChunkOfTheFirst)
         staged.stageDone = false;
         staged.earlySecondChunks = 0;
         HelperCrew<StagedJob>::Owners owners{};
-        ASSERT_TRUE(crew.Run(StagedJob::FirstChunks + StagedJob::SecondChunks, StagedJob::FirstChunks, owners));
+        // Every other job is for three parts only: the other helpers stay out of it.
+        const int parts = job % 2 ? 3 : StagedJob::Parts;
+        ASSERT_TRUE(crew.Run(StagedJob::FirstChunks + StagedJob::SecondChunks, StagedJob::FirstChunks, parts, owners));
         EXPECT_EQ(staged.earlySecondChunks.load(), 0);
+        for (int c = 0; c < StagedJob::FirstChunks + StagedJob::SecondChunks; ++c)
+            ASSERT_LT(owners[c], parts) << "job " << job << ", chunk " << c;
         constexpr int expected = StagedJob::FirstChunks * (StagedJob::FirstChunks + 1) / 2;
         for (int c = StagedJob::FirstChunks; c < StagedJob::FirstChunks + StagedJob::SecondChunks; ++c)
             ASSERT_EQ(staged.totals[owners[c]][c], expected) << "job " << job << ", chunk " << c;
