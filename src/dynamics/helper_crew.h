@@ -111,15 +111,18 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
-    // Each helper sleeps on a word of its own, so that a job for a few wakes no others.
+    // Each helper waits on a word of its own, so that a job for a few wakes no others; the caller
+    // calls on the system only for a helper that has gone to sleep.
     struct alignas(64) Wake {
         std::atomic<std::uint32_t> published{0};
+        std::atomic<bool> asleep{false};
     };
 
     static void Publish(Wake& wake)
     {
-        wake.published.fetch_add(1, std::memory_order_release);
-        wake.published.notify_one();
+        wake.published.fetch_add(1);
+        if (wake.asleep.load())
+            wake.published.notify_one();
     }
 
     struct Slot {
@@ -242,9 +245,12 @@ private:
         while (wake.published.load(std::memory_order_acquire) == seen && Clock::now() < deadline)
             for (int i = 0; i < 32; ++i)
                 Pause();
+        // Asleep before the last look, so that a job published after it finds the helper asleep.
+        wake.asleep.store(true);
         std::uint32_t now;
-        while ((now = wake.published.load(std::memory_order_acquire)) == seen)
-            wake.published.wait(seen, std::memory_order_acquire);
+        while ((now = wake.published.load()) == seen)
+            wake.published.wait(seen);
+        wake.asleep.store(false, std::memory_order_relaxed);
         seen = now;
     }
 
