@@ -95,6 +95,9 @@ public:
     // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
     // recent file, an example).
     void OpenFile(const std::string& name);
+    // Runs a command that may replace the file the start file names, as one change of the
+    // document and, when it changed the state, one undo step with the text it gives.
+    void RunCommand(const std::function<void()>& command, const std::function<QString()>& undoText);
 
     // The handlers, callable as the controls call them.
     void GoClick();
@@ -177,6 +180,7 @@ private:
     ExportCommands* exports_ = nullptr;
     PlotsWindow* plots_ = nullptr;
     ExampleMenu* examples_ = nullptr;
+    std::int32_t runStartCount_ = 0; // the time count when Go started the run
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;
 };
