@@ -60,6 +60,16 @@ char SeparatorOption(const std::string& text)
     return text[0];
 }
 
+std::optional<int> FollowOption(const std::string& text)
+{
+    if (text == "cm")
+        return std::nullopt;
+    if (const auto slot = WholeNumber(text, 1, MaxTaons))
+        return *slot;
+    throw UsageError("--follow takes cm or a slot number from 1 to " + std::to_string(MaxTaons) + ", not '" + text +
+                     "'");
+}
+
 PictureSize PictureSizeOption(const std::string& text)
 {
     const std::size_t x = text.find('x');

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dynamics/laws.h"
@@ -22,6 +23,9 @@ Law LawOption(const std::string& text);
 Extended TimeStepOption(const std::string& text);
 // --decimal-separator: one character.
 char SeparatorOption(const std::string& text);
+
+// --follow: "cm" (none: the centre of mass of the present taons) or a slot number 1 to 48.
+std::optional<int> FollowOption(const std::string& text);
 
 // --size: WIDTHxHEIGHT in pixels, each from 1 to MaxPictureSide.
 struct PictureSize {
