@@ -32,6 +32,7 @@ class PlotsWindow;
 class TaonEditor;
 class ProbePanel;
 class RecentFiles;
+class StepThreadsMenu;
 class UserDialogs;
 class UserGuide;
 
@@ -76,6 +77,7 @@ public:
     ExampleMenu& Examples() { return *examples_; }
     RecentFiles& Recent() { return *recent_; }
     UserGuide& Guide() { return *guide_; }
+    StepThreadsMenu& Threads() { return *threads_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -179,6 +181,7 @@ private:
     ExampleMenu* examples_ = nullptr;
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;
+    StepThreadsMenu* threads_ = nullptr;
 };
 
 } // namespace taon
