@@ -70,6 +70,19 @@ void ZoomInClick(ViewState& view, bool spiralMode, ImagePainter& painter)
     RedrawImage(spiralMode, painter);
 }
 
+void ZoomAboutPixel(ViewState& view, Extended factor, std::int32_t x, std::int32_t y, bool spiralMode,
+                    ImagePainter& painter)
+{
+    const Extended scale = view.Scale * factor;
+    if (!(scale >= MinWheelScale && scale <= MaxWheelScale))
+        return;
+    // A pixel is CenterX + t * Scale / 2 + ShiftX: the shift that keeps t's pixel at x.
+    view.ShiftX = x - view.CenterX - (x - view.CenterX - view.ShiftX) * factor;
+    view.ShiftY = y - view.CenterY - (y - view.CenterY - view.ShiftY) * factor;
+    view.Scale = scale;
+    RedrawImage(spiralMode, painter);
+}
+
 void ShiftClick(ShiftDirection direction, ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     switch (direction) {

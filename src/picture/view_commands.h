@@ -32,6 +32,11 @@ void StopSpinClick(ViewState& view, bool spiralMode, ImagePainter& painter);
 void ZoomOutClick(ViewState& view, bool spiralMode, ImagePainter& painter);
 // Zoom in by 3 zoom steps. Redraws.
 void ZoomInClick(ViewState& view, bool spiralMode, ImagePainter& painter);
+// Zooms by the factor about the pixel (x, y): what lies under it stays there. A zoom that would take
+// the scale out of [MinWheelScale, MaxWheelScale] leaves the view as it is.
+inline constexpr Extended MinWheelScale = 1e-3L, MaxWheelScale = 1e12L;
+void ZoomAboutPixel(ViewState& view, Extended factor, std::int32_t x, std::int32_t y, bool spiralMode,
+                    ImagePainter& painter);
 
 // Moves the picture by ShiftStep pixels. Redraws.
 enum class ShiftDirection { Left, Right, Up, Down };

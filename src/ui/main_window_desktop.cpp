@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "documents/example_files.h"
+#include "picture/view_commands.h"
 #include "ui/bottom_panel.h"
 #include "ui/control_tips.h"
 #include "ui/example_menu.h"
@@ -24,7 +25,9 @@ namespace taon {
 void MainWindow::AddDesktopTools()
 {
     ExplainControls(Panel());
-    new WheelZoom(*ui_.picture, *Panel().zoomIn, *Panel().zoomOut);
+    new WheelZoom(*ui_.picture, [this](double factor, QPoint at) {
+        Guarded([&] { ZoomAboutPixel(state_.view, factor, at.x(), at.y(), state_.session.SpiralMode, *ui_.picture); });
+    });
     new TaonFileDrop(*this);
     recent_ = new RecentFiles(*this, ui_.file, configFolder_);
     ui_.explore->addSeparator();

@@ -1,7 +1,9 @@
 #include "ui/wheel_zoom.h"
 
-#include <QAbstractButton>
 #include <QWheelEvent>
+#include <QWidget>
+
+#include <cmath>
 
 namespace taon {
 
@@ -11,8 +13,8 @@ constexpr int Notch = 120; // eighths of a degree
 
 } // namespace
 
-WheelZoom::WheelZoom(QWidget& picture, QAbstractButton& zoomIn, QAbstractButton& zoomOut)
-    : QObject(&picture), zoomIn_(zoomIn), zoomOut_(zoomOut)
+WheelZoom::WheelZoom(QWidget& picture, std::function<void(double factor, QPoint at)> zoom)
+    : QObject(&picture), zoom_(std::move(zoom))
 {
     picture.installEventFilter(this);
 }
@@ -21,11 +23,12 @@ bool WheelZoom::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Wheel)
         return QObject::eventFilter(watched, event);
-    pending_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
-    for (; pending_ >= Notch; pending_ -= Notch)
-        zoomIn_.click();
-    for (; pending_ <= -Notch; pending_ += Notch)
-        zoomOut_.click();
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    pending_ += wheel->angleDelta().y();
+    const int notches = pending_ / Notch;
+    pending_ -= notches * Notch;
+    if (notches != 0)
+        zoom_(std::pow(FactorPerNotch, notches), wheel->position().toPoint());
     return true;
 }
 

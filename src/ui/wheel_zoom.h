@@ -1,25 +1,30 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
-class QAbstractButton;
+#include <functional>
+
 class QWidget;
 
 namespace taon {
 
-// The mouse wheel over the picture zooms as the zoom buttons do: one notch away from the user is a
-// click on zoom in, one towards the user a click on zoom out. Finer wheels add up to notches.
+// The mouse wheel over the picture zooms by a constant factor per notch about the point under
+// the mouse: a notch away from the user enlarges, one towards the user shrinks. Finer wheels add
+// up to notches. The zoom buttons keep their own steps.
 class WheelZoom : public QObject {
     Q_OBJECT
 public:
-    WheelZoom(QWidget& picture, QAbstractButton& zoomIn, QAbstractButton& zoomOut);
+    static constexpr double FactorPerNotch = 1.25;
+
+    // zoom gets the factor and the picture's pixel under the mouse.
+    WheelZoom(QWidget& picture, std::function<void(double factor, QPoint at)> zoom);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAbstractButton& zoomIn_;
-    QAbstractButton& zoomOut_;
+    std::function<void(double, QPoint)> zoom_;
     int pending_ = 0; // eighths of a degree not yet a whole notch
 };
 

@@ -32,6 +32,7 @@
 #include "ui/recent_files.h"
 #include "ui/step_threads_menu.h"
 #include "ui/user_guide.h"
+#include "ui/wheel_zoom.h"
 #include "taon_fixtures.h"
 #include "window_fixture.h"
 
@@ -70,10 +71,10 @@ public:
         QApplication::processEvents();
     }
 
-    void Wheel(int delta)
+    void Wheel(int delta, QPoint where = QPoint(100, 100))
     {
         PictureWidget* picture = Ui().picture;
-        const QPointF at(100, 100);
+        const QPointF at(where);
         QWheelEvent wheel(at, picture->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(picture, &wheel);
@@ -276,24 +277,38 @@ TEST_F(DesktopTest, ATaonFileDroppedOnThePictureOrTheCommentaryOpensOtherDropsDo
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
-TEST_F(DesktopTest, TheWheelZoomsAsTheZoomButtonsDoOneStepPerNotch)
+// A notch zooms by a constant factor about the point under the mouse: the taon there stays there.
+// However far out it goes, the picture never collapses; the zoom buttons keep their steps.
+TEST_F(DesktopTest, TheWheelZoomsByAConstantFactorAboutThePointUnderTheMouse)
 {
+    RememberFile(SaveTaonFile("one.tao", OneTaonAt(1)));
     StartWindow();
     const ViewState& view = Window().State().view;
     ASSERT_EQ(view.Scale, 120);
-    Wheel(120);
-    EXPECT_EQ(view.Scale, 129);
-    Wheel(60); // half a notch does nothing yet
-    EXPECT_EQ(view.Scale, 129);
-    Wheel(60);
-    EXPECT_EQ(view.Scale, 138);
-    Wheel(-240);
-    EXPECT_EQ(view.Scale, 120);
+    Window().RedrawImage(); // the pixels of the taons as drawn
+    const QPoint taon(view.PixelX[1], view.PixelY[1]);
+    ASSERT_NE(taon.x(), view.CenterX);
+    Wheel(120, taon);
+    EXPECT_EQ(view.Scale, 150);
+    EXPECT_EQ(QPoint(view.PixelX[1], view.PixelY[1]), taon);
+    Wheel(60, taon); // half a notch does nothing yet
+    EXPECT_EQ(view.Scale, 150);
+    Wheel(60, taon);
+    EXPECT_EQ(view.Scale, 187.5L);
+    Wheel(-240, taon);
+    EXPECT_NEAR(double(view.Scale), 120, 1e-9);
+    EXPECT_EQ(QPoint(view.PixelX[1], view.PixelY[1]), taon);
+
+    for (int notch = 0; notch < 200; ++notch)
+        Wheel(-120, taon);
+    EXPECT_GE(view.Scale, MinWheelScale);
+    EXPECT_LT(view.Scale, MinWheelScale * WheelZoom::FactorPerNotch);
+    Wheel(120, taon);
+    EXPECT_GT(view.Scale, MinWheelScale * WheelZoom::FactorPerNotch);
+
+    const Extended before = view.Scale;
     Panel().zoomIn->click();
-    const Extended byButton = view.Scale;
-    Panel().zoomOut->click();
-    Wheel(120);
-    EXPECT_EQ(view.Scale, byButton);
+    EXPECT_EQ(view.Scale, before + 9);
 }
 
 TEST_F(DesktopTest, EveryControlWhoseCaptionDoesNotSayWhatItDoesHasATip)
