@@ -208,7 +208,6 @@ TEST(RunHistoryTest, ALaterChangeOfTheEnsembleIsKeptAsItWas)
     steps(10);
     // An edit between runs, and a run that faulted in the middle of a step.
     state.taons.X[2] += 0.125L;
-    state.timeCount = 0;
     const TaonFileRecord edited = RecordOf(state.taons);
     steps(10);
     state.taons.WorkX[1] = 99;
@@ -219,9 +218,57 @@ TEST(RunHistoryTest, ALaterChangeOfTheEnsembleIsKeptAsItWas)
     RunState shown;
     Restore(history.StateAt(10).ensemble, shown);
     EXPECT_EQ(RecordOf(shown.taons), edited);
-    EXPECT_EQ(shown.timeCount, 0);
+    EXPECT_EQ(shown.timeCount, 10);
     EXPECT_TRUE(history.StateAt(20).ensemble == faulted);
     EXPECT_EQ(history.LastStep(), 25);
+}
+
+// The history's steps are the time count's: a run goes on from the step its count names (an undo
+// may have brought the count back), and a count the history does not hold begins it anew.
+TEST(RunHistoryTest, StepsAreNumberedAsTheTimeCountRuns)
+{
+    RunHistory history({8, 64u << 20});
+    RunState state = Ensemble();
+    state.timeCount = 40;
+    ProbeValues probe;
+    const StepSettings settings;
+    const auto steps = [&](int n) {
+        history.BeforeSteps(state.taons, state.points, probe, settings, state.timeCount);
+        for (int k = 0; k < n; ++k) {
+            RunStep(state.taons, state.points, probe, settings.options, settings.listed);
+            ++state.timeCount;
+            history.AfterStep(state.taons, state.points, state.timeCount, probe);
+        }
+        history.AfterSteps(state.taons, state.points, state.timeCount, probe);
+    };
+    steps(20);
+    EXPECT_EQ(history.FirstStep(), 40);
+    EXPECT_EQ(history.LastStep(), 60);
+    const EnsembleSnapshot at60 = Snapshot(state);
+
+    // Brought back to step 45 and edited there, as an undo and an edit leave it.
+    Restore(history.StateAt(45).ensemble, state);
+    ASSERT_EQ(state.timeCount, 45);
+    state.taons.X[1] += 0.25L;
+    const TaonFileRecord edited = RecordOf(state.taons);
+    steps(5);
+    EXPECT_EQ(history.LastStep(), 50);
+    EXPECT_EQ(history.CurrentStep(), 50);
+    EXPECT_TRUE(history.StateAt(50).ensemble == Snapshot(state));
+    RunState shown;
+    Restore(history.StateAt(45).ensemble, shown);
+    EXPECT_EQ(RecordOf(shown.taons), edited);
+    Restore(history.StateAt(44).ensemble, shown);
+    EXPECT_EQ(shown.timeCount, 44);
+    EXPECT_FALSE(history.StateAt(50).ensemble == at60);
+
+    // A count ahead of the history, or before it: a history of its own.
+    for (const std::int32_t count : {70, 3}) {
+        state.timeCount = count;
+        steps(4);
+        EXPECT_EQ(history.FirstStep(), count);
+        EXPECT_EQ(history.LastStep(), count + 4);
+    }
 }
 
 TEST(RunHistoryTest, MemoryStaysWithinTheBudgetWhenEveryKeyframeIsNeeded)

@@ -2,6 +2,8 @@
 // text, the windows go on, and the state is what it should be after the failing step.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
@@ -63,6 +65,7 @@ struct StartCase {
     std::function<void(const QString& folder)> prepare; // writes the start file and what it names
     bool spiral;                                       // else the easy square or the named file
     const char* error;                                 // part of the one error report, or none
+    bool loadsTheFile = false;                         // its dt and annihilation distance are in force
 };
 
 void WriteStart(const QString& folder, const std::string& content)
@@ -90,8 +93,9 @@ const StartCase StartCases[] = {
     {"names a short taon file", StartNaming(fixtures::EasySquareFileBytes().substr(0, 3000)), true, "Read beyond end of file"},
     {"names an empty taon file", StartNaming(""), true, "Read beyond end of file"},
     {"names a folder", [](const QString& f) { WriteStart(f, f.toStdString()); }, false, nullptr},
-    {"names a long taon file", StartNaming(fixtures::EasySquareFileBytes() + std::string(5000, '\xee')), false, nullptr},
-    {"names random bytes", StartNaming(std::string(TaonRecordSize, '\x9c')), false, nullptr},
+    {"names a long taon file", StartNaming(fixtures::EasySquareFileBytes() + std::string(5000, '\xee')), false, nullptr,
+     true},
+    {"names random bytes", StartNaming(std::string(TaonRecordSize, '\x9c')), false, nullptr, true},
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
@@ -116,8 +120,19 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
     EXPECT_EQ(session.SpiralMode, GetParam().spiral);
     EXPECT_EQ(window.Widgets().bottomPanel->Widgets().go->isEnabled(), !GetParam().spiral);
     EXPECT_TRUE(session.Idle);
-    EXPECT_EQ(taons.Dt, 0.0001L);
-    EXPECT_EQ(taons.AnnDistance, 0.01L);
+    // A loaded file's own values, bit for bit, whatever they are; else the defaults.
+    TaonState expected;
+    expected.Dt = 0.0001L;
+    expected.AnnDistance = 0.01L;
+    if (GetParam().loadsTheFile) {
+        TaonFileRecord record{};
+        ReadTaonFile((config.path() + QStringLiteral("/named.tao")).toStdString(), record);
+        PicturePoints points;
+        LoadSnapshot(record, expected, points);
+    }
+    constexpr std::size_t ExtendedBytes = 10;
+    EXPECT_EQ(std::memcmp(&taons.Dt, &expected.Dt, ExtendedBytes), 0);
+    EXPECT_EQ(std::memcmp(&taons.AnnDistance, &expected.AnnDistance, ExtendedBytes), 0);
     window.FormPaint(); // the picture draws whatever was loaded
 }
 
