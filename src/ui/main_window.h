@@ -32,6 +32,7 @@ class PlotsWindow;
 class TaonEditor;
 class ProbePanel;
 class RecentFiles;
+class StepThreadsMenu;
 class UserDialogs;
 class UserGuide;
 
@@ -76,6 +77,7 @@ public:
     ExampleMenu& Examples() { return *examples_; }
     RecentFiles& Recent() { return *recent_; }
     UserGuide& Guide() { return *guide_; }
+    StepThreadsMenu& Threads() { return *threads_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -183,6 +185,7 @@ private:
     std::int32_t runStartCount_ = 0; // the time count when Go started the run
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;
+    StepThreadsMenu* threads_ = nullptr;
 };
 
 } // namespace taon

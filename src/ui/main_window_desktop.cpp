@@ -11,6 +11,7 @@
 #include "ui/file_text.h"
 #include "ui/picture_widget.h"
 #include "ui/recent_files.h"
+#include "ui/step_threads_menu.h"
 #include "ui/taon_file_drop.h"
 #include "ui/user_guide.h"
 #include "ui/wheel_zoom.h"
@@ -18,7 +19,7 @@
 namespace taon {
 
 // What makes the window a good desktop citizen beyond its classic commands: tool tips, wheel zoom,
-// dropped files, recent files, the examples and the user guide. Added once the Explore menu holds
+// dropped files, recent files, the examples, the user guide and the threads of a step. Added once the Explore menu holds
 // its first tools, so that these come after them.
 void MainWindow::AddDesktopTools()
 {
@@ -29,6 +30,7 @@ void MainWindow::AddDesktopTools()
     ui_.explore->addSeparator();
     examples_ = new ExampleMenu(*this, ui_.explore, ExamplesFolder(ProgramFolder()));
     guide_ = new UserGuide(ui_.explore, this);
+    threads_ = new StepThreadsMenu(ui_.explore, this);
 }
 
 void MainWindow::OpenFile(const std::string& name)
