@@ -31,8 +31,6 @@ public:
     QPushButton* ForwardButton() const { return forward_; }
     QPushButton* PlayButton() const { return play_; }
     QLineEdit* StepField() const { return stepField_; }
-    QLabel* StepLabel() const { return stepLabel_; }
-    QLabel* MemoryLabel() const { return memoryLabel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

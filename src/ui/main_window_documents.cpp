@@ -29,47 +29,47 @@ void MainWindow::RunCommand(const std::function<void()>& command, const std::fun
     document_.Note(DocumentChange::RememberedFile);
 }
 
-void MainWindow::OnNew()
+void MainWindow::NewFromEditor()
 {
     RunCommand([this] { documents_.New(*editor_); }, [] { return QStringLiteral("New"); });
 }
 
-void MainWindow::OnOpen()
+void MainWindow::OpenChosenFile()
 {
     RunCommand([this] { documents_.Open(); },
                [this] { return QStringLiteral("Open %1").arg(ShortName(state_.session.FileName)); });
 }
 
 // An example's Save asks for a name: then it is a Save As.
-void MainWindow::OnSave()
+void MainWindow::SaveToCurrentFile()
 {
     RunCommand([this] { documents_.Save(); },
                [this] { return QStringLiteral("Save As %1").arg(ShortName(state_.session.FileName)); });
 }
 
-void MainWindow::OnSaveAs()
+void MainWindow::SaveUnderNewName()
 {
     RunCommand([this] { documents_.SaveAs(); },
                [this] { return QStringLiteral("Save As %1").arg(ShortName(state_.session.FileName)); });
 }
 
-void MainWindow::OnTaons()
+void MainWindow::BringBackTaons()
 {
     RunCommand([this] { documents_.ShowTaons(); }, [] { return QStringLiteral("Taons"); });
 }
 
-void MainWindow::OnNullVelocities()
+void MainWindow::NullVelocitiesAndOfferSave()
 {
     RunCommand([this] { documents_.NullVelocities(); }, [] { return QStringLiteral("Null velocities"); });
 }
 
-void MainWindow::OnCommentChange()
+void MainWindow::NoteCommentChange()
 {
     if (!showingCommentary_)
         documents_.CommentChange();
 }
 
-void MainWindow::OnCommentExit() { documents_.CommentExit(); }
+void MainWindow::OfferToSaveComment() { documents_.CommentExit(); }
 
 void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.session.FileName)); }
 

@@ -133,7 +133,7 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
     constexpr std::size_t ExtendedBytes = 10;
     EXPECT_EQ(std::memcmp(&taons.Dt, &expected.Dt, ExtendedBytes), 0);
     EXPECT_EQ(std::memcmp(&taons.AnnDistance, &expected.AnnDistance, ExtendedBytes), 0);
-    window.FormPaint(); // the picture draws whatever was loaded
+    window.RedrawWindow(); // the picture draws whatever was loaded
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadStart, testing::ValuesIn(StartCases));
