@@ -31,6 +31,7 @@ public:
     QPushButton* ForwardButton() const { return forward_; }
     QPushButton* PlayButton() const { return play_; }
     QLineEdit* StepField() const { return stepField_; }
+    QLabel* StepLabel() const { return stepLabel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

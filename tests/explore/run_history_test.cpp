@@ -46,6 +46,19 @@ RunState Ensemble()
     return state;
 }
 
+// One batch of n steps under the default settings, as the run tells the history of it.
+void RunRecorded(RunHistory& history, RunState& state, ProbeValues& probe, int n)
+{
+    const StepSettings settings;
+    history.BeforeSteps(state.taons, state.points, probe, settings, state.timeCount);
+    for (int k = 0; k < n; ++k) {
+        RunStep(state.taons, state.points, probe, settings.options, settings.listed);
+        ++state.timeCount;
+        history.AfterStep(state.taons, state.points, state.timeCount, probe);
+    }
+    history.AfterSteps(state.taons, state.points, state.timeCount, probe);
+}
+
 // What happens between two batches at a given step: a change of the controls or of the ensemble.
 using Change = std::function<void(TaonState&, StepSettings&)>;
 
@@ -195,16 +208,7 @@ TEST(RunHistoryTest, ALaterChangeOfTheEnsembleIsKeptAsItWas)
     RunHistory history({1000, 64u << 20});
     RunState state = Ensemble();
     ProbeValues probe;
-    const StepSettings settings;
-    const auto steps = [&](int n) {
-        history.BeforeSteps(state.taons, state.points, probe, settings, state.timeCount);
-        for (int k = 0; k < n; ++k) {
-            RunStep(state.taons, state.points, probe, settings.options, settings.listed);
-            ++state.timeCount;
-            history.AfterStep(state.taons, state.points, state.timeCount, probe);
-        }
-        history.AfterSteps(state.taons, state.points, state.timeCount, probe);
-    };
+    const auto steps = [&](int n) { RunRecorded(history, state, probe, n); };
     steps(10);
     // An edit between runs, and a run that faulted in the middle of a step.
     state.taons.X[2] += 0.125L;
@@ -231,16 +235,7 @@ TEST(RunHistoryTest, StepsAreNumberedAsTheTimeCountRuns)
     RunState state = Ensemble();
     state.timeCount = 40;
     ProbeValues probe;
-    const StepSettings settings;
-    const auto steps = [&](int n) {
-        history.BeforeSteps(state.taons, state.points, probe, settings, state.timeCount);
-        for (int k = 0; k < n; ++k) {
-            RunStep(state.taons, state.points, probe, settings.options, settings.listed);
-            ++state.timeCount;
-            history.AfterStep(state.taons, state.points, state.timeCount, probe);
-        }
-        history.AfterSteps(state.taons, state.points, state.timeCount, probe);
-    };
+    const auto steps = [&](int n) { RunRecorded(history, state, probe, n); };
     steps(20);
     EXPECT_EQ(history.FirstStep(), 40);
     EXPECT_EQ(history.LastStep(), 60);

@@ -387,6 +387,25 @@ TEST_F(ExploreTest, TheHistorySliderKeepsAHeldHandleAndStepsInUsefulStrides)
     EXPECT_TRUE(WindowSnapshot() == FreshSnapshot(1500));
 }
 
+// Play replays the history step by step at the run speed, from the first step when the last is
+// shown, and stops at the last.
+TEST_F(ExploreTest, PlayReplaysTheHistoryToItsLastStep)
+{
+    RunSteps(40, 10);
+    Window().Run().SetStepsPerSecond(1000);
+    Tools().MenuActions().history->trigger();
+    HistoryWindow& history = Tools().HistoryView();
+    std::set<int> shown;
+    const QMetaObject::Connection follow =
+        QObject::connect(&Window().Document(), &TaonDocument::Changed, [&] { shown.insert(Session().TimeCount); });
+    history.PlayButton()->click();
+    ASSERT_TRUE(WaitUntil([&] { return !history.PlayButton()->isChecked(); }));
+    QObject::disconnect(follow);
+    EXPECT_EQ(Session().TimeCount, 40);
+    EXPECT_TRUE(WindowSnapshot() == FreshSnapshot(40));
+    EXPECT_EQ(shown.size(), 41u); // every step from 0 to 40
+}
+
 TEST_F(ExploreTest, EnterInTheStepFieldShowsTheStepAndLeavesGoAlone)
 {
     Window().show();
