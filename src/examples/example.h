@@ -26,15 +26,18 @@ struct Example {
     bool annihilation = false;
     Extended annDistance = 0.01L;
     std::vector<ExampleTaon> taons;
+    int trailLength = 0; // the steps a trail needs to show what the description says; 0: any
     // What to look at; the generated commentary file starts with the choices of the window.
     std::string description;
 };
 
 // Every example, in the order of the menu.
 const std::vector<Example>& Examples();
+// The example of that name, or none.
+const Example* FindExample(const std::string& name);
 
-// The text of the example's commentary file: the law, Cool and Blockade to choose, then the
-// description.
+// The text of the example's commentary file: the law, Cool and Blockade to choose (and the trail
+// length), which Explore > Examples sets, then the description.
 std::string ExampleCommentary(const Example& example);
 
 // The example as its taon file holds it: the padding bytes are zero.

@@ -28,6 +28,7 @@ Example BoundPair()
             .options = {Law::E},
             .dt = 0.003L,
             .taons = {{.slot = 1, .x = half, .w = speed}, {.slot = 2, .x = -half, .w = -speed}},
+            .trailLength = 20000,
             .description =
                 "Two equal taons circle their common middle. They start a little slower than a circle "
                 "needs, so each orbit is an ellipse; since the E law pulls with a*b*exp(-b/r)/r^2, "
@@ -266,6 +267,14 @@ const std::vector<Example>& Examples()
                                                PesShells(),  Annihilation(),    BlockadeAnchors(),
                                                BalancedCentre(), DriftingCentre()};
     return examples;
+}
+
+const Example* FindExample(const std::string& name)
+{
+    for (const Example& example : Examples())
+        if (example.name == name)
+            return &example;
+    return nullptr;
 }
 
 } // namespace taon

@@ -1,5 +1,7 @@
 #include "examples/example.h"
 
+#include <string>
+
 #include "dynamics/law_descriptor.h"
 
 namespace taon {
@@ -7,8 +9,12 @@ namespace taon {
 std::string ExampleCommentary(const Example& example)
 {
     const auto onOff = [](bool on) { return on ? "on" : "off"; };
-    return example.title + "\n\nFormula: " + std::string(DescriptorOf(example.options.law).caption) + ".  Cool: " + onOff(example.options.cool) +
-           ".  Blockade: " + onOff(example.options.blockade) + ".\n\n" + example.description;
+    const std::string trail = example.trailLength > 0
+                                  ? ".  Trail Length: " + std::to_string(example.trailLength)
+                                  : std::string();
+    return example.title + "\n\nFormula: " + std::string(DescriptorOf(example.options.law).caption) +
+           ".  Cool: " + onOff(example.options.cool) + ".  Blockade: " + onOff(example.options.blockade) + trail +
+           ".\n(Explore > Examples sets these when it opens the example.)\n\n" + example.description;
 }
 
 TaonFileRecord ExampleRecord(const Example& example)

@@ -4,6 +4,8 @@
 #include <QTabWidget>
 
 #include "documents/example_files.h"
+#include "examples/example.h"
+#include "ui/explore_tools.h"
 #include "ui/bottom_panel.h"
 #include "ui/file_text.h"
 #include "ui/main_window.h"
@@ -58,8 +60,15 @@ void ExampleMenu::OpenExample(const std::filesystem::path& file)
 {
     const std::string name = file.string();
     window_.OpenFile(name);
-    if (window_.State().session.FileName == name)
-        window_.Widgets().bottomPanel->Widgets().pages->setCurrentIndex(CommentaryPage);
+    if (window_.State().session.FileName != name)
+        return;
+    window_.Widgets().bottomPanel->Widgets().pages->setCurrentIndex(CommentaryPage);
+    // The choices its commentary names, as its first lines say.
+    if (const Example* example = FindExample(file.stem().string())) {
+        window_.Document().SetStepOptions(example->options);
+        if (example->trailLength > 0)
+            window_.Explore().Trails().SetLength(example->trailLength);
+    }
 }
 
 } // namespace taon

@@ -12,7 +12,8 @@ class MainWindow;
 
 // Explore > Examples: the example configurations shipped with the program, each under the first
 // line of its commentary, with the whole commentary as the item's tool tip. Choosing one opens it
-// as Open does and turns to the commentary page, which says what to look at.
+// as Open does, sets the law, Cool, Blockade (and trail length) its commentary names, and turns to
+// the commentary page, which says what to look at.
 class ExampleMenu : public QObject {
     Q_OBJECT
 public:

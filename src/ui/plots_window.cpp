@@ -105,6 +105,7 @@ PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
                              .arg(DecimatedSeries::DefaultCapacity)
                              .arg(PlotRecorder::MemoryBudget >> 20),
                          this);
+    budget_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(budget_);

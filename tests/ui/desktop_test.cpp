@@ -2,12 +2,14 @@
 // user guide.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -23,6 +25,9 @@
 
 #include "documents/commentary.h"
 #include "documents/start_file.h"
+#include "documents/taon_file.h"
+#include "examples/example.h"
+#include "ui/explore_tools.h"
 #include "dynamics/step_threads.h"
 #include "ui/bottom_panel.h"
 #include "ui/circle_shape.h"
@@ -148,6 +153,39 @@ TEST_F(DesktopTest, SavingAnExampleAsksForANameAndNeverWritesIntoTheExamples)
     EXPECT_EQ(Session().FileName, PathOf("ours.tao"));
     EXPECT_EQ(fixtures::ReadBytes(PathOf("ours.txt")), "My ring");
     EXPECT_EQ(installed(), before);
+}
+
+// The law, Cool, Blockade and the trail length an example's commentary names are set when it
+// opens from the menu, as its first lines say.
+TEST_F(DesktopTest, AnExampleFromTheMenuSetsTheChoicesItsCommentaryNames)
+{
+    std::filesystem::create_directory(PathOf("examples"));
+    for (const char* name : {"bound-pair", "pe-crystal", "blockade-anchors"}) {
+        const Example& example = *FindExample(name);
+        const std::string file = PathOf("examples/" + QString::fromLatin1(name) + ".tao");
+        WriteTaonFile(file, ExampleRecord(example));
+        WriteCommentary(CommentName(file), ExampleCommentary(example), file);
+    }
+    StartWindow();
+    Window().Examples().SetFolder(PathOf("examples"));
+    for (const char* name : {"pe-crystal", "blockade-anchors", "bound-pair"}) {
+        SCOPED_TRACE(name);
+        const Example& example = *FindExample(name);
+        Window().Examples().OpenExample(PathOf("examples/" + QString::fromLatin1(name) + ".tao"));
+        const StepOptions& options = Window().Document().Settings().options;
+        EXPECT_EQ(options.law, example.options.law);
+        EXPECT_EQ(options.cool, example.options.cool);
+        EXPECT_EQ(options.blockade, example.options.blockade);
+        EXPECT_TRUE(Panel().laws[std::size_t(example.options.law)]->isChecked());
+        EXPECT_EQ(Panel().cool->isChecked(), example.options.cool);
+        EXPECT_EQ(Ui().blockade->isChecked(), example.options.blockade);
+        const QStringList lines = MemoText(*Panel().comment).split('\n');
+        ASSERT_GE(lines.size(), 4);
+        EXPECT_EQ(lines[3], "(Explore > Examples sets these when it opens the example.)");
+    }
+    EXPECT_EQ(Window().Explore().Trails().Length(), FindExample("bound-pair")->trailLength);
+    EXPECT_GE(FindExample("bound-pair")->trailLength, 10 * TrailStore::DefaultLength);
+    EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(DesktopTest, WithoutExamplesTheMenuSaysSoAndAMissingExampleIsReported)
