@@ -34,8 +34,9 @@ Example BoundPair()
                 "needs, so each orbit is an ellipse; since the E law pulls with a*b*exp(-b/r)/r^2, "
                 "weaker than an inverse square close in, the ellipse turns a little every round and "
                 "the path draws a rosette.\n\n"
-                "Look at: the pair staying together for ever, and the direction of its longest "
-                "stretch turning from round to round. Long Vector Cm follows taon 1 alone (slots 3, "
+                "Look at: the pair staying together, and the direction of its longest stretch "
+                "turning from round to round; a round takes about 2200 steps, so the rosette needs "
+                "a long trail (Explore > Show Trails; the menu sets the length). Long Vector Cm follows taon 1 alone (slots 3, "
                 "5 and 7 hold no mass) and swings with its distance from the middle."};
 }
 
@@ -164,10 +165,11 @@ Example PesShells()
                 "depend on the distance alone; together they change sign again and again: a light "
                 "taon is pushed towards the distances 2.7, 10.9 and 21.9 from the centre, and away "
                 "from 6.0 and 18.4.\n\n"
-                "Look at: each light taon falling or being pushed to the nearest of those shells and "
-                "swinging about it: those at 4 fall in to about 2.7, those at 8 are thrown out past "
-                "10.9, those at 19 out past 21.9. Zoom far out (the wheel, or a drag with the right "
-                "button): the outer shell is 22 from the middle."};
+                "Look at: each light taon swinging in and out, again and again: those at 4 fall in to "
+                "about 2 and go back out past 4, round the shell at 2.7; those at 8 are thrown out "
+                "past the shell at 10.9 to about 12.7 and fall back to 8; those at 19 fall all the "
+                "way in, to within 3 of the middle, and are flung out again to about 24. Zoom far "
+                "out (the wheel, or a drag with the right button) to see the outer taons."};
 }
 
 Example Annihilation()
@@ -186,9 +188,10 @@ Example Annihilation()
                 "=A= true) and an annihilation distance of 0.02. A taon in an odd slot and one in an "
                 "even slot with the same A and B vanish together when they come closer than that "
                 "on every axis.\n\n"
-                "Look at: the listing, where rows empty one pair at a time; about ten taons are left "
-                "after a few thousand steps. The pull of the vanished ones goes with them, so the "
-                "survivors are no longer bound and drift apart."};
+                "Look at: the listing, where rows empty one pair at a time: ten taons vanish within "
+                "the first 2000 steps, then the other 14 go on together for many thousand steps "
+                "until two more pairs meet, near the steps 16000 and 19000, and 10 are left. The pull "
+                "of the vanished ones goes with them."};
 }
 
 Example BlockadeAnchors()
@@ -254,8 +257,10 @@ Example DriftingCentre()
                 "takes the A and B of the partner only, so two unequal taons pull each other with "
                 "different strengths: the pulls no longer balance.\n\n"
                 "Look at: the Cm marker wandering off and the whole group drifting out of the "
-                "picture (Move to center, F8, brings it back); Long Vector Cm keeps growing and "
-                "Speed Cm, after a double click on the listing, is no longer 0."};
+                "picture for good: Long Vector Cm keeps growing, past 50 after 100000 steps, and "
+                "Speed Cm, after a double click on the listing, is no longer 0. Move to center (F8) "
+                "only brings back the first zoom and shift; zoom out with the wheel to follow the "
+                "group."};
 }
 
 } // namespace
