@@ -96,9 +96,11 @@ Example PeCrystal()
                 "the pull of its far neighbours, and the lattice shrinks until the repulsion of the "
                 "near ones holds it: with Cool checked it comes to rest as a smaller crystal, its "
                 "nearest taons about 1.64 apart.\n\n"
-                "Look at: the cube contracting evenly and stopping. Zoom out first (the zoom buttons, "
-                "the wheel or a drag with the right button): the lattice is about 5.5 wide. Without "
-                "Cool the same lattice overshoots and melts into a churning drop."};
+                "Look at: the cube contracting evenly and stopping, about 3.5 wide, within 4000 steps. "
+                "Zoom out first (the zoom buttons, the wheel or a drag with the right button): the "
+                "lattice starts 5.4 wide. The crystal rests for more than ten thousand steps; then "
+                "the smallest rounding errors grow and shake it, since its rest is not stable. "
+                "Without Cool the same lattice overshoots and melts into a churning drop."};
 }
 
 Example SeRing()

@@ -184,7 +184,7 @@ void HistoryWindow::Refresh()
     }
     for (QWidget* control : std::initializer_list<QWidget*>{slider_, first_, back_, forward_, play_, stepField_})
         control->setEnabled(idle && any);
-    if (!stepField_->hasFocus())
+    if (!stepField_->hasFocus() && !slider_->isSliderDown()) // a drag shows where it is
         stepField_->setText(QString::number(history.CurrentStep()));
     stepLabel_->setText(any ? QStringLiteral("Step %1 of %2 to %3")
                                   .arg(history.CurrentStep())

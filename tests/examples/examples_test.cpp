@@ -177,6 +177,146 @@ TEST(ExampleClaims, BoundPairStaysTogetherAndItsLongestStretchTurnsWithinItsTrai
             << k;
 }
 
+// The farthest any present taon is from the taons' mean position, and the fastest one's speed.
+Extended Spread(const TaonState& state)
+{
+    Extended x = 0, y = 0, z = 0;
+    const int present = CountPresent(state);
+    for (int slot = 1; slot <= MaxTaons; ++slot)
+        if (state.Present[slot]) {
+            x += state.X[slot] / present;
+            y += state.Y[slot] / present;
+            z += state.Z[slot] / present;
+        }
+    Extended farthest = 0;
+    for (int slot = 1; slot <= MaxTaons; ++slot)
+        if (state.Present[slot])
+            farthest = std::max(farthest, std::hypot(std::hypot(state.X[slot] - x, state.Y[slot] - y), state.Z[slot] - z));
+    return farthest;
+}
+
+Extended FastestSpeed(const TaonState& state)
+{
+    Extended fastest = 0;
+    for (int slot = 1; slot <= MaxTaons; ++slot)
+        if (state.Present[slot])
+            fastest = std::max(fastest, std::sqrt(state.V[slot] * state.V[slot] + state.U[slot] * state.U[slot] +
+                                                  state.W[slot] * state.W[slot]));
+    return fastest;
+}
+
+Extended NearestPair(const ExampleRun& run)
+{
+    Extended nearest = INFINITY;
+    for (int a = 1; a <= MaxTaons; ++a)
+        for (int b = a + 1; b <= MaxTaons; ++b)
+            if (run.State().Present[a] && run.State().Present[b])
+                nearest = std::min(nearest, run.Distance(a, b));
+    return nearest;
+}
+
+TEST(ExampleClaims, TheCoolingCloudSettlesIntoATightBallWithinAFewThousandSteps)
+{
+    ExampleRun run("cooling-cloud");
+    ASSERT_TRUE(run.Of().options.cool);
+    const Extended wide = Spread(run.State());
+    run.Steps(3000);
+    EXPECT_LT(Spread(run.State()), wide / 20);
+    EXPECT_LT(FastestSpeed(run.State()), 1e-3L);
+}
+
+TEST(ExampleClaims, ThePeLatticeContractsToACrystalThatRestsForTenThousandSteps)
+{
+    ExampleRun run("pe-crystal");
+    ASSERT_TRUE(run.Of().options.cool);
+    EXPECT_GT(Spread(run.State()), 4.5L); // half of about 5.4 wide, corner to corner
+    run.Steps(4000);
+    for (int rest = 0; rest < 4; ++rest) {
+        SCOPED_TRACE(4000 + 2000 * rest);
+        EXPECT_NEAR(double(NearestPair(run)), 1.64, 0.01);
+        EXPECT_LT(FastestSpeed(run.State()), 1e-4L);
+        EXPECT_LT(Spread(run.State()), 3.1L); // about 3.5 wide
+        run.Steps(2000);
+    }
+}
+
+TEST(ExampleClaims, TheSeRingTurnsWholeThenBreaksUp)
+{
+    ExampleRun run("se-ring");
+    for (int step = 0; step < 12000; step += 1000) {
+        run.Steps(1000);
+        EXPECT_NEAR(double(Spread(run.State())), 1, 0.01) << step + 1000;
+    }
+    run.Steps(8000);
+    EXPECT_GT(Spread(run.State()), 2); // clumps, no ring
+}
+
+TEST(ExampleClaims, TheSpeTetrahedronBreathesBetweenTheEdgesNamedAndKeepsItsShape)
+{
+    ExampleRun run("spe-tetrahedron");
+    Extended shortest = INFINITY, longest = 0;
+    for (int step = 0; step < 20000; step += 20) {
+        run.Steps(20);
+        Extended low = INFINITY, high = 0;
+        for (int a : {1, 2, 3, 4})
+            for (int b = a + 1; b <= 4; ++b) {
+                low = std::min(low, run.Distance(a, b));
+                high = std::max(high, run.Distance(a, b));
+            }
+        ASSERT_LT(high - low, 1e-3L) << step; // a regular tetrahedron still
+        shortest = std::min(shortest, low);
+        longest = std::max(longest, high);
+    }
+    EXPECT_NEAR(double(shortest), 2.4, 0.05);
+    EXPECT_NEAR(double(longest), 3.1, 0.01);
+}
+
+TEST(ExampleClaims, TheEClusterChurnsWithoutFlyingApart)
+{
+    ExampleRun run("e-cluster");
+    Extended widest = 0, narrowest = INFINITY;
+    for (int step = 0; step < 30000; step += 500) {
+        run.Steps(500);
+        widest = std::max(widest, Spread(run.State()));
+        narrowest = std::min(narrowest, Spread(run.State()));
+    }
+    EXPECT_LT(widest, 2.5L);
+    EXPECT_GT(widest - narrowest, 0.5L); // breathing
+}
+
+TEST(ExampleClaims, BlockadeHoldsTheCornersAndTheSlidersAndTheFreeTaonsNeverEscape)
+{
+    ExampleRun run("blockade-anchors");
+    ASSERT_TRUE(run.Of().options.blockade);
+    const TaonState start = run.State();
+    Extended slid = 0;
+    for (int step = 0; step < 20000; step += 500) {
+        run.Steps(500);
+        for (int slot = 41; slot <= 48; ++slot) {
+            EXPECT_EQ(run.State().Y[slot], start.Y[slot]);
+            EXPECT_EQ(run.State().Z[slot], start.Z[slot]);
+            if (slot >= 45)
+                EXPECT_EQ(run.State().X[slot], start.X[slot]);
+            else
+                slid = std::max(slid, std::abs(run.State().X[slot] - start.X[slot]));
+        }
+        for (int slot = 1; slot <= 6; ++slot)
+            EXPECT_LT(std::hypot(std::hypot(run.State().X[slot], run.State().Y[slot]), run.State().Z[slot]), 2);
+    }
+    EXPECT_GT(slid, 0.5L); // to and fro along x
+}
+
+TEST(ExampleClaims, TheBalancedCentreStaysPut)
+{
+    ExampleRun run("cm-balanced");
+    for (int step = 0; step < 10000; step += 1000) {
+        run.Steps(1000);
+        EXPECT_LT(std::abs(run.Probe().CmDistance), 1e-12L);
+    }
+    run.Steps(1, ListedValues::Velocities);
+    EXPECT_LT(std::abs(run.Probe().CmSpeed), 1e-12L);
+}
+
 TEST(Examples, TheWrittenFilesAreTheCatalogueWithCommentaries)
 {
     for (const Example& example : Examples()) {

@@ -371,6 +371,7 @@ TEST_F(ExploreTest, TheHistorySliderKeepsAHeldHandleAndStepsInUsefulStrides)
     slider->setSliderPosition(1500);
     history.Refresh();
     EXPECT_EQ(slider->sliderPosition(), 1500);
+    EXPECT_EQ(history.StepField()->text(), "1500");
     slider->setSliderDown(false);
     EXPECT_EQ(Session().TimeCount, 1500);
 
