@@ -80,13 +80,20 @@ void DocumentCommands::SaveAs()
 
 // Once written, the chosen name becomes the current and the remembered one; a failed write leaves
 // the previous name in force. The commentary stays where it is.
-void DocumentCommands::SaveUnderChosenName(const std::string& name)
+void DocumentCommands::SaveUnderChosenName(const std::string& name) { SaveUnderName(name, ShowName::Now); }
+
+void DocumentCommands::SaveUnderName(const std::string& name, ShowName show)
 {
     SaveStateToTaonFile(state_, record_, name);
     session_.FileName = name;
-    window_.ShowFileName();
+    if (show == ShowName::Now)
+        window_.ShowFileName();
     RememberFileName(session_, startFilePath_);
 }
+
+void DocumentCommands::SaveForEditor(const std::string& name) { SaveUnderName(name, ShowName::Later); }
+
+void DocumentCommands::SaveCopy(const std::string& name) { SaveStateToTaonFile(state_, record_, name); }
 
 void DocumentCommands::ShowTaons()
 {

@@ -76,12 +76,20 @@ public:
     bool OfferToSaveCommentary();
     bool CommentChanged() const { return commentChanged_; }
 
+    // The editor's saves. Its OK: the ensemble under the name, which becomes the current and the
+    // remembered one (New shows it). Its Save As: a copy under the name; the current file stays.
+    void SaveForEditor(const std::string& name);
+    void SaveCopy(const std::string& name);
+
 private:
     enum class CommentarySave { NotAsked, Declined, Saved, Failed };
     CommentarySave AskAndSaveCommentary();
     // Open once the commentary is taken care of.
     void LoadFile(const std::string& name);
     void SaveUnderChosenName(const std::string& name);
+    // Writes the file; the name becomes the current one, shown when asked, and the remembered one.
+    enum class ShowName { Now, Later };
+    void SaveUnderName(const std::string& name, ShowName show);
 
     TaonState& state_;
     PicturePoints& points_;

@@ -123,8 +123,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     ConnectStepOptions();
     WatchDocument();
     aboutBox_ = new AboutBox(this);
-    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, state_.record, dialogs_,
-                             FileNameBytes(StartFilePath()), separator_, this);
+    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, documents_, dialogs_, separator_, this);
     connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
     ShowRunLook(false);
     Panel().go->setEnabled(false);
@@ -139,11 +138,11 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     layout()->activate();
     StartUp(state_, *this, errors_, StartFilePath());
     document_.ResetUndo();
-    explore_ = new ExploreTools(*this, ui_.explore);
+    explore_ = new ExploreTools(document_, run_, errors_, *ui_.picture, *ui_.probe, separator_, ui_.explore, this);
     run_.AddStepListener(explore_);
-    plots_ = new PlotsWindow(*this, dialogs_, ui_.explore);
+    plots_ = new PlotsWindow(run_, document_, errors_, dialogs_, ui_.explore, this);
     AddDesktopTools();
-    exports_ = new ExportCommands(*this, dialogs_, ui_.file);
+    exports_ = new ExportCommands(*ui_.picture, state_.taons, errors_, dialogs_, ui_.file, this);
 }
 
 MainWindow::~MainWindow()

@@ -18,7 +18,8 @@
 #include "ui/error_report.h"
 #include "ui/export_commands.h"
 #include "ui/file_text.h"
-#include "ui/main_window.h"
+#include "ui/run_controller.h"
+#include "ui/taon_document.h"
 #include "ui/plot_view.h"
 #include "ui/screen_placement.h"
 #include "ui/user_dialogs.h"
@@ -60,10 +61,11 @@ QSpinBox* SlotBox(int value, QWidget* parent)
 
 } // namespace
 
-PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
-    : QWidget(&window, Qt::Window),
+PlotsWindow::PlotsWindow(RunController& run, TaonDocument& document, ErrorReport& errors, UserDialogs& dialogs,
+                         QMenu* menu, QWidget* window)
+    : QWidget(window, Qt::Window),
       dialogs_(dialogs),
-      errors_(window.Errors()),
+      errors_(errors),
       quantity_(new QComboBox(this)),
       slot_(SlotBox(1, this)),
       otherSlot_(SlotBox(2, this)),
@@ -109,8 +111,8 @@ PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
     menu->addSeparator();
     action_ = menu->addAction(QStringLiteral("Plots..."));
     connect(action_, &QAction::triggered, this, &PlotsWindow::Open);
-    window.Run().AddStepListener(this);
-    connect(&window.Document(), &TaonDocument::Changed, this, [this](DocumentChanges what) {
+    run.AddStepListener(this);
+    connect(&document, &TaonDocument::Changed, this, [this](DocumentChanges what) {
         if (what & DocumentChange::Configuration)
             Clear();
     });

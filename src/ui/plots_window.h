@@ -18,7 +18,8 @@ class QVBoxLayout;
 namespace taon {
 
 class ErrorReport;
-class MainWindow;
+class RunController;
+class TaonDocument;
 class PlotView;
 class UserDialogs;
 
@@ -29,8 +30,9 @@ class UserDialogs;
 class PlotsWindow : public QWidget, public StepListener {
     Q_OBJECT
 public:
-    // Adds "Plots..." to the menu and follows the window's runs and configurations.
-    PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu);
+    // Adds "Plots..." to the menu and follows the run's steps and the document's configurations.
+    PlotsWindow(RunController& run, TaonDocument& document, ErrorReport& errors, UserDialogs& dialogs, QMenu* menu,
+                QWidget* window);
 
     QAction* MenuAction() const { return action_; }
     // Shows the window and brings it to the front; the first time with a plot of the kinetic sum.

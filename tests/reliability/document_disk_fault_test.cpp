@@ -67,7 +67,7 @@ TEST_F(WindowDiskFault, SaveAsAndTheVelocityResetKeepTheOldFileAndTheStartFile)
 
 TEST_F(WindowDiskFault, EditorOkKeepsTheOldFile)
 {
-    TaonEditor editor(state, points, session, record, dialogs, StartFile(), ',');
+    TaonEditor editor(state, points, session, commands, dialogs, ',');
     dialogs.saveAnswers = {PathText("ring.tao")};
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes}; // replace it
     editor.show();

@@ -24,8 +24,8 @@ namespace {
 
 class TaonEditorTest : public DocumentsFixture {
 protected:
-    TaonEditor editor{state, points, session, record, dialogs, StartFile(), ','};
     DocumentCommands commands{state, points, session, record, dialogs, errors, window, StartFile()};
+    TaonEditor editor{state, points, session, commands, dialogs, ','};
 
     QLineEdit& Edit(const char* name) { return *editor.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QCheckBox& Check(const char* name) { return *editor.findChild<QCheckBox*>(QString::fromLatin1(name)); }
