@@ -105,8 +105,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
-      documents_(state_.taons, state_.points, state_.session, state_.record, dialogs, errors_, *this,
-                 FileNameBytes(StartFilePath())),
+      documents_(document_, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
       run_(document_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
@@ -350,6 +349,11 @@ void MainWindow::WatchDocument()
             Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_)));
         if (what & DocumentChange::Time)
             Panel().timeLabel->setText(QString::number(state_.session.TimeCount));
+        if (what & DocumentChange::Configuration) {
+            // Open, Taons and New made their configuration current.
+            Panel().go->setEnabled(true);
+            Panel().nullVelocities->setEnabled(true);
+        }
         if (what & DocumentChange::WholeState) {
             SetGoEnabled(!state_.session.SpiralMode);
             Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);
