@@ -28,10 +28,12 @@ namespace taon {
 namespace {
 
 
-constexpr std::array<QuantityKind, 9> Kinds{
-    QuantityKind::KineticSum, QuantityKind::CmDistance, QuantityKind::CmSpeed,
-    QuantityKind::SlotX,      QuantityKind::SlotY,      QuantityKind::SlotZ,
-    QuantityKind::SlotSpeed,  QuantityKind::SlotDistance, QuantityKind::PresentCount};
+constexpr std::array<QuantityKind, 14> Kinds{
+    QuantityKind::KineticSum,  QuantityKind::CmDistance,   QuantityKind::CmSpeed,
+    QuantityKind::SlotX,       QuantityKind::SlotY,        QuantityKind::SlotZ,
+    QuantityKind::SlotSpeed,   QuantityKind::SlotDistance, QuantityKind::PresentCount,
+    QuantityKind::TotalEnergy, QuantityKind::CorrectedEnergy, QuantityKind::RelativeEnergyError,
+    QuantityKind::Momentum,    QuantityKind::AngularMomentum};
 
 // The name in the chooser: the quantity's own name with the slots left open.
 QString KindCaption(QuantityKind kind)
@@ -64,6 +66,8 @@ PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
     : QWidget(&window, Qt::Window),
       dialogs_(dialogs),
       errors_(window.Errors()),
+      document_(window.Document()),
+      recorder_(DecimatedSeries::DefaultCapacity, DiagnosticsPacing::Paced),
       quantity_(new QComboBox(this)),
       slot_(SlotBox(1, this)),
       otherSlot_(SlotBox(2, this)),
@@ -138,7 +142,7 @@ void PlotsWindow::AfterStep(const TaonState& state, const PicturePoints&, std::i
                             const ProbeValues& probe)
 {
     if (isVisible())
-        recorder_.Sample(state, timeCount, probe);
+        recorder_.Sample(state, timeCount, probe, document_.Settings().options);
 }
 
 void PlotsWindow::Clear()
@@ -156,7 +160,7 @@ void PlotsWindow::AddChosenPlot()
 void PlotsWindow::AddPlot(const PlotQuantity& quantity)
 {
     recorder_.Add(quantity);
-    auto* view = new PlotView(this);
+    auto* view = new PlotView(this, OnLogarithmicAxis(quantity.kind));
     views_.push_back(view);
     plotsLayout_->insertWidget(plotsLayout_->count() - 1, view);
     connect(view->ExportCsvButton(), &QPushButton::clicked, this, [this, view] { ExportCsv(IndexOf(view)); });
