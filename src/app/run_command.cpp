@@ -58,7 +58,7 @@ std::string RunCommand::Synopsis() const
 {
     return "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law " + LawNames("|", "|") +
            "]\n"
-           "                  [--dt X] [--cool] [--blockade] [--record SERIES.csv [--every K]]\n"
+           "                  [--dt X] [--cool] [--blockade] [--threads N] [--record SERIES.csv [--every K]]\n"
            "                  [--diagnostics FILE.csv] [--quiet]\n"
            "                                   run N steps of INPUT and save the result as OUTPUT;\n"
            "                                   with --record, also the time series of the run as CSV,\n"
@@ -72,6 +72,7 @@ int RunCommand::Execute(const Console& console)
         throw UsageError("--every needs --record or --diagnostics");
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
+    stepOptions_.ApplyThreads();
     // The series and the diagnostics are written before OUTPUT, and INPUT is read before either.
     if (recordOption_->count()) {
         RefuseTheSameFile("--record", record_, "--output", output_);
