@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QChart>
-#include <QChartView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
@@ -14,6 +13,7 @@
 #include <limits>
 
 #include "plots/plot_recorder.h"
+#include "ui/timed_chart_view.h"
 
 namespace taon {
 
@@ -84,7 +84,7 @@ void FitAxis(QValueAxis* axis, double low, double high, double margin)
 PlotView::PlotView(QWidget* parent, bool logarithmic)
     : QWidget(parent),
       chart_(new QChart),
-      view_(new QChartView(chart_, this)),
+      view_(new TimedChartView(chart_, this)),
       line_(new QLineSeries(chart_)),
       xAxis_(new QValueAxis(chart_)),
       yAxis_(new QValueAxis(chart_)),
@@ -154,5 +154,7 @@ void PlotView::Show(const RecordedPlot& plot, bool overTime)
 }
 
 QImage PlotView::Picture() { return view_->grab().toImage(); }
+
+double PlotView::LastPaintSeconds() const { return view_->LastPaintSeconds(); }
 
 } // namespace taon

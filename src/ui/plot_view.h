@@ -5,7 +5,6 @@
 #include <cstdint>
 
 class QChart;
-class QChartView;
 class QLabel;
 class QLineSeries;
 class QLogValueAxis;
@@ -15,6 +14,7 @@ class QValueAxis;
 namespace taon {
 
 struct RecordedPlot;
+class TimedChartView;
 
 // One plot of the plots window: a line over step number or time, drawn from a recorded series,
 // with its export and remove buttons, and above it the note of a quantity not conserved. On a
@@ -29,6 +29,8 @@ public:
     void Show(const RecordedPlot& plot, bool overTime);
     // The plot as it is drawn now.
     QImage Picture();
+    // How long its last drawing took.
+    double LastPaintSeconds() const;
 
     QPushButton* ExportCsvButton() const { return exportCsv_; }
     QPushButton* ExportPictureButton() const { return exportPicture_; }
@@ -40,7 +42,7 @@ public:
 
 private:
     QChart* chart_;
-    QChartView* view_;
+    TimedChartView* view_;
     QLineSeries* line_;
     QValueAxis *xAxis_, *yAxis_;
     QLogValueAxis* logAxis_ = nullptr; // in place of yAxis_ on a logarithmic plot

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -48,9 +49,11 @@ QString KindCaption(QuantityKind kind)
     }
 }
 
-// How often the plots follow a run: a chart redraw costs milliseconds, taken from the run's steps
-// (at the display's rate, 16 ms, seven plots slowed a 48-taon run fourfold).
+// How often at most the plots follow a run: a chart redraw costs milliseconds, taken from the run's
+// steps (at the display's rate, 16 ms, seven plots slowed a 48-taon run fourfold). When drawing
+// them takes longer, they are drawn less often: their drawing takes at most a twentieth of the time.
 constexpr int DisplayIntervalMs = 250;
+constexpr int DrawingShare = 20;
 
 QSpinBox* SlotBox(int value, QWidget* parent)
 {
@@ -190,8 +193,15 @@ void PlotsWindow::SetOverTime(bool overTime)
 
 void PlotsWindow::Redraw()
 {
-    for (std::size_t k = 0; k < views_.size(); ++k)
+    QElapsedTimer timer;
+    timer.start();
+    double painting = 0;
+    for (std::size_t k = 0; k < views_.size(); ++k) {
         views_[k]->Show(recorder_.Plots()[k], overTime_);
+        painting += views_[k]->LastPaintSeconds();
+    }
+    const double drawingMs = timer.nsecsElapsed() * 1e-6 + painting * 1e3;
+    display_.setInterval(std::max(DisplayIntervalMs, int((DrawingShare - 1) * drawingMs)));
 }
 
 void PlotsWindow::Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
