@@ -79,6 +79,15 @@ void FitAxis(QValueAxis* axis, double low, double high, double margin)
     axis->setLabelFormat(QStringLiteral("%.%1g").arg(std::clamp(digits, 6, 17)));
 }
 
+// A logarithmic axis over the positive values from low to high, with at most about five labels:
+// over many decades a tick every few decades, so that the labels never crowd into ellipses.
+void FitLogarithmicAxis(QLogValueAxis* axis, double low, double high)
+{
+    const double decades = std::log10(high / low) + 1;
+    axis->setBase(std::pow(10.0, std::max(1.0, std::ceil(decades / 4))));
+    axis->setRange(low / 2, high * 2);
+}
+
 } // namespace
 
 PlotView::PlotView(QWidget* parent, bool logarithmic)
@@ -148,7 +157,7 @@ void PlotView::Show(const RecordedPlot& plot, bool overTime)
     }
     FitAxis(xAxis_, points.first().x(), points.last().x(), 0);
     if (logAxis_)
-        logAxis_->setRange(low / 2, high * 2);
+        FitLogarithmicAxis(logAxis_, low, high);
     else
         FitAxis(yAxis_, low, high, 0.05);
 }
