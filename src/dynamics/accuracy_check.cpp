@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "dynamics/run_step.h"
 #include "model/errors.h"
@@ -78,6 +79,8 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
     AnnihilationWatch watch;
     watch.Start(s);
     const Extended e0 = Diagnose(s, options).energy;
+    if (e0 == 0)
+        run.relativeEnergyError = std::numeric_limits<Extended>::quiet_NaN();
     const std::int64_t every = std::max<std::int64_t>(1, run.steps / EnergySamples);
     for (std::int64_t step = 1; step <= run.steps; ++step) {
         try {
@@ -89,7 +92,7 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
         }
         watch.AfterStep(s, step);
         run.annihilated = watch.FirstRemoval();
-        if (step % every == 0 || step == run.steps)
+        if (e0 != 0 && (step % every == 0 || step == run.steps))
             run.relativeEnergyError =
                 std::max(run.relativeEnergyError, std::abs(Diagnose(s, options).energy - e0) / std::abs(e0));
         if (!stepDone(++done))

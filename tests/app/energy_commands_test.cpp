@@ -163,6 +163,13 @@ TEST(Accuracy, AnAnnihilationIsNamedInPlaceOfTheEnergyError)
     const Outcome meet = Call({"accuracy", (dir / "meet.tao").string(), "--steps", "100"});
     ASSERT_EQ(meet.exitCode, 0) << meet.err;
     EXPECT_NE(meet.out.find("not conserved: annihilation at step "), std::string::npos) << meet.out;
+
+    // A lone taon at rest has no energy to measure an error against.
+    WriteBytes(dir / "rest.tao", TaonFileBytes({.dt = 0.001L}, {{.slot = 5}}));
+    const Outcome rest = Call({"accuracy", (dir / "rest.tao").string(), "--steps", "10"});
+    ASSERT_EQ(rest.exitCode, 0) << rest.err;
+    EXPECT_NE(rest.out.find("- (E0 = 0)\n"), std::string::npos) << rest.out;
+    EXPECT_NE(rest.out.find("positions agree to 0 at dt/2: the trajectory is the laws'"), std::string::npos) << rest.out;
 }
 
 TEST(Accuracy, AFaultIsReportedWithItsStep)
