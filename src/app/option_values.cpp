@@ -1,7 +1,6 @@
 #include "app/option_values.h"
 
 #include <charconv>
-#include <map>
 #include <optional>
 #include <string_view>
 
@@ -38,12 +37,9 @@ std::int32_t StepCountOption(const std::string& text) { return WholeNumberOption
 
 Law LawOption(const std::string& text)
 {
-    static const std::map<std::string, Law> laws{
-        {"E", Law::E}, {"PE", Law::PE}, {"SE", Law::SE}, {"SPE", Law::SPE}, {"PES", Law::PES}};
-    const auto law = laws.find(text);
-    if (law == laws.end())
-        throw UsageError("--law takes E, PE, SE, SPE or PES, not '" + text + "'");
-    return law->second;
+    if (const auto law = LawNamed(text))
+        return *law;
+    throw UsageError("--law takes E, PE, SE, SPE or PES, not '" + text + "'");
 }
 
 Extended TimeStepOption(const std::string& text)

@@ -1,11 +1,39 @@
 #pragma once
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "model/sine_cosine.h"
 #include "model/taon_state.h"
 
 namespace taon {
 
 enum class Law { E, PE, SE, SPE, PES };
+
+// The laws by the short names that the command line and scripts take.
+struct NamedLaw {
+    std::string_view name;
+    Law law;
+};
+inline constexpr std::array<NamedLaw, 5> LawNames{
+    {{"E", Law::E}, {"PE", Law::PE}, {"SE", Law::SE}, {"SPE", Law::SPE}, {"PES", Law::PES}}};
+
+inline std::optional<Law> LawNamed(std::string_view name)
+{
+    for (const NamedLaw& named : LawNames)
+        if (named.name == name)
+            return named.law;
+    return std::nullopt;
+}
+
+inline std::string_view NameOfLaw(Law law)
+{
+    for (const NamedLaw& named : LawNames)
+        if (named.law == law)
+            return named.name;
+    return {};
+}
 
 inline constexpr Extended LawC = 5;
 inline constexpr Extended LawD = 0.1L;

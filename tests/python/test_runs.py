@@ -1,0 +1,128 @@
+"""steps(n) and record(n) are the runs of `taltomerix3 run`, bit for bit, faults included."""
+
+import csv
+import subprocess
+
+import numpy as np
+import pytest
+
+import taltomerix
+from conftest import EXAMPLES, LD, PROGRAM, bits, cloud, meeting_pair, program_options, run_program
+
+STEPS = 30
+
+
+# Every law with equal and with distinct parameters, and with distinct ones under Cool and Blockade.
+RUNS = [(law, equal, cool, blockade) for law in taltomerix.LAWS
+        for equal, cool, blockade in ((True, False, False), (False, False, False), (False, True, False),
+                                      (False, False, True), (False, True, True))]
+
+
+@pytest.mark.parametrize("law,equal_parameters,cool,blockade", RUNS,
+                         ids=["-".join([run[0], "equal" if run[1] else "distinct"] + ["cool"] * run[2] +
+                                       ["blockade"] * run[3]) for run in RUNS])
+def test_steps_equal_the_command_lines_run(law, equal_parameters, cool, blockade, tmp_path):
+    sim = cloud(seed=len(law) * 7 + cool * 2 + blockade, equal_parameters=equal_parameters)
+    expected, _ = run_program(sim, STEPS, tmp_path, *program_options(law, cool, blockade))
+    sim.law, sim.cool, sim.blockade = law, cool, blockade
+    sim.steps(STEPS)
+    assert sim.to_bytes() == expected
+    assert sim.step_count == STEPS
+
+
+@pytest.mark.parametrize("example", sorted(EXAMPLES.glob("*.tao")), ids=lambda path: path.stem)
+def test_every_example_runs_as_on_the_command_line(example, tmp_path):
+    sim = taltomerix.Simulation(example)
+    expected, _ = run_program(sim, STEPS, tmp_path)
+    # Steps in several calls are the same steps.
+    sim.steps(1)
+    sim.steps(STEPS - 1)
+    assert sim.to_bytes() == expected
+
+
+def read_series(path):
+    """The CSV series of --record: step numbers, then per row of the arrays the present slots."""
+    rows = {}
+    with open(path, newline="") as source:
+        for row in csv.DictReader(source):
+            rows.setdefault(int(row["step"]), []).append(row)
+    return rows
+
+
+def test_a_recorded_series_equals_the_command_lines(tmp_path):
+    sim = cloud(seed=5, equal_parameters=False)
+    sim.law = "SPE"
+    _, done = run_program(sim, 23, tmp_path, "--law", "SPE", "--record", str(tmp_path / "series.csv"), "--every", "5")
+    assert done.returncode == 0
+    series = sim.record(23, every=5)
+    expected = read_series(tmp_path / "series.csv")
+    assert series.steps.tolist() == sorted(expected) == [0, 5, 10, 15, 20, 23]
+    assert series.positions.shape == (6, 48, 3) and series.present.shape == (6, 48)
+    for row, step in enumerate(series.steps):
+        for line in expected[step]:
+            slot = int(line["slot"]) - 1
+            for axis, (position, velocity) in enumerate((("X", "V"), ("Y", "U"), ("Z", "W"))):
+                # The series' texts read back to the same extended values.
+                assert bits(series.positions[row, slot, axis]).tobytes() == bits(LD(line[position])).tobytes()
+                assert bits(series.velocities[row, slot, axis]).tobytes() == bits(LD(line[velocity])).tobytes()
+        assert series.present[row].sum() == len(expected[step])
+
+
+def test_a_fault_names_its_step_and_keeps_the_completed_series(tmp_path):
+    sim = meeting_pair()
+    source = tmp_path / "in.tao"
+    sim.save(source)
+    done = subprocess.run([PROGRAM, "run", str(source), "--steps", "10", "--output", str(tmp_path / "out.tao"),
+                           "--quiet"], capture_output=True, text=True, timeout=60)
+    assert done.returncode == 3
+    with pytest.raises(FloatingPointError) as raised:
+        sim.record(10, every=3)
+    assert f"{raised.value}\n" == done.stderr == "step 5: Floating point division by zero\n"
+    assert raised.value.step == 5
+    # As --record keeps it: every third step and the last completed one.
+    assert raised.value.series.steps.tolist() == [0, 3, 4]
+    assert sim.step_count == 4
+
+    # The four steps before the fault are those of a run of four.
+    before = meeting_pair()
+    expected, _ = run_program(before, 4, tmp_path)
+    before.steps(4)
+    assert before.to_bytes() == expected
+    with pytest.raises(FloatingPointError, match="^step 5: Floating point division by zero$"):
+        before.steps(10)
+
+
+def test_a_run_in_two_threads_equals_the_runs_one_after_the_other():
+    import threading
+    first, second = cloud(seed=1, equal_parameters=False), cloud(seed=2, equal_parameters=False)
+    first.law, second.law = "PES", "SE"
+    alone = [first.copy(), second.copy()]
+    for sim in alone:
+        sim.steps(200)
+    threads = [threading.Thread(target=sim.steps, args=(200,)) for sim in (first, second)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert [sim.to_bytes() for sim in (first, second)] == [sim.to_bytes() for sim in alone]
+
+
+def test_the_steps_leave_the_interpreter_to_other_threads():
+    import threading
+    import time
+    sim = cloud(seed=3, equal_parameters=True)
+    worker = threading.Thread(target=sim.steps, args=(5000,))
+    seen_busy = False
+    worker.start()
+    # This thread can only run while the steps do if they released the interpreter's lock; it then
+    # finds the simulation busy.
+    while worker.is_alive() and not seen_busy:
+        try:
+            sim.dt
+        except RuntimeError as busy:
+            assert "performing steps in another thread" in str(busy)
+            seen_busy = True
+        time.sleep(0.001)
+    worker.join()
+    assert seen_busy
+    assert sim.step_count == 5000
