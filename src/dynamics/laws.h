@@ -1,39 +1,13 @@
 #pragma once
 
-#include <array>
-#include <optional>
-#include <string_view>
-
 #include "model/sine_cosine.h"
 #include "model/taon_state.h"
 
 namespace taon {
 
+// The laws in the order of their descriptors (law_descriptor.h).
 enum class Law { E, PE, SE, SPE, PES };
-
-// The laws by the short names that the command line and scripts take.
-struct NamedLaw {
-    std::string_view name;
-    Law law;
-};
-inline constexpr std::array<NamedLaw, 5> LawNames{
-    {{"E", Law::E}, {"PE", Law::PE}, {"SE", Law::SE}, {"SPE", Law::SPE}, {"PES", Law::PES}}};
-
-inline std::optional<Law> LawNamed(std::string_view name)
-{
-    for (const NamedLaw& named : LawNames)
-        if (named.name == name)
-            return named.law;
-    return std::nullopt;
-}
-
-inline std::string_view NameOfLaw(Law law)
-{
-    for (const NamedLaw& named : LawNames)
-        if (named.law == law)
-            return named.name;
-    return {};
-}
+inline constexpr int LawCount = 5;
 
 inline constexpr Extended LawC = 5;
 inline constexpr Extended LawD = 0.1L;
@@ -52,8 +26,9 @@ inline Extended WarpedSlopeFromCosine(Extended cosine) { return 1 + LawC * LawD 
 inline Extended Warped(Extended r) { return WarpedFromSine(r, Sine(LawD * r)); }
 inline Extended WarpedSlope(Extended r) { return WarpedSlopeFromCosine(Cosine(LawD * r)); }
 
-// Radial factor f(r) of the law for a partner with parameters a and b: positive pushes the moving
-// taon away, negative pulls it in. Raises floating-point flags on faults; the caller tests them.
+// Radial factor f(r) of the law for a partner with parameters a and b, its descriptor's: positive
+// pushes the moving taon away, negative pulls it in. Raises floating-point flags on faults; the
+// caller tests them.
 Extended RadialFactor(Law law, Extended r, Extended a, Extended b);
 
 enum class Axis { X, Y, Z };

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "documents/taon_file.h"
-#include "dynamics/laws.h"
+#include "dynamics/law_descriptor.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "python/numpy_values.h"
@@ -29,20 +29,15 @@ constexpr int StepsBetweenClockReads = 16;
 
 std::string PathText(py::handle path) { return py::module_::import("os").attr("fsencode")(path).cast<std::string>(); }
 
-std::string LawList()
-{
-    std::string list;
-    for (std::size_t k = 0; k < LawNames.size(); ++k)
-        list += std::string(k == 0 ? "" : k + 1 == LawNames.size() ? " and " : ", ") + std::string(LawNames[k].name);
-    return list;
-}
-
 Law LawFrom(const std::string& name)
 {
-    if (const auto law = LawNamed(name))
-        return *law;
-    throw py::value_error("unknown law '" + name + "': the laws are " + LawList());
+    for (const LawDescriptor& law : Laws())
+        if (law.name == name)
+            return law.law;
+    throw py::value_error("unknown law '" + name + "': the laws are " + LawNames(", ", " and "));
 }
+
+std::string NameOf(Law law) { return std::string(DescriptorOf(law).name); }
 
 TaonFileRecord RecordFrom(const py::bytes& data)
 {
@@ -132,7 +127,7 @@ std::string Description(const Simulation& simulation)
     const TaonState& state = simulation.Ensemble();
     const StepOptions& options = simulation.Options();
     return "<taltomerix.Simulation: " + std::to_string(CountPresent(state)) + " taons present, law " +
-           std::string(NameOfLaw(options.law)) + ", dt " + FormatNumber(state.Dt, '.') + ", cool " +
+           NameOf(options.law) + ", dt " + FormatNumber(state.Dt, '.') + ", cool " +
            OnOff(options.cool) + ", blockade " + OnOff(options.blockade) + ", annihilation " + OnOff(state.AnnOn) +
            " at distance " + FormatNumber(state.AnnDistance, '.') + ", " + std::to_string(simulation.StepsDone()) +
            " steps done>";
@@ -205,9 +200,9 @@ PYBIND11_MODULE(taltomerix, module)
     module.attr("__version__") = TALTOMERIX_VERSION;
     module.attr("MAX_TAONS") = MaxTaons;
     module.attr("RECORD_SIZE") = TaonRecordSize;
-    py::tuple laws(LawNames.size());
-    for (std::size_t k = 0; k < LawNames.size(); ++k)
-        laws[k] = std::string(LawNames[k].name);
+    py::tuple laws(LawCount);
+    for (int k = 0; k < LawCount; ++k)
+        laws[k] = std::string(Laws()[k].name);
     module.attr("LAWS") = laws;
     TranslateCoreErrors();
 
@@ -265,7 +260,7 @@ its 3912 bytes. steps(n) performs n steps exactly as `taltomerix3 run` does.)");
             "taon", [](const py::object& self, int slot) { return TaonView(self, slot); }, py::arg("slot"),
             "The taon in the slot, 1 to 48, read and written in place.")
         .def_property(
-            "law", [](const Simulation& s) { return std::string(NameOfLaw(s.Idle().Options().law)); },
+            "law", [](const Simulation& s) { return NameOf(s.Idle().Options().law); },
             [](Simulation& s, const std::string& name) {
                 StepOptions options = s.Idle().Options();
                 options.law = LawFrom(name);
@@ -322,7 +317,7 @@ its 3912 bytes. steps(n) performs n steps exactly as `taltomerix3 run` does.)");
         .def(py::pickle(
             [](const Simulation& s) {
                 const StepOptions& options = s.Idle().Options();
-                return py::make_tuple(BytesOf(s.Record()), std::string(NameOfLaw(options.law)), options.cool,
+                return py::make_tuple(BytesOf(s.Record()), NameOf(options.law), options.cool,
                                       options.blockade, s.StepsDone());
             },
             [](const py::tuple& saved) {
