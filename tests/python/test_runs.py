@@ -126,3 +126,20 @@ def test_the_steps_leave_the_interpreter_to_other_threads():
     worker.join()
     assert seen_busy
     assert sim.step_count == 5000
+
+
+def test_ctrl_c_stops_the_steps_after_a_completed_step():
+    import _thread
+    import threading
+    sim = cloud(seed=10, equal_parameters=True)
+    # As Ctrl+C does: the signal reaches the main thread while it performs the steps.
+    timer = threading.Timer(0.2, _thread.interrupt_main)
+    timer.start()
+    with pytest.raises(KeyboardInterrupt):
+        sim.steps(10 ** 6)
+    timer.join()
+    done = sim.step_count
+    assert 0 < done < 10 ** 6
+    again = cloud(seed=10, equal_parameters=True)
+    again.steps(done)
+    assert again.to_bytes() == sim.to_bytes()
