@@ -52,7 +52,8 @@ std::string RunCommand::Synopsis() const
 {
     return "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law " + LawNames("|", "|") +
            "]\n"
-           "                  [--dt X] [--cool] [--blockade] [--record SERIES.csv [--every K]] [--quiet]\n"
+           "                  [--dt X] [--cool] [--blockade] [--threads N] [--record SERIES.csv [--every K]]\n"
+           "                  [--quiet]\n"
            "                                   run N steps of INPUT and save the result as OUTPUT;\n"
            "                                   with --record, also the time series of the run as CSV\n";
 }
@@ -62,6 +63,7 @@ int RunCommand::Execute(const Console& console)
     const std::int32_t steps = StepCountOption(steps_);
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
+    stepOptions_.ApplyThreads();
     // The series is written before OUTPUT, and INPUT is read before either.
     if (recordOption_->count()) {
         RefuseTheSameFile("--record", record_, "--output", output_);
