@@ -10,6 +10,7 @@
 
 #include "documents/taon_file.h"
 #include "dynamics/law_descriptor.h"
+#include "dynamics/step_threads.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 #include "python/numpy_values.h"
@@ -205,6 +206,18 @@ PYBIND11_MODULE(taltomerix, module)
         laws[k] = std::string(Laws()[k].name);
     module.attr("LAWS") = laws;
     TranslateCoreErrors();
+
+    module.def("step_threads", &StepThreads, "How many threads a step may use; as for `taltomerix3 run`, every "
+                                             "core the process may run on unless set.");
+    module.def(
+        "set_step_threads",
+        [](int threads) {
+            if (threads < 1 || threads > MostStepThreads)
+                throw py::value_error("set_step_threads takes 1 to " + std::to_string(MostStepThreads) + ", not " +
+                                      std::to_string(threads));
+            SetStepThreads(threads);
+        },
+        py::arg("threads"), "Lets the steps of every simulation use up to this many threads, as run --threads does.");
 
     py::class_<SeriesRecorder>(module, "Series",
                                "The time series of Simulation.record: the start, every K-th step and the last.")

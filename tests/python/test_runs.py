@@ -143,3 +143,23 @@ def test_ctrl_c_stops_the_steps_after_a_completed_step():
     again = cloud(seed=10, equal_parameters=True)
     again.steps(done)
     assert again.to_bytes() == sim.to_bytes()
+
+
+def test_the_threads_of_a_step_change_nothing_but_the_time(tmp_path):
+    import os
+    cores = len(os.sched_getaffinity(0))
+    assert taltomerix.step_threads() == min(cores, 64)
+    sim = cloud(seed=11, equal_parameters=False)
+    expected, _ = run_program(sim, STEPS, tmp_path, "--threads", "1")
+    try:
+        for threads in (1, 3, 64):
+            taltomerix.set_step_threads(threads)
+            assert taltomerix.step_threads() == threads
+            again = sim.copy()
+            again.steps(STEPS)
+            assert again.to_bytes() == expected, threads
+        for wrong in (0, 65):
+            with pytest.raises(ValueError, match=f"set_step_threads takes 1 to 64, not {wrong}"):
+                taltomerix.set_step_threads(wrong)
+    finally:
+        taltomerix.set_step_threads(min(cores, 64))
