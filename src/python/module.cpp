@@ -137,6 +137,18 @@ std::string Description(const Simulation& simulation)
 using SimulationClass = py::class_<Simulation>;
 using TaonClass = py::class_<TaonView>;
 
+void DefineStepSwitch(SimulationClass& simulation, const char* name, bool StepOptions::*option, const char* doc)
+{
+    simulation.def_property(
+        name, [option](const Simulation& s) { return s.Idle().Options().*option; },
+        [option](Simulation& s, bool on) {
+            StepOptions options = s.Idle().Options();
+            options.*option = on;
+            s.SetOptions(options);
+        },
+        doc);
+}
+
 void DefineParameter(SimulationClass& simulation, TaonClass& taon, const char* name,
                      ExtendedSlots TaonState::*parameter)
 {
@@ -281,22 +293,6 @@ its 3912 bytes. steps(n) performs n steps exactly as `taltomerix3 run` does.)");
             },
             "The law of the steps: E, PE, SE, SPE or PES.")
         .def_property(
-            "cool", [](const Simulation& s) { return s.Idle().Options().cool; },
-            [](Simulation& s, bool cool) {
-                StepOptions options = s.Idle().Options();
-                options.cool = cool;
-                s.SetOptions(options);
-            },
-            "Whether each step damps every velocity by 0.99.")
-        .def_property(
-            "blockade", [](const Simulation& s) { return s.Idle().Options().blockade; },
-            [](Simulation& s, bool blockade) {
-                StepOptions options = s.Idle().Options();
-                options.blockade = blockade;
-                s.SetOptions(options);
-            },
-            "Whether slots 41 to 44 move along x only and slots 45 to 48 stay put.")
-        .def_property(
             "dt", [](const Simulation& s) { return ExtendedScalar(s.Idle().Ensemble().Dt); },
             [](Simulation& s, py::handle value) { s.Idle().SetDt(ExtendedFrom(value, "dt")); }, "The time step.")
         .def_property(
@@ -342,6 +338,9 @@ its 3912 bytes. steps(n) performs n steps exactly as `taltomerix3 run` does.)");
                 return s;
             }));
 
+    DefineStepSwitch(simulation, "cool", &StepOptions::cool, "Whether each step damps every velocity by 0.99.");
+    DefineStepSwitch(simulation, "blockade", &StepOptions::blockade,
+                     "Whether slots 41 to 44 move along x only and slots 45 to 48 stay put.");
     DefineParameter(simulation, taon, "A", &TaonState::A);
     DefineParameter(simulation, taon, "B", &TaonState::B);
     DefineVectors(simulation, taon, "positions", "position", SlotVectors::Positions);
