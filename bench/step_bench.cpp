@@ -146,15 +146,20 @@ public:
             PrintRatioRow(law + " | " + parameters + " | " + present, stem + "fast-one-thread",
                           stem + "fast-all-cores");
         });
-        std::printf("\nThe helpers always taken, on 48 taons, against one thread (%d usable cores):\n\n", UsableCores());
+        std::printf("\nOn 48 taons, N threads with the helpers always taken, and as many as the step's own timing "
+                    "chooses, against one thread (%d usable cores):\n\n",
+                    UsableCores());
         std::printf("| law | parameters | threads | one thread steps/s | steps/s | / one thread | same, CPU time |\n");
         std::printf("|---|---|---:|---:|---:|---:|---:|\n");
         for (Law law : {Law::E, Law::PES})
-            for (bool equal : {true, false})
+            for (bool equal : {true, false}) {
+                const std::string stem = std::string(LawName(law)) + " | " + (equal ? "equal" : "distinct") + " | ";
                 for (int threads : ScalingThreads())
-                    PrintRatioRow(std::string(LawName(law)) + " | " + (equal ? "equal" : "distinct") + " | " +
-                                      std::to_string(threads),
-                                  ScalingName(law, equal, 1), ScalingName(law, equal, threads));
+                    PrintRatioRow(stem + std::to_string(threads), ScalingName(law, equal, 1),
+                                  ScalingName(law, equal, threads));
+                // What a run gets: as many as the step's own timing finds fastest.
+                PrintRatioRow(stem + "chosen", ScalingName(law, equal, 1), Name(law, equal, 48, Path::Fast));
+            }
     }
 
 private:
