@@ -9,6 +9,7 @@
 #include <string>
 
 #include "documents/taon_file.h"
+#include "dynamics/diagnostics.h"
 #include "dynamics/law_descriptor.h"
 #include "dynamics/step_threads.h"
 #include "model/errors.h"
@@ -242,6 +243,31 @@ PYBIND11_MODULE(taltomerix, module)
             return "<taltomerix.Series: " + std::to_string(series.Rows()) + " rows>";
         });
 
+    py::class_<Diagnostics>(module, "Diagnostics",
+                            "The energy and momenta of a simulation's state, as run --diagnostics writes them.")
+        .def_property_readonly("kinetic", [](const Diagnostics& d) { return ExtendedScalar(d.kinetic); })
+        .def_property_readonly("potential", [](const Diagnostics& d) { return ExtendedScalar(d.potential); })
+        .def_property_readonly("energy", [](const Diagnostics& d) { return ExtendedScalar(d.energy); })
+        .def_property_readonly(
+            "corrected_energy", [](const Diagnostics& d) { return ExtendedScalar(d.correctedEnergy); },
+            "The energy with the step's first-order error taken out: E + (dt/2) sum A v.a.")
+        .def_property_readonly("momentum", [](const Diagnostics& d) { return VectorArray(d.momentum); })
+        .def_property_readonly("angular_momentum",
+                               [](const Diagnostics& d) { return VectorArray(d.angularMomentum); })
+        .def_property_readonly("energy_conserved", [](const Diagnostics& d) { return d.energyKept.conserved; })
+        .def_property_readonly("energy_reason", [](const Diagnostics& d) { return d.energyKept.reason; },
+                               "Why the energy is not conserved; empty when it is.")
+        .def_property_readonly("momentum_conserved", [](const Diagnostics& d) { return d.momentumKept.conserved; })
+        .def_property_readonly("momentum_reason", [](const Diagnostics& d) { return d.momentumKept.reason; })
+        .def_property_readonly("angular_momentum_conserved",
+                               [](const Diagnostics& d) { return d.angularMomentumKept.conserved; })
+        .def_property_readonly("angular_momentum_reason",
+                               [](const Diagnostics& d) { return d.angularMomentumKept.reason; })
+        .def("__repr__", [](const Diagnostics& d) {
+            return "<taltomerix.Diagnostics: energy " + FormatNumber(d.energy, '.') + ", kinetic " +
+                   FormatNumber(d.kinetic, '.') + ", potential " + FormatNumber(d.potential, '.') + ">";
+        });
+
     TaonClass taon(module, "Taon", "One slot of a simulation, read and written in place.");
     taon.def_property_readonly("slot", &TaonView::Slot, "The slot number, 1 to 48.")
         .def_property("present", &TaonView::Present, &TaonView::SetPresent, "Whether the slot holds a taon.")
@@ -281,6 +307,18 @@ its 3912 bytes. steps(n) performs n steps exactly as `taltomerix3 run` does.)");
             },
             py::arg("n"), py::arg("every") = 1,
             "Performs n steps as steps(n) does and returns their Series: the start, every K-th step and the last.")
+        .def(
+            "diagnostics", [](const Simulation& s) { return s.Idle().Diagnose(); },
+            "The energy, momentum and angular momentum of the state, and whether each is conserved.")
+        .def(
+            "energy", [](const Simulation& s) { return ExtendedScalar(s.Idle().Diagnose().energy); },
+            "The energy: kinetic energy less the pair potentials, masses A.")
+        .def(
+            "momentum", [](const Simulation& s) { return VectorArray(s.Idle().Diagnose().momentum); },
+            "The momentum: the sum of A v.")
+        .def(
+            "angular_momentum", [](const Simulation& s) { return VectorArray(s.Idle().Diagnose().angularMomentum); },
+            "The angular momentum about the origin: the sum of A r x v.")
         .def(
             "taon", [](const py::object& self, int slot) { return TaonView(self, slot); }, py::arg("slot"),
             "The taon in the slot, 1 to 48, read and written in place.")
@@ -326,15 +364,18 @@ its 3912 bytes. steps(n) performs n steps exactly as `taltomerix3 run` does.)");
         .def(py::pickle(
             [](const Simulation& s) {
                 const StepOptions& options = s.Idle().Options();
-                return py::make_tuple(BytesOf(s.Record()), NameOf(options.law), options.cool,
-                                      options.blockade, s.StepsDone());
+                const AnnihilationStep annihilated = s.FirstAnnihilation();
+                return py::make_tuple(BytesOf(s.Record()), NameOf(options.law), options.cool, options.blockade,
+                                      s.StepsDone(), annihilated ? py::cast(*annihilated) : py::none());
             },
             [](const py::tuple& saved) {
-                if (saved.size() != 5)
+                if (saved.size() != 6)
                     throw py::value_error("not a pickled taltomerix.Simulation");
                 Simulation s(RecordFrom(saved[0].cast<py::bytes>()));
                 s.SetOptions({LawFrom(saved[1].cast<std::string>()), saved[2].cast<bool>(), saved[3].cast<bool>()});
                 s.SetStepsDone(saved[4].cast<std::int64_t>());
+                if (!saved[5].is_none())
+                    s.SetFirstAnnihilation(saved[5].cast<std::int64_t>());
                 return s;
             }));
 

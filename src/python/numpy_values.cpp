@@ -50,7 +50,7 @@ py::array_t<T> ReadOnly(py::array_t<T> array)
     return array;
 }
 
-py::array_t<Extended> NewSlotArray(std::vector<py::ssize_t> shape) { return py::array_t<Extended>(shape); }
+py::array_t<Extended> NewExtendedArray(std::vector<py::ssize_t> shape) { return py::array_t<Extended>(shape); }
 
 } // namespace
 
@@ -98,14 +98,14 @@ py::array_t<bool> TruthArrayFrom(py::handle value, const std::string& name, cons
 
 py::array_t<Extended> SlotValuesArray(const ExtendedSlots& values)
 {
-    py::array_t<Extended> array = NewSlotArray({MaxTaons});
+    py::array_t<Extended> array = NewExtendedArray({MaxTaons});
     std::copy(values.begin() + 1, values.end(), array.mutable_data());
     return ReadOnly(array);
 }
 
 py::array_t<Extended> SlotVectorsArray(const TaonState& state, const std::array<ComponentPair, Axes>& components)
 {
-    py::array_t<Extended> array = NewSlotArray({MaxTaons, Axes});
+    py::array_t<Extended> array = NewExtendedArray({MaxTaons, Axes});
     auto rows = array.mutable_unchecked<2>();
     for (int slot = 1; slot <= MaxTaons; ++slot)
         for (int axis = 0; axis < Axes; ++axis)
@@ -118,6 +118,13 @@ py::array_t<bool> PresenceArray(const TaonState& state)
     py::array_t<bool> array(std::vector<py::ssize_t>{MaxTaons});
     for (int slot = 1; slot <= MaxTaons; ++slot)
         array.mutable_data()[slot - 1] = state.Present[slot] != 0;
+    return ReadOnly(array);
+}
+
+py::array_t<Extended> VectorArray(const std::array<Extended, Axes>& components)
+{
+    py::array_t<Extended> array = NewExtendedArray({Axes});
+    std::copy(components.begin(), components.end(), array.mutable_data());
     return ReadOnly(array);
 }
 

@@ -41,6 +41,8 @@ py::array_t<Extended> SlotValuesArray(const ExtendedSlots& values);
 py::array_t<Extended> SlotVectorsArray(const TaonState& state, const std::array<ComponentPair, Axes>& components);
 // Per slot whether it holds a taon.
 py::array_t<bool> PresenceArray(const TaonState& state);
+// One vector's three components.
+py::array_t<Extended> VectorArray(const std::array<Extended, Axes>& components);
 
 // The component of the slot's vector, one of the positions or of the velocities.
 inline Extended Component(const TaonState& state, const std::array<ComponentPair, Axes>& components, int slot, int axis)

@@ -25,12 +25,14 @@ Simulation::Simulation()
     state_.Dt = StartDt;
     state_.AnnDistance = StartAnnDistance;
     StoreSnapshot(state_, record_);
+    annihilations_.Start(state_);
 }
 
 Simulation::Simulation(const TaonFileRecord& record) : record_(record)
 {
     state_.Count = MaxTaons;
     LoadSnapshot(record_, state_, points_);
+    annihilations_.Start(state_);
 }
 
 Simulation Simulation::FromFile(const std::string& path)
@@ -51,7 +53,11 @@ void Simulation::SetVector(SlotVectors vectors, int slot, const Extended* compon
             SetVelocity(state_, axis, slot, components[axis]);
 }
 
-void Simulation::SetPresent(int slot, bool present) { state_.Present[slot] = SwitchByte(state_.Present[slot], present); }
+void Simulation::SetPresent(int slot, bool present)
+{
+    state_.Present[slot] = SwitchByte(state_.Present[slot], present);
+    annihilations_.Start(state_, annihilations_.FirstRemoval());
+}
 
 TaonFileRecord Simulation::Record() const
 {
@@ -80,6 +86,7 @@ void Simulation::Steps(std::int64_t count, const std::function<bool()>& afterEac
     for (std::int64_t step = 0; step < count; ++step) {
         RunStep(state_, points_, probe_, options_, ListedValues::Positions);
         ++stepsDone_;
+        annihilations_.AfterStep(state_, stepsDone_);
         if (!afterEachStep())
             return;
     }

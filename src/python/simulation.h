@@ -6,6 +6,7 @@
 #include <string>
 
 #include "documents/taon_file.h"
+#include "dynamics/diagnostics.h"
 #include "dynamics/integrator.h"
 #include "dynamics/probe.h"
 #include "model/taon_state.h"
@@ -41,7 +42,8 @@ public:
     // The slot's three components, committed, working copies and (for positions) picture point
     // alike, as an edit sets them.
     void SetVector(SlotVectors vectors, int slot, const Extended* components);
-    // Keeps the raw byte while the slot stays as it was.
+    // Keeps the raw byte while the slot stays as it was. The taons a script removes or adds are no
+    // annihilation: the watch for one counts from the new taons on.
     void SetPresent(int slot, bool present);
 
     // The state stored into the record read last, bit for bit.
@@ -56,6 +58,12 @@ public:
 
     void SetStepsDone(std::int64_t steps) { stepsDone_ = steps; }
 
+    // The energy and momenta of the state under its options, with what keeps them from being
+    // conserved: among that, the step whose annihilation first removed taons, if one did.
+    Diagnostics Diagnose() const { return taon::Diagnose(state_, options_, annihilations_.FirstRemoval()); }
+    AnnihilationStep FirstAnnihilation() const { return annihilations_.FirstRemoval(); }
+    void SetFirstAnnihilation(AnnihilationStep step) { annihilations_.Start(state_, step); }
+
     // Whether Steps is at work in some thread. Only set and read under the interpreter's lock:
     // every access of a script goes through Idle, which throws TaonError meanwhile.
     void SetStepping(bool stepping) { stepping_ = stepping; }
@@ -69,6 +77,7 @@ private:
     ProbeValues probe_;
     StepOptions options_;
     std::int64_t stepsDone_ = 0;
+    AnnihilationWatch annihilations_;
     bool stepping_ = false;
 };
 

@@ -163,3 +163,50 @@ def test_the_threads_of_a_step_change_nothing_but_the_time(tmp_path):
                 taltomerix.set_step_threads(wrong)
     finally:
         taltomerix.set_step_threads(min(cores, 64))
+
+
+QUANTITIES = (("energy", "energy"), ("momentum", "momentum"), ("angular momentum", "angular_momentum"))
+
+
+@pytest.mark.parametrize("law,equal_parameters,cool", [("E", True, False), ("PES", True, False),
+                                                       ("SPE", False, False), ("PE", True, True)])
+def test_diagnostics_equal_the_command_lines(law, equal_parameters, cool, tmp_path):
+    sim = cloud(seed=12, equal_parameters=equal_parameters)
+    sim.law, sim.cool = law, cool
+    _, done = run_program(sim, STEPS, tmp_path, *program_options(law, cool, False),
+                          "--diagnostics", str(tmp_path / "energy.csv"))
+    with open(tmp_path / "energy.csv", newline="") as source:
+        last = list(csv.DictReader(source))[-1]
+    sim.steps(STEPS)
+    found = sim.diagnostics()
+    assert int(last["step"]) == STEPS
+    for name in ("kinetic", "potential", "energy", "corrected_energy"):
+        assert bits(getattr(found, name)).tobytes() == bits(LD(last[name])).tobytes(), name
+    for axis, component in enumerate("xyz"):
+        for name in ("momentum", "angular_momentum"):
+            assert bits(getattr(found, name)[axis]).tobytes() == bits(LD(last[f"{name}_{component}"])).tobytes()
+    assert bits(sim.energy()).tobytes() == bits(found.energy).tobytes()
+    assert bits(sim.momentum()).tobytes() == bits(found.momentum).tobytes()
+    # What the program says is not conserved, the diagnostics say too.
+    reasons = [f"The {quantity} is not conserved here: {getattr(found, name + '_reason')}."
+               for quantity, name in QUANTITIES if not getattr(found, name + "_conserved")]
+    assert done.stderr.splitlines() == reasons
+    assert found.energy_conserved == (equal_parameters and not cool)
+
+
+def test_an_annihilation_is_named_in_the_diagnostics_and_travels_in_a_pickle(tmp_path):
+    import pickle
+    sim = taltomerix.Simulation(EXAMPLES / "annihilation.tao")
+    sim.annihilation = True
+    before = sim.present.sum()
+    while sim.present.sum() == before and sim.step_count < 20000:
+        sim.steps(50)
+    assert sim.present.sum() < before
+    reason = sim.diagnostics().momentum_reason
+    assert "annihilation removed taons at step" in reason
+    assert pickle.loads(pickle.dumps(sim)).diagnostics().momentum_reason == reason
+    # Taons a script takes away are no annihilation.
+    fresh = taltomerix.Simulation(EXAMPLES / "annihilation.tao")
+    fresh.taon(int(np.flatnonzero(fresh.present)[0]) + 1).present = False
+    fresh.steps(1)
+    assert "annihilation" not in fresh.diagnostics().momentum_reason
