@@ -1,11 +1,16 @@
 """steps(n) of the Python module beside `taltomerix3 run` for 48 taons, and two simulations in two
-threads at once beside each alone. Ratios from one run, the two kinds of runs taken in turns.
+threads at once beside each alone. Ratios from one run, the kinds of runs taken in turns.
 
-    PYTHONPATH=build/python /usr/bin/python3 bench/python_steps.py build/src/taltomerix3
+    PYTHONPATH=build/python /usr/bin/python3 bench/python_steps.py build/src/taltomerix3 [--threads 1]
+
+Elapsed time is the program's own figure for its steps (without start-up and files) and the time
+of the steps(n) call. With one thread a step, CPU time too, which a busy machine disturbs less:
+the program's less that of a run of no steps, and the calling thread's.
 """
 
 import argparse
 import pathlib
+import resource
 import re
 import statistics
 import subprocess
@@ -32,68 +37,95 @@ def cloud(law, seed):
     return sim
 
 
-def program_seconds(program, source, steps, law, folder):
-    """The seconds of the steps themselves, as the program's summary line gives them."""
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def program_run(program, source, steps, law, folder, threads):
+    """Elapsed seconds of the steps, as the program's summary line gives them, and the CPU seconds of
+    the whole process."""
+    before = children_cpu()
     done = subprocess.run([program, "run", str(source), "--steps", str(steps), "--law", law, "--quiet",
-                           "--output", str(folder / "out.tao")], capture_output=True, text=True, check=True)
-    return float(re.match(r"\d+ steps in ([0-9.]+) s", done.stdout).group(1))
+                           "--threads", str(threads), "--output", str(folder / "out.tao")],
+                          capture_output=True, text=True, check=True)
+    return float(re.match(r"\d+ steps in ([0-9.]+) s", done.stdout).group(1)), children_cpu() - before
 
 
-def module_seconds(sim, steps):
+def module_run(sim, steps):
+    """Elapsed and CPU seconds of the calling thread for the steps of a copy."""
     sim = sim.copy()
-    started = time.perf_counter()
+    started, cpu = time.perf_counter(), time.thread_time()
     sim.steps(steps)
-    return time.perf_counter() - started
+    return time.perf_counter() - started, time.thread_time() - cpu
 
 
 def side_by_side(first, second, steps):
-    """The seconds of each of two simulations' steps, run in two threads at once."""
-    seconds = [0.0, 0.0]
+    """module_run of each of two simulations, in two threads at once."""
+    results = [None, None]
 
     def run(k, sim):
-        seconds[k] = module_seconds(sim, steps)
+        results[k] = module_run(sim, steps)
 
     threads = [threading.Thread(target=run, args=(k, sim)) for k, sim in enumerate((first, second))]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
-    return seconds
+    return results
+
+
+def ratio(numerators, denominators):
+    return statistics.median(n / d for n, d in zip(numerators, denominators))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program", help="the taltomerix3 program")
     parser.add_argument("--steps", type=int, default=2000)
-    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--repetitions", type=int, default=7)
+    parser.add_argument("--threads", type=int, default=taltomerix.step_threads(),
+                        help="the threads of a step, in both (every usable core unless given)")
     arguments = parser.parse_args()
-    steps = arguments.steps
+    steps, repetitions, threads = arguments.steps, arguments.repetitions, arguments.threads
+    taltomerix.set_step_threads(threads)
+    cpu = threads == 1
+    median = statistics.median
     with tempfile.TemporaryDirectory() as name:
         folder = pathlib.Path(name)
-        print(f"{steps} steps of 48 taons, medians of {arguments.repetitions} repetitions taken in turns")
-        print("law   taltomerix3 run   steps(n)   steps(n) / run")
+        print(f"{steps} steps of 48 taons, {threads} threads a step, medians of {repetitions} repetitions")
+        print("law   run elapsed  steps(n) elapsed  ratio" + ("   run CPU  steps(n) CPU  ratio" if cpu else ""))
         for law in ("E", "PES"):
             sim = cloud(law, seed=1)
             source = folder / "in.tao"
             sim.save(source)
+            start_up = median(program_run(arguments.program, source, 0, law, folder, threads)[1] for _ in range(3))
             program, module = [], []
-            for _ in range(arguments.repetitions):
-                program.append(program_seconds(arguments.program, source, steps, law, folder))
-                module.append(module_seconds(sim, steps))
-            ratio = statistics.median(m / p for m, p in zip(module, program))
-            print(f"{law:4}  {statistics.median(program):13.3f} s  {statistics.median(module):7.3f} s"
-                  f"   {ratio:8.3f}")
+            for k in range(repetitions):
+                # In turns, the other one first every other time.
+                pair = [lambda: program.append(program_run(arguments.program, source, steps, law, folder, threads)),
+                        lambda: module.append(module_run(sim, steps))]
+                for run in (pair if k % 2 == 0 else pair[::-1]):
+                    run()
+            line = (f"{law:4}  {median(p[0] for p in program):9.3f} s  {median(m[0] for m in module):14.3f} s"
+                    f"  {ratio([m[0] for m in module], [p[0] for p in program]):5.3f}")
+            if cpu:
+                program_cpu = [p[1] - start_up for p in program]
+                line += (f"  {median(program_cpu):6.3f} s  {median(m[1] for m in module):9.3f} s"
+                         f"  {ratio([m[1] for m in module], program_cpu):5.3f}")
+            print(line)
 
         first, second = cloud("E", seed=1), cloud("PES", seed=2)
         alone, together = [], []
-        for _ in range(arguments.repetitions):
-            alone.append([module_seconds(first, steps), module_seconds(second, steps)])
+        for _ in range(repetitions):
+            alone.append([module_run(first, steps), module_run(second, steps)])
             together.append(side_by_side(first, second, steps))
-        print("two threads at once (E and PES): each one's seconds alone, side by side, and the ratio")
+        print("two simulations in two threads at once beside each alone (elapsed; CPU of its thread)")
         for k, law in enumerate(("E", "PES")):
-            one = statistics.median(row[k] for row in alone)
-            two = statistics.median(row[k] for row in together)
-            print(f"{law:4}  alone {one:.3f} s  side by side {two:.3f} s  {two / one:.3f}")
+            one = median(row[k][0] for row in alone)
+            two = median(row[k][0] for row in together)
+            print(f"{law:4}  alone {one:.3f} s  side by side {two:.3f} s  ratio {two / one:.3f}"
+                  f"  (CPU {median(row[k][1] for row in alone):.3f} s, {median(row[k][1] for row in together):.3f} s)")
 
 
 if __name__ == "__main__":
