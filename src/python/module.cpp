@@ -41,9 +41,13 @@ Law LawFrom(const std::string& name)
 
 std::string NameOf(Law law) { return std::string(DescriptorOf(law).name); }
 
-TaonFileRecord RecordFrom(const py::bytes& data)
+// From bytes, a bytearray, a memoryview or anything else that holds bytes.
+TaonFileRecord RecordFrom(const py::handle data)
 {
-    const std::string bytes = data;
+    const auto held = py::reinterpret_steal<py::bytes>(PyBytes_FromObject(data.ptr()));
+    if (!held)
+        throw py::error_already_set();
+    const std::string bytes = held;
     if (bytes.size() != TaonRecordSize)
         throw py::value_error("a taon record is " + std::to_string(TaonRecordSize) + " bytes, not " +
                               std::to_string(bytes.size()));
@@ -280,7 +284,7 @@ its 3912 bytes. steps(n) performs n steps exactly as `taltomerix3 run` does.)");
     simulation.def(py::init<>())
         .def(py::init([](const py::object& path) { return Simulation::FromFile(PathText(path)); }), py::arg("path"))
         .def_static(
-            "from_bytes", [](const py::bytes& data) { return Simulation(RecordFrom(data)); }, py::arg("data"),
+            "from_bytes", [](const py::handle data) { return Simulation(RecordFrom(data)); }, py::arg("data"),
             "The simulation of a taon file's 3912 bytes.")
         .def(
             "to_bytes", [](const Simulation& s) { return BytesOf(s.Idle().Record()); },
@@ -371,7 +375,7 @@ its 3912 bytes. steps(n) performs n steps exactly as `taltomerix3 run` does.)");
             [](const py::tuple& saved) {
                 if (saved.size() != 6)
                     throw py::value_error("not a pickled taltomerix.Simulation");
-                Simulation s(RecordFrom(saved[0].cast<py::bytes>()));
+                Simulation s(RecordFrom(saved[0]));
                 s.SetOptions({LawFrom(saved[1].cast<std::string>()), saved[2].cast<bool>(), saved[3].cast<bool>()});
                 s.SetStepsDone(saved[4].cast<std::int64_t>());
                 if (!saved[5].is_none())

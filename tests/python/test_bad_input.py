@@ -61,6 +61,8 @@ def test_bad_files_and_records_are_errors_that_name_them(tmp_path):
         taltomerix.Simulation(tmp_path / "missing.tao")
     with pytest.raises(OSError, match="Is a directory"):
         taltomerix.Simulation(tmp_path)
+    with pytest.raises(TypeError, match="cannot convert 'str' object to bytes"):
+        taltomerix.Simulation.from_bytes("x" * 3912)
     for size in (0, 3911, 3913):
         with pytest.raises(ValueError, match=f"a taon record is 3912 bytes, not {size}"):
             taltomerix.Simulation.from_bytes(bytes(size))

@@ -76,6 +76,8 @@ def test_a_record_travels_whole_through_bytes_and_files(rng, tmp_path):
     sim = taltomerix.Simulation.from_bytes(record)
     # Padding, the raw annihilation byte and raw presence bytes included.
     assert sim.to_bytes() == record
+    for holder in (bytearray, memoryview):
+        assert taltomerix.Simulation.from_bytes(holder(record)).to_bytes() == record
     sim.save(tmp_path / "copy.tao")
     assert (tmp_path / "copy.tao").read_bytes() == record
     assert taltomerix.Simulation(tmp_path / "copy.tao").to_bytes() == record
