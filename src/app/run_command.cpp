@@ -13,6 +13,7 @@
 #include "app/run_progress.h"
 #include "app/run_input.h"
 #include "app/same_file.h"
+#include "documents/quoted_name.h"
 #include "documents/taon_csv.h"
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
@@ -23,15 +24,15 @@ namespace taon {
 RunCommand::RunCommand(CLI::App& program)
     : parser_(*program.add_subcommand("run", "Run N steps of INPUT.tao and save the result as OUTPUT.tao."))
 {
-    parser_.add_option("INPUT.tao", input_, "The taon file to start from, with its dt, annihilation distance and switch")
+    AddFileOption(parser_, "INPUT.tao", input_, "The taon file to start from, with its dt, annihilation distance and switch")
         ->required()
         ->type_name("");
     parser_.add_option("--steps", steps_, "How many steps to perform")->required()->type_name("N");
-    parser_.add_option("--output", output_, "Where to write the state after the last step")
+    AddFileOption(parser_, "--output", output_, "Where to write the state after the last step")
         ->required()
         ->type_name("OUTPUT.tao");
     stepOptions_.Declare(parser_);
-    recordOption_ = parser_.add_option("--record", record_,
+    recordOption_ = AddFileOption(parser_, "--record", record_,
                                        "Write the time series of the run as CSV: step 0, every K-th step and the last")
                         ->type_name("SERIES.csv");
     everyOption_ = parser_.add_option("--every", every_, "Record every K-th step (1 unless given)")
@@ -43,8 +44,8 @@ RunCommand::RunCommand(CLI::App& program)
                    "each recorded step; its numbers read back to the same extended values.\n"
                    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments,\n"
                    "3 a floating-point fault in a step (OUTPUT is not written; the series is kept up\n"
-                   "to the last completed step), 130 or 143 interrupted by Ctrl+C or SIGTERM (nothing\n"
-                   "is written).");
+                   "to the last completed step), 128 + the signal's number when a signal stopped it\n"
+                   "(130 Ctrl+C, 143 SIGTERM, 129 the terminal closed; nothing is written).");
 }
 
 std::string RunCommand::Synopsis() const
@@ -68,56 +69,78 @@ int RunCommand::Execute(const Console& console)
     TaonFileRecord record{};
     PicturePoints points;
     TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);
-    // Made before the first step, so a series that cannot be written costs no run.
+
     std::optional<SeriesCsvWriter> series;
-    if (recordOption_->count()) {
-        series.emplace(record_, PipeWrites::WaitWhenFull);
-        series->Record(0, state);
-    }
-
-    ProbeValues probe;
-    RunProgress progress(console.err, console.errIsTerminal && !quiet_, steps);
-    // While recording: the state of the last completed step, which a fault must not lose.
-    TaonState completed;
-    std::int32_t lastRecorded = 0;
-    const auto started = std::chrono::steady_clock::now();
-    for (std::int32_t step = 1; step <= steps; ++step) {
-        if (const int signal = InterruptingSignal()) {
-            progress.Finish();
-            console.err << "Interrupted after " << step - 1 << " of " << steps << " steps; " << output_
-                        << (series ? " and the series " + record_ + " were" : std::string(" was")) << " not written.\n";
-            return InterruptedExitStatus(signal);
+    std::int32_t done = 0;
+    bool seriesCommitted = false;
+    // The end of a run that a signal stopped, or whose pipe it cut short: what it left.
+    const auto interrupted = [&](int signal) {
+        console.err << "Interrupted after " << done << " of " << steps << " steps; " << QuotedName(output_);
+        if (!recordOption_->count())
+            console.err << " was not written.\n";
+        else if (seriesCommitted)
+            console.err << " was not written (the series " << QuotedName(record_) << " was).\n";
+        else
+            console.err << " and the series " << QuotedName(record_) << " were not written.\n";
+        return InterruptedExitStatus(signal);
+    };
+    std::chrono::steady_clock::duration elapsed{};
+    try {
+        // Made before the first step, so a series that cannot be written costs no run.
+        if (recordOption_->count()) {
+            series.emplace(record_, PipeWrites::WaitWhenFull);
+            series->Record(0, state);
         }
-        if (series)
-            completed = state;
-        try {
-            RunStep(state, points, probe, options, ListedValues::Positions);
-        } catch (const FloatError& fault) {
-            progress.Finish();
-            console.err << "step " << step << ": " << fault.what() << '\n';
-            if (series) {
-                if (lastRecorded != step - 1)
-                    series->Record(step - 1, completed);
-                series->Commit();
-                console.err << "The series " << record_ << " holds steps 0 to " << step - 1 << "; " << output_
-                            << " was not written.\n";
+        ProbeValues probe;
+        RunProgress progress(console.err, console.errIsTerminal && !quiet_, steps);
+        // While recording: the state of the last completed step, which a fault must not lose.
+        TaonState completed;
+        std::int32_t lastRecorded = 0;
+        const auto started = std::chrono::steady_clock::now();
+        for (std::int32_t step = 1; step <= steps; ++step) {
+            if (const int signal = InterruptingSignal()) {
+                progress.Finish();
+                return interrupted(signal);
             }
-            return ExitFloatFault;
+            if (series)
+                completed = state;
+            try {
+                RunStep(state, points, probe, options, ListedValues::Positions);
+            } catch (const FloatError& fault) {
+                progress.Finish();
+                console.err << "step " << step << ": " << fault.what() << '\n';
+                if (series) {
+                    if (lastRecorded != step - 1)
+                        series->Record(step - 1, completed);
+                    series->Commit();
+                    console.err << "The series " << QuotedName(record_) << " holds steps 0 to " << step - 1 << "; "
+                                << QuotedName(output_) << " was not written.\n";
+                }
+                return ExitFloatFault;
+            }
+            done = step;
+            progress.StepDone(step);
+            if (series && (step % every == 0 || step == steps)) {
+                series->Record(step, state);
+                lastRecorded = step;
+            }
         }
-        progress.StepDone(step);
-        if (series && (step % every == 0 || step == steps)) {
-            series->Record(step, state);
-            lastRecorded = step;
+        elapsed = std::chrono::steady_clock::now() - started;
+        progress.Finish();
+
+        if (series) {
+            series->Commit();
+            seriesCommitted = true;
         }
+        StoreSnapshot(state, record);
+        WriteTaonFile(output_, record, PipeWrites::WaitWhenFull);
+    } catch (const FileError&) {
+        if (const int signal = InterruptingSignal())
+            return interrupted(signal);
+        throw;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    progress.Finish();
 
-    if (series)
-        series->Commit();
-    StoreSnapshot(state, record);
-    WriteTaonFile(output_, record, PipeWrites::WaitWhenFull);
-
+    const double seconds = std::chrono::duration<double>(elapsed).count();
     char summary[160];
     std::snprintf(summary, sizeof summary, "%d steps in %.3f s, %.0f steps/s, %d taons present", steps, seconds,
                   seconds > 0 ? steps / seconds : 0.0, CountPresent(state));
