@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -92,10 +94,15 @@ void PrintUsage(std::ostream& out) { out << Parser().Usage(); }
 
 std::optional<std::string> FileForTheWindow(const std::vector<std::string>& args)
 {
-    // A word that names no file is taken for a mistyped command, not handed to the window.
+    if (args.size() != 1 || args[0].empty() || args[0].starts_with("-") || Parser().IsSubcommand(args[0]))
+        return std::nullopt;
+    // A file, or a name that says it is one (a folder in it, the extension), is the window's, which
+    // reports a missing one as Open does; any other word is taken for a mistyped command.
+    const std::filesystem::path name(args[0]);
+    std::string extension = name.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     std::error_code ignored;
-    if (args.size() != 1 || args[0].empty() || args[0].starts_with("-") || Parser().IsSubcommand(args[0]) ||
-        !std::filesystem::exists(args[0], ignored))
+    if (!std::filesystem::exists(name, ignored) && args[0].find('/') == std::string::npos && extension != ".tao")
         return std::nullopt;
     return args[0];
 }

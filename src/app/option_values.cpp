@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <map>
 #include <optional>
 #include <string_view>
 
 #include "app/subcommand.h"
 #include "documents/quoted_name.h"
+#include "dynamics/law_descriptor.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -51,12 +51,10 @@ std::int32_t StepCountOption(const std::string& text) { return WholeNumberOption
 
 Law LawOption(const std::string& text)
 {
-    static const std::map<std::string, Law> laws{
-        {"E", Law::E}, {"PE", Law::PE}, {"SE", Law::SE}, {"SPE", Law::SPE}, {"PES", Law::PES}};
-    const auto law = laws.find(text);
-    if (law == laws.end())
-        throw UsageError("--law takes E, PE, SE, SPE or PES, not '" + EscapedText(text) + "'");
-    return law->second;
+    for (const LawDescriptor& law : Laws())
+        if (law.name == text)
+            return law.law;
+    throw UsageError("--law takes " + LawNames(", ", " or ") + ", not '" + EscapedText(text) + "'");
 }
 
 Extended TimeStepOption(const std::string& text)
@@ -86,6 +84,16 @@ char SeparatorOption(const std::string& text)
         throw UsageError(option + " cannot be " + quoted +
                          ": in the listing a digit, a sign, E or a tab could not be told from the separator");
     return c;
+}
+
+std::optional<int> FollowOption(const std::string& text)
+{
+    if (text == "cm")
+        return std::nullopt;
+    if (const auto slot = WholeNumber(text, 1, MaxTaons))
+        return *slot;
+    throw UsageError("--follow takes cm or a slot number from 1 to " + std::to_string(MaxTaons) + ", not '" +
+                     EscapedText(text) + "'");
 }
 
 PictureSize PictureSizeOption(const std::string& text)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/run_diagnostics.h"
 #include "app/exit_status.h"
 #include "app/interruption.h"
 #include "app/option_values.h"
@@ -16,6 +17,7 @@
 #include "documents/quoted_name.h"
 #include "documents/taon_csv.h"
 #include "documents/taon_file.h"
+#include "dynamics/law_descriptor.h"
 #include "dynamics/run_step.h"
 #include "model/errors.h"
 
@@ -35,13 +37,18 @@ RunCommand::RunCommand(CLI::App& program)
     recordOption_ = AddFileOption(parser_, "--record", record_,
                                        "Write the time series of the run as CSV: step 0, every K-th step and the last")
                         ->type_name("SERIES.csv");
-    everyOption_ = parser_.add_option("--every", every_, "Record every K-th step (1 unless given)")
-                       ->type_name("K")
-                       ->needs(recordOption_);
+    diagnosticsOption_ =
+        AddFileOption(parser_, "--diagnostics", diagnostics_,
+                           "Write the energy, momentum and angular momentum as CSV: step 0, every K-th step and the last")
+            ->type_name("FILE.csv");
+    everyOption_ = parser_.add_option("--every", every_, "Record every K-th step (1 unless given)")->type_name("K");
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     parser_.footer("Prints one line: steps done, elapsed seconds, steps per second, taons present.\n"
                    "The series has the header step,slot,A,B,X,Y,Z,V,U,W and one row per present taon of\n"
-                   "each recorded step; its numbers read back to the same extended values.\n"
+                   "each recorded step; its numbers read back to the same extended values. The diagnostics\n"
+                   "have the header step,time,kinetic,potential,energy,corrected_energy,relative_energy_error,\n"
+                   "momentum_x,momentum_y,momentum_z,angular_momentum_x,angular_momentum_y,angular_momentum_z;\n"
+                   "what is not conserved for the ensemble is said on standard error, with the reason.\n"
                    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments,\n"
                    "3 a floating-point fault in a step (OUTPUT is not written; the series is kept up\n"
                    "to the last completed step), 128 + the signal's number when a signal stopped it\n"
@@ -50,38 +57,50 @@ RunCommand::RunCommand(CLI::App& program)
 
 std::string RunCommand::Synopsis() const
 {
-    return "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law E|PE|SE|SPE|PES]\n"
-           "                  [--dt X] [--cool] [--blockade] [--record SERIES.csv [--every K]] [--quiet]\n"
+    return "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law " + LawNames("|", "|") +
+           "]\n"
+           "                  [--dt X] [--cool] [--blockade] [--threads N] [--record SERIES.csv [--every K]]\n"
+           "                  [--diagnostics FILE.csv] [--quiet]\n"
            "                                   run N steps of INPUT and save the result as OUTPUT;\n"
-           "                                   with --record, also the time series of the run as CSV\n";
+           "                                   with --record, also the time series of the run as CSV,\n"
+           "                                   with --diagnostics its energy and momenta\n";
 }
 
 int RunCommand::Execute(const Console& console)
 {
     const std::int32_t steps = StepCountOption(steps_);
+    if (everyOption_->count() && !recordOption_->count() && !diagnosticsOption_->count())
+        throw UsageError("--every needs --record or --diagnostics");
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
-    // The series is written before OUTPUT, and INPUT is read before either.
+    stepOptions_.ApplyThreads();
+    // The series and the diagnostics are written before OUTPUT, and INPUT is read before either.
     if (recordOption_->count()) {
         RefuseTheSameFile("--record", record_, "--output", output_);
         RefuseTheSameFile("--record", record_, "INPUT.tao", input_);
+    }
+    if (diagnosticsOption_->count()) {
+        RefuseTheSameFile("--diagnostics", diagnostics_, "--output", output_);
+        RefuseTheSameFile("--diagnostics", diagnostics_, "INPUT.tao", input_);
+        if (recordOption_->count())
+            RefuseTheSameFile("--diagnostics", diagnostics_, "--record", record_);
     }
     TaonFileRecord record{};
     PicturePoints points;
     TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);
 
     std::optional<SeriesCsvWriter> series;
+    std::optional<RunDiagnostics> diagnostics;
     std::int32_t done = 0;
-    bool seriesCommitted = false;
-    // The end of a run that a signal stopped, or whose pipe it cut short: what it left.
+    bool recordsCommitted = false;
+    // The end of a run that a signal stopped, or whose wait on a pipe it cut short: what it left.
     const auto interrupted = [&](int signal) {
-        console.err << "Interrupted after " << done << " of " << steps << " steps; " << QuotedName(output_);
-        if (!recordOption_->count())
-            console.err << " was not written.\n";
-        else if (seriesCommitted)
-            console.err << " was not written (the series " << QuotedName(record_) << " was).\n";
-        else
-            console.err << " and the series " << QuotedName(record_) << " were not written.\n";
+        const bool records = !recordsCommitted && (recordOption_->count() || diagnosticsOption_->count());
+        console.err << "Interrupted after " << done << " of " << steps << " steps; " << QuotedName(output_)
+                    << (!recordsCommitted && recordOption_->count() ? " and the series " + QuotedName(record_) : "")
+                    << (!recordsCommitted && diagnosticsOption_->count() ? " and the diagnostics " + QuotedName(diagnostics_)
+                                                                         : "")
+                    << (records ? " were" : " was") << " not written.\n";
         return InterruptedExitStatus(signal);
     };
     std::chrono::steady_clock::duration elapsed{};
@@ -91,9 +110,13 @@ int RunCommand::Execute(const Console& console)
             series.emplace(record_, PipeWrites::WaitWhenFull);
             series->Record(0, state);
         }
+        if (diagnosticsOption_->count())
+            diagnostics.emplace(diagnostics_, state, options);
+
         ProbeValues probe;
         RunProgress progress(console.err, console.errIsTerminal && !quiet_, steps);
         // While recording: the state of the last completed step, which a fault must not lose.
+        const bool recording = series || diagnostics;
         TaonState completed;
         std::int32_t lastRecorded = 0;
         const auto started = std::chrono::steady_clock::now();
@@ -102,7 +125,7 @@ int RunCommand::Execute(const Console& console)
                 progress.Finish();
                 return interrupted(signal);
             }
-            if (series)
+            if (recording)
                 completed = state;
             try {
                 RunStep(state, points, probe, options, ListedValues::Positions);
@@ -116,22 +139,35 @@ int RunCommand::Execute(const Console& console)
                     console.err << "The series " << QuotedName(record_) << " holds steps 0 to " << step - 1 << "; "
                                 << QuotedName(output_) << " was not written.\n";
                 }
+                if (diagnostics) {
+                    if (lastRecorded != step - 1)
+                        diagnostics->Record(step - 1, completed);
+                    diagnostics->Commit(console.err);
+                    console.err << "The diagnostics " << QuotedName(diagnostics_) << " hold steps 0 to " << step - 1
+                                << "; " << QuotedName(output_) << " was not written.\n";
+                }
                 return ExitFloatFault;
             }
             done = step;
             progress.StepDone(step);
-            if (series && (step % every == 0 || step == steps)) {
-                series->Record(step, state);
+            if (diagnostics)
+                diagnostics->AfterStep(state, step);
+            if (recording && (step % every == 0 || step == steps)) {
+                if (series)
+                    series->Record(step, state);
+                if (diagnostics)
+                    diagnostics->Record(step, state);
                 lastRecorded = step;
             }
         }
         elapsed = std::chrono::steady_clock::now() - started;
         progress.Finish();
 
-        if (series) {
+        if (series)
             series->Commit();
-            seriesCommitted = true;
-        }
+        if (diagnostics)
+            diagnostics->Commit(console.err);
+        recordsCommitted = true;
         StoreSnapshot(state, record);
         WriteTaonFile(output_, record, PipeWrites::WaitWhenFull);
     } catch (const FileError&) {

@@ -13,10 +13,15 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
+#include <vector>
 
 #include "figures/spiral.h"
 #include "model/number_text.h"
@@ -102,7 +107,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       listingModel_(new ListingModel(this)),
       documents_(state_.taons, state_.points, state_.session, state_.record, dialogs, errors_, *this,
                  FileNameBytes(StartFilePath())),
-      run_(state_, *this)
+      run_(document_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
     LoadBuiltInResources();
@@ -115,9 +120,12 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildBottomPanel(client);
     BuildMenus();
     ConnectViewCommands();
+    ConnectStepOptions();
+    WatchDocument();
     aboutBox_ = new AboutBox(this);
     editor_ = new TaonEditor(state_.taons, state_.points, state_.session, state_.record, dialogs_,
                              FileNameBytes(StartFilePath()), separator_, this);
+    connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
     ShowRunLook(false);
     Panel().go->setEnabled(false);
 
@@ -130,6 +138,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     PlaceCentredOnScreen(*this, StartUpWindowSize);
     layout()->activate();
     StartUp(state_, *this, errors_, StartFilePath());
+    document_.ResetUndo();
     explore_ = new ExploreTools(*this, ui_.explore);
     run_.AddStepListener(explore_);
     plots_ = new PlotsWindow(*this, dialogs_, ui_.explore);
@@ -137,7 +146,12 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     exports_ = new ExportCommands(*this, dialogs_, ui_.file);
 }
 
-MainWindow::~MainWindow() { run_.Stop(); }
+MainWindow::~MainWindow()
+{
+    run_.Stop();
+    // The document goes before the window's parts: its stack empties for none of them.
+    document_.UndoStack().disconnect(explore_);
+}
 
 QString MainWindow::StartFilePath() const { return configFolder_ + QStringLiteral("/Start.048"); }
 
@@ -295,7 +309,58 @@ void MainWindow::ConnectViewCommands()
             });
 }
 
-void MainWindow::ShowListing() { listingModel_->Show(state_.taons, listed_, separator_); }
+std::vector<QAbstractButton*> MainWindow::StepOptionButtons() const
+{
+    std::vector<QAbstractButton*> buttons(Panel().laws.begin(), Panel().laws.end());
+    buttons.push_back(Panel().cool);
+    buttons.push_back(ui_.blockade);
+    return buttons;
+}
+
+void MainWindow::ConnectStepOptions()
+{
+    for (QAbstractButton* button : StepOptionButtons())
+        connect(button, &QAbstractButton::toggled, this, [this] {
+            document_.SetStepOptions({ui_.bottomPanel->SelectedLaw(), Panel().cool->isChecked(),
+                                      ui_.blockade->isChecked()});
+        });
+}
+
+void MainWindow::ShowStepOptions()
+{
+    // Showing the settings is no choice of the user's.
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QAbstractButton* button : StepOptionButtons())
+        blockers.push_back(std::make_unique<QSignalBlocker>(button));
+    const StepOptions& options = document_.Settings().options;
+    ui_.bottomPanel->SelectLaw(options.law);
+    Panel().cool->setChecked(options.cool);
+    ui_.blockade->setChecked(options.blockade);
+}
+
+void MainWindow::WatchDocument()
+{
+    connect(&document_, &TaonDocument::Changed, this, [this](DocumentChanges what) {
+        if (what & DocumentChange::StepOptions)
+            ShowStepOptions();
+        if (what & DocumentChange::Listed)
+            ShowListing();
+        if (what & DocumentChange::FileCaption)
+            Panel().fileName->setText(document_.FileCaption());
+        if (what & DocumentChange::Dt)
+            Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_)));
+        if (what & DocumentChange::Time)
+            Panel().timeLabel->setText(QString::number(state_.session.TimeCount));
+        if (what & DocumentChange::WholeState) {
+            SetGoEnabled(!state_.session.SpiralMode);
+            Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);
+            ShowListing();
+            Guarded([this] { RedrawImage(); });
+        }
+    });
+}
+
+void MainWindow::ShowListing() { listingModel_->Show(state_.taons, document_.Settings().listed, separator_); }
 
 void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
 
@@ -303,11 +368,11 @@ void MainWindow::DrawSpiral() { ui_.picture->DrawSpiral(); }
 
 void MainWindow::RedrawImage() { taon::RedrawImage(state_.session.SpiralMode, *ui_.picture); }
 
-void MainWindow::ShowFileName(const QString& text) { Panel().fileName->setText(text); }
+void MainWindow::ShowFileName(const QString& text) { document_.SetFileCaption(text); }
 
-void MainWindow::ShowDt() { Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_))); }
+void MainWindow::ShowDt() { document_.Note(DocumentChange::Dt); }
 
-void MainWindow::ShowTimeCount() { Panel().timeLabel->setText(QString::number(state_.session.TimeCount)); }
+void MainWindow::ShowTimeCount() { document_.Note(DocumentChange::Time); }
 
 void MainWindow::ShowCommentary(const QString& text)
 {
@@ -334,14 +399,20 @@ void MainWindow::ShowVelocitiesNulled() { ui_.bottomPanel->ShowVelocitiesNulled(
 
 void MainWindow::GoClick()
 {
+    const TaonDocument::ChangeGroup group(document_);
+    document_.Note(DocumentChange::Run);
     if (state_.session.Idle) {
         ShowRunLook(true);
         state_.session.Idle = false;
+        runStartCount_ = state_.session.TimeCount;
         run_.Start();
     } else {
         ShowRunLook(false);
         state_.session.Idle = true;
         run_.Stop();
+        // The count wraps as the run's 32-bit register does.
+        const auto steps = static_cast<std::uint32_t>(state_.session.TimeCount) - static_cast<std::uint32_t>(runStartCount_);
+        document_.Record(QStringLiteral("Run of %1 steps").arg(steps));
     }
 }
 
@@ -349,8 +420,11 @@ void MainWindow::ShowSpiral()
 {
     if (!documents_.OfferToSaveCommentary())
         return;
+    const TaonDocument::ChangeGroup group(document_);
     state_.session.SpiralMode = true;
     BuildSpiral(state_.points, state_.session.FigureKind);
+    document_.Note(DocumentChange::ImageKind);
+    document_.Record(QStringLiteral("Spiral"));
     Panel().go->setEnabled(false);
     Panel().nullVelocities->setEnabled(false);
     DrawSpiral();
@@ -358,8 +432,7 @@ void MainWindow::ShowSpiral()
 
 void MainWindow::ListingDblClick()
 {
-    listed_ = ListedValuesFor(listed_ == ListedValues::Positions);
-    ShowListing();
+    document_.SetListed(ListedValuesFor(document_.Settings().listed == ListedValues::Positions));
 }
 
 void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
@@ -379,11 +452,15 @@ void MainWindow::EnterPressed()
     Panel().go->click();
 }
 
-void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(Panel().editDt->text().toStdString(), separator_); }
+void MainWindow::TakeDtFromField()
+{
+    const QString typed = Panel().editDt->text();
+    document_.TakeTypedDt(ParseNumber(typed.toStdString(), separator_), typed);
+}
 
 void MainWindow::CalculateCmClick()
 {
-    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listed_, separator_); });
+    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, document_.Settings().listed, separator_); });
 }
 
 int MainWindow::PictureHeight() const { return PictureAreaHeight(centralWidget()->height()); }
@@ -471,15 +548,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-StepOptions MainWindow::CurrentStepOptions() const
-{
-    StepOptions options;
-    options.law = ui_.bottomPanel->SelectedLaw();
-    options.cool = Panel().cool->isChecked();
-    options.blockade = ui_.blockade->isChecked();
-    return options;
-}
-
 bool MainWindow::StopCmChecked() const { return ui_.probe->StopResetChecked(); }
 
 void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen)
@@ -488,7 +556,7 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
     if (showTime_)
         ShowTimeCount();
     if (Panel().showList->isChecked())
-        listingModel_->TakeSnapshot(listed, listed_, separator_);
+        listingModel_->TakeSnapshot(listed, document_.Settings().listed, separator_);
     if (refreshScreen) {
         ui_.picture->PaintTaons(projected);
         listingModel_->NotifyChanged();

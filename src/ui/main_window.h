@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <vector>
+
 #include "picture/view_commands.h"
 #include "ui/bottom_panel.h"
 #include "ui/document_commands.h"
@@ -10,7 +12,9 @@
 #include "ui/run_controller.h"
 #include "ui/simulator_state.h"
 #include "ui/start_up.h"
+#include "ui/taon_document.h"
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -28,6 +32,7 @@ class PlotsWindow;
 class TaonEditor;
 class ProbePanel;
 class RecentFiles;
+class StepThreadsMenu;
 class UserDialogs;
 class UserGuide;
 
@@ -59,6 +64,7 @@ public:
     MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    TaonDocument& Document() { return document_; }
     SimulatorState& State() { return state_; }
     ViewControls& Controls() { return controls_; }
     ErrorReport& Errors() { return errors_; }
@@ -71,11 +77,10 @@ public:
     ExampleMenu& Examples() { return *examples_; }
     RecentFiles& Recent() { return *recent_; }
     UserGuide& Guide() { return *guide_; }
+    StepThreadsMenu& Threads() { return *threads_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
-    // What the listing shows, and so what a run step's probe measures.
-    ListedValues Listed() const override { return listed_; }
 
     // What the commands of the window share.
     void ShowListing() override;
@@ -92,12 +97,10 @@ public:
     // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
     // recent file, an example).
     void OpenFile(const std::string& name);
+    // Runs a command that may replace the file the start file names, as one change of the
+    // document and, when it changed the state, one undo step with the text it gives.
+    void RunCommand(const std::function<void()>& command, const std::function<QString()>& undoText);
 
-signals:
-    // Open, New or Taons made another configuration current.
-    void ConfigurationReplaced();
-
-public:
     // The handlers, callable as the controls call them.
     void GoClick();
     void ShowSpiral();
@@ -135,6 +138,12 @@ private:
     void BuildMenus();
     void AddDesktopTools();
     void ConnectViewCommands();
+    // The controls that show the document's settings and file name, and change them.
+    void WatchDocument();
+    void ConnectStepOptions();
+    void ShowStepOptions();
+    // The law buttons, Cool and Blockade.
+    std::vector<QAbstractButton*> StepOptionButtons() const;
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
     void ShowRunLook(bool running);
     const BottomPanelWidgets& Panel() const { return ui_.bottomPanel->Widgets(); }
@@ -143,7 +152,6 @@ private:
     void Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
 
     // RunHost
-    StepOptions CurrentStepOptions() const override;
     bool StopCmChecked() const override;
     void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) override;
     void ReportRunFault(const TaonError& error) override;
@@ -157,9 +165,9 @@ private:
 
     UserDialogs& dialogs_;
     QString configFolder_;
-    SimulatorState state_;
+    TaonDocument document_;
+    SimulatorState& state_ = document_.State();
     ViewControls controls_;
-    ListedValues listed_ = ListedValues::Positions;
     bool showTime_ = false;
     bool showingCommentary_ = false;
     char separator_ = '.';
@@ -174,8 +182,10 @@ private:
     ExportCommands* exports_ = nullptr;
     PlotsWindow* plots_ = nullptr;
     ExampleMenu* examples_ = nullptr;
+    std::int32_t runStartCount_ = 0; // the time count when Go started the run
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;
+    StepThreadsMenu* threads_ = nullptr;
 };
 
 } // namespace taon

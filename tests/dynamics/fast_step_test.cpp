@@ -7,11 +7,14 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "documents/taon_file.h"
 #include "dynamics/fast_step.h"
 #include "dynamics/annihilation.h"
 #include "dynamics/integrator.h"
+#include "dynamics/law_descriptor.h"
+#include "dynamics/step_threads.h"
 #include "model/float_faults.h"
 #include "step_comparison.h"
 
@@ -19,22 +22,7 @@ namespace taon {
 
 namespace {
 
-const char* LawName(Law law)
-{
-    switch (law) {
-    case Law::E:
-        return "E";
-    case Law::PE:
-        return "PE";
-    case Law::SE:
-        return "SE";
-    case Law::SPE:
-        return "SPE";
-    case Law::PES:
-        return "PES";
-    }
-    return "?";
-}
+std::string LawName(Law law) { return std::string(DescriptorOf(law).name); }
 
 const char* ParametersName(Parameters parameters)
 {
@@ -49,7 +37,15 @@ const char* ParametersName(Parameters parameters)
     return "?";
 }
 
-const auto AllLaws = testing::Values(Law::E, Law::PE, Law::SE, Law::SPE, Law::PES);
+std::vector<Law> LawList()
+{
+    std::vector<Law> laws;
+    for (const LawDescriptor& law : Laws())
+        laws.push_back(law.law);
+    return laws;
+}
+
+const auto AllLaws = testing::ValuesIn(LawList());
 const auto BothThreadings = testing::Values(StepThreading::SingleThread, StepThreading::AllCores);
 
 std::string ThreadingName(StepThreading threading)
@@ -130,7 +126,7 @@ TEST_P(FastStepFromRandomStates, GivesTheLiteralAccelerationsAndStateAtEveryStep
 std::string RandomCaseName(const testing::TestParamInfo<RandomCase>& info)
 {
     const auto [law, parameters, mode, threading] = info.param;
-    return std::string(LawName(law)) + "_" + ParametersName(parameters) + "_" + ModeName(mode) + "_" +
+    return LawName(law) + "_" + ParametersName(parameters) + "_" + ModeName(mode) + "_" +
            ThreadingName(threading);
 }
 
@@ -165,7 +161,7 @@ TEST_P(FastStepLongRun, LeavesTheLiteralStateAfterAThousandSteps)
 INSTANTIATE_TEST_SUITE_P(AllLaws, FastStepLongRun,
                          testing::Combine(AllLaws, testing::Values(Parameters::Equal, Parameters::Distinct)),
                          [](const testing::TestParamInfo<LongRunCase>& info) {
-                             return std::string(LawName(std::get<0>(info.param))) + "_" +
+                             return LawName(std::get<0>(info.param)) + "_" +
                                     ParametersName(std::get<1>(info.param));
                          });
 
@@ -196,6 +192,45 @@ TEST_P(FastStepEdits, SeeParametersChangedBetweenSteps)
 
 INSTANTIATE_TEST_SUITE_P(BothThreadings, FastStepEdits, BothThreadings,
                          [](const testing::TestParamInfo<StepThreading>& info) { return ThreadingName(info.param); });
+
+// The number of threads a step may use, put back afterwards.
+class StepThreadsSetting {
+public:
+    explicit StepThreadsSetting(int threads) { SetStepThreads(threads); }
+    ~StepThreadsSetting() { SetStepThreads(before_); }
+
+private:
+    int before_ = StepThreads();
+};
+
+// 48 taons with Cool, Blockade and annihilation, the pairs forced onto the helpers however many
+// there are (more than the machine's cores included): every step as the literal one, and after
+// the last the same file bytes for every number of threads.
+class FastStepThreads : public testing::TestWithParam<Law> {};
+
+TEST_P(FastStepThreads, GiveTheSameBytesForAnyNumberOfThreads)
+{
+    SteppedState start = RandomState(48, Parameters::SharedB, 4800 + static_cast<int>(GetParam()), 2);
+    start.AnnOn = 1;
+    start.AnnDistance = 0.05L;
+    std::vector<TaonFileRecord> images;
+    for (const int threads : {1, 2, 3, 7, 16}) {
+        const StepThreadsSetting setting(threads);
+        Lockstep run;
+        run.literal = start;
+        run.fast = start;
+        run.options = {GetParam(), true, true};
+        run.threading = StepThreading::AllCores;
+        ASSERT_TRUE(run.Steps(6)) << threads << " threads";
+        images.emplace_back();
+        StoreSnapshot(run.fast, images.back());
+        EXPECT_EQ(std::memcmp(images.front().data(), images.back().data(), images.back().size()), 0)
+            << threads << " threads";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLaws, FastStepThreads, AllLaws,
+                         [](const testing::TestParamInfo<Law>& info) { return LawName(info.param); });
 
 // Ensembles too small for any pair, or with only held taons, or where all 48 slots hold a taon.
 struct SizeCase {
