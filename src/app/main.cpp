@@ -39,7 +39,7 @@ void HoldStartNote(QtMsgType type, const QMessageLogContext&, const QString& mes
     const char* display = std::getenv("DISPLAY");
     std::cerr << "taltomerix3: The window cannot open: no display could be reached ("
               << (display && *display ? "DISPLAY is " + QuotedName(display) : std::string("DISPLAY is not set"))
-              << "). The commands run, render, list and examples need none.\n";
+              << "). The commands of taltomerix3 --help need none.\n";
     std::_Exit(ExitFileError);
 }
 

@@ -281,7 +281,7 @@ TEST_F(CommandLineFaults, TheWindowWithoutADisplaySaysSoAndExits1)
         const Outcome outcome = Program(dir, arguments, noDisplay);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.err, "taltomerix3: The window cannot open: no display could be reached (DISPLAY is not "
-                               "set). The commands run, render, list and examples need none.\n");
+                               "set). The commands of taltomerix3 --help need none.\n");
     }
 }
 
