@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command_line_call.h"
+#include "documents/quoted_name.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/run_step.h"
 #include "model/round_trip_text.h"
@@ -111,7 +112,7 @@ TEST(RunDiagnostics, AFaultKeepsTheRowsUpToTheLastCompletedStep)
     const Outcome outcome = Call({"run", (dir / "in.tao").string(), "--steps", "20", "--output",
                                   (dir / "out.tao").string(), "--diagnostics", (dir / "d.csv").string(), "--every", "5"});
     EXPECT_EQ(outcome.exitCode, 3);
-    EXPECT_NE(outcome.err.find("The diagnostics " + (dir / "d.csv").string() + " hold steps 0 to 8"), std::string::npos)
+    EXPECT_NE(outcome.err.find("The diagnostics " + QuotedName((dir / "d.csv").string()) + " hold steps 0 to 8"), std::string::npos)
         << outcome.err;
     const auto rows = CsvRows(ReadBytes(dir / "d.csv"));
     ASSERT_EQ(rows.size(), 4u);
