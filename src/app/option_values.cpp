@@ -1,11 +1,11 @@
 #include "app/option_values.h"
 
 #include <charconv>
-#include <map>
 #include <optional>
 #include <string_view>
 
 #include "app/subcommand.h"
+#include "dynamics/law_name.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -38,12 +38,10 @@ std::int32_t StepCountOption(const std::string& text) { return WholeNumberOption
 
 Law LawOption(const std::string& text)
 {
-    static const std::map<std::string, Law> laws{
-        {"E", Law::E}, {"PE", Law::PE}, {"SE", Law::SE}, {"SPE", Law::SPE}, {"PES", Law::PES}};
-    const auto law = laws.find(text);
-    if (law == laws.end())
+    const std::optional<Law> law = LawNamed(text);
+    if (!law)
         throw UsageError("--law takes E, PE, SE, SPE or PES, not '" + text + "'");
-    return law->second;
+    return *law;
 }
 
 Extended TimeStepOption(const std::string& text)
