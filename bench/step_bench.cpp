@@ -13,6 +13,7 @@
 
 #include "dynamics/fast_step.h"
 #include "dynamics/integrator.h"
+#include "dynamics/law_descriptor.h"
 #include "model/errors.h"
 #include "model/float_faults.h"
 #include "literal_step_with_library_math.h"
@@ -29,11 +30,7 @@ const char* PathName(Path path)
     return names[static_cast<int>(path)];
 }
 
-const char* LawName(Law law)
-{
-    const char* names[] = {"E", "PE", "SE", "SPE", "PES"};
-    return names[static_cast<int>(law)];
-}
+std::string LawName(Law law) { return std::string(DescriptorOf(law).name); }
 
 // The first `present` slots hold taons scattered in a cube of half-width 3, slowly moving, with one
 // A and B for all or each its own; the points take their positions.
@@ -163,11 +160,12 @@ private:
 
 void RegisterAll()
 {
-    for (Law law : {Law::E, Law::PE, Law::SE, Law::SPE, Law::PES})
+    for (const LawDescriptor& descriptor : Laws())
         for (bool equal : {true, false})
             for (int present : {8, 16, 32, 48})
                 for (Path path : {Path::LiteralLibraryMath, Path::Literal, Path::Fast})
-                    benchmark::RegisterBenchmark(Name(law, equal, present, path).c_str(), Step, law, equal, present, path)
+                    benchmark::RegisterBenchmark(Name(descriptor.law, equal, present, path).c_str(), Step, descriptor.law, equal,
+                                                 present, path)
                         ->Unit(benchmark::kMicrosecond)
                         ->MeasureProcessCPUTime()
                         ->UseRealTime();

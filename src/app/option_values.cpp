@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/subcommand.h"
-#include "dynamics/law_name.h"
+#include "dynamics/law_descriptor.h"
 #include "model/errors.h"
 #include "model/number_text.h"
 
@@ -38,10 +38,9 @@ std::int32_t StepCountOption(const std::string& text) { return WholeNumberOption
 
 Law LawOption(const std::string& text)
 {
-    const std::optional<Law> law = LawNamed(text);
-    if (!law)
-        throw UsageError("--law takes E, PE, SE, SPE or PES, not '" + text + "'");
-    return *law;
+    if (const LawDescriptor* law = LawNamed(text))
+        return law->law;
+    throw UsageError("--law takes " + LawNames(", ", " or ") + ", not '" + text + "'");
 }
 
 Extended TimeStepOption(const std::string& text)
@@ -58,6 +57,16 @@ char SeparatorOption(const std::string& text)
     if (text.size() != 1)
         throw UsageError("--decimal-separator takes one character, not '" + text + "'");
     return text[0];
+}
+
+std::optional<int> FollowOption(const std::string& text)
+{
+    if (text == "cm")
+        return std::nullopt;
+    if (const auto slot = WholeNumber(text, 1, MaxTaons))
+        return *slot;
+    throw UsageError("--follow takes cm or a slot number from 1 to " + std::to_string(MaxTaons) + ", not '" + text +
+                     "'");
 }
 
 PictureSize PictureSizeOption(const std::string& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dynamics/laws.h"
@@ -16,12 +17,15 @@ std::int32_t WholeNumberOption(const std::string& option, const std::string& tex
                                std::int32_t most = INT32_MAX);
 // --steps: a whole number from 0 to 2147483647.
 std::int32_t StepCountOption(const std::string& text);
-// --law: E, PE, SE, SPE or PES.
+// --law: the command-line name of a law (law_descriptor.h).
 Law LawOption(const std::string& text);
 // --dt: a number with a full stop as decimal separator.
 Extended TimeStepOption(const std::string& text);
 // --decimal-separator: one character.
 char SeparatorOption(const std::string& text);
+
+// --follow: "cm" (none: the centre of mass of the present taons) or a slot number 1 to 48.
+std::optional<int> FollowOption(const std::string& text);
 
 // --size: WIDTHxHEIGHT in pixels, each from 1 to MaxPictureSide.
 struct PictureSize {

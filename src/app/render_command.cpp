@@ -17,6 +17,7 @@
 #include "app/run_progress.h"
 #include "documents/run_input.h"
 #include "app/same_file.h"
+#include "dynamics/law_descriptor.h"
 #include "dynamics/run_step.h"
 #include "explore/trail_store.h"
 #include "model/errors.h"
@@ -25,6 +26,7 @@
 #include "picture/scene_drawing.h"
 #include "picture/trail_drawing.h"
 #include "picture/view_commands.h"
+#include "picture/view_framing.h"
 #include "ui/window_layout.h"
 
 namespace taon {
@@ -102,6 +104,10 @@ RenderCommand::RenderCommand(CLI::App& program)
     trailOption_ = parser_.add_option("--trail", trail_, "Draw the trails of the last N steps under the points")
                        ->type_name("N");
     parser_.add_flag("--numbers", numbers_, "Draw the slot numbers, as Show Numbers of Points does");
+    parser_.add_flag("--fit", fit_, "Zoom and shift the first picture so that every taon lies inside, as Fit View does");
+    followOption_ = parser_.add_option("--follow", follow_,
+                                       "Keep the centre of mass (cm) or the taon of SLOT at the middle of each picture")
+                        ->type_name("cm|SLOT");
     framesOption_ = parser_.add_option("--frames", frames_, "Write F pictures, PICTURE-000001.png and on")->type_name("F");
     everyOption_ = parser_.add_option("--every", every_, "The steps between two frames (1 unless given)")
                        ->type_name("M")
@@ -115,8 +121,11 @@ RenderCommand::RenderCommand(CLI::App& program)
 std::string RenderCommand::Synopsis() const
 {
     return "  taltomerix3 render INPUT.tao --output PICTURE.png [--size WxH] [--steps N]\n"
-           "                  [--law E|PE|SE|SPE|PES] [--dt X] [--cool] [--blockade] [--trail N]\n"
-           "                  [--numbers] [--frames F [--every M]] [--quiet]\n"
+           "                  [--law " +
+           LawNames("|", "|") +
+           "] [--dt X] [--cool] [--blockade] [--trail N]\n"
+           "                  [--numbers] [--fit] [--follow cm|SLOT] [--frames F [--every M]]\n"
+           "                  [--quiet]\n"
            "                                   draw the picture of INPUT (after N steps) as PNG;\n"
            "                                   with --frames, F pictures M steps apart\n";
 }
@@ -131,6 +140,7 @@ int RenderCommand::Execute(const Console& console)
     const std::int32_t frames = framesOption_->count() ? WholeNumberOption("--frames", frames_, 1) : 1;
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
+    const std::optional<int> followed = followOption_->count() ? FollowOption(follow_) : std::nullopt;
     const auto pictureName = [&](int frame) { return framesOption_->count() ? FrameName(output_, frame) : output_; };
     RefuseTheSameFile("--output", pictureName(1), "INPUT.tao", input_);
     TaonFileRecord record{};
@@ -190,6 +200,11 @@ int RenderCommand::Execute(const Console& console)
         if (!advanced)
             return stopped("Interrupted after " + std::to_string(done) + " of " + std::to_string(totalSteps) + " steps.",
                            InterruptedExitStatus(InterruptingSignal()));
+        if (fit_ && frame == 1)
+            FitView(state, points, view, size.width, size.height, FitMargin(size.width, size.height));
+        if (followOption_->count())
+            if (const auto point = FollowedPoint(state, points, followed))
+                FollowPoint(view, *point);
         try {
             DrawTaons(picture, font, state, points, view, numbers_, false, drawTrails ? &trailDrawing : nullptr);
         } catch (const FloatError& error) {

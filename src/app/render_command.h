@@ -22,13 +22,14 @@ public:
 
 private:
     CLI::App& parser_;
-    std::string input_, output_, size_, steps_ = "0", trail_, frames_, every_;
+    std::string input_, output_, size_, steps_ = "0", trail_, frames_, every_, follow_;
     StepOptionTexts stepOptions_;
-    bool numbers_ = false, quiet_ = false;
+    bool numbers_ = false, fit_ = false, quiet_ = false;
     CLI::Option* sizeOption_ = nullptr;
     CLI::Option* trailOption_ = nullptr;
     CLI::Option* framesOption_ = nullptr;
     CLI::Option* everyOption_ = nullptr;
+    CLI::Option* followOption_ = nullptr;
 };
 
 } // namespace taon

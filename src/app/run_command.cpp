@@ -15,6 +15,7 @@
 #include "app/same_file.h"
 #include "documents/taon_csv.h"
 #include "documents/taon_file.h"
+#include "dynamics/law_descriptor.h"
 #include "dynamics/run_step.h"
 #include "model/errors.h"
 
@@ -49,7 +50,8 @@ RunCommand::RunCommand(CLI::App& program)
 
 std::string RunCommand::Synopsis() const
 {
-    return "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law E|PE|SE|SPE|PES]\n"
+    return "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law " + LawNames("|", "|") +
+           "]\n"
            "                  [--dt X] [--cool] [--blockade] [--record SERIES.csv [--every K]] [--quiet]\n"
            "                                   run N steps of INPUT and save the result as OUTPUT;\n"
            "                                   with --record, also the time series of the run as CSV\n";

@@ -3,12 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include "app/option_values.h"
+#include "dynamics/law_descriptor.h"
 
 namespace taon {
 
 void StepOptionTexts::Declare(CLI::App& parser)
 {
-    parser.add_option("--law", law_, "The law of the run (E unless given)")->type_name("E|PE|SE|SPE|PES");
+    parser.add_option("--law", law_, "The law of the run (E unless given)")->type_name(LawNames("|", "|"));
     dtOption_ = parser.add_option("--dt", dt_, "A time step in place of the file's, with a full stop as decimal separator")
                     ->type_name("X");
     parser.add_flag("--cool", cool_, "Damp the motion, as the Cool check box does");

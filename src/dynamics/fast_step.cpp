@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dynamics/law_parts.h"
@@ -169,22 +170,18 @@ void SumTerms(ForcePass& p)
     }
 }
 
+// Each law's kernel, in the order of enum Law: a new law needs only its LawParts.
+template <int axes, std::size_t... law>
+constexpr std::array<PairKernel, LawCount> KernelsOf(std::index_sequence<law...>)
+{
+    return {ComputePairs<static_cast<Law>(law), axes>...};
+}
+
 template <int axes>
 PairKernel KernelOf(Law law)
 {
-    switch (law) {
-    case Law::E:
-        return ComputePairs<Law::E, axes>;
-    case Law::PE:
-        return ComputePairs<Law::PE, axes>;
-    case Law::SE:
-        return ComputePairs<Law::SE, axes>;
-    case Law::SPE:
-        return ComputePairs<Law::SPE, axes>;
-    case Law::PES:
-        return ComputePairs<Law::PES, axes>;
-    }
-    return nullptr;
+    static constexpr std::array<PairKernel, LawCount> kernels = KernelsOf<axes>(std::make_index_sequence<LawCount>());
+    return kernels[static_cast<std::size_t>(law)];
 }
 
 bool PlanHolds(const ForcePass& p)
@@ -357,13 +354,13 @@ struct FastStepWork {
 bool ComputeStep(const TaonState& s, const StepOptions& options, StepThreading threading, FastStepWork& work)
 {
     const Extended k = CoolFactor(options.cool);
-    const int freeLast = options.blockade ? s.Count - 8 : s.Count;
+    const SlotRange free = FreeSlots(s.Count, options.blockade);
 
-    if (!ComputeForces<3>(s, options.law, 1, freeLast, 0, work.freePositions, threading, work.freeForces))
+    if (!ComputeForces<3>(s, options.law, free.first, free.last, 0, work.freePositions, threading, work.freeForces))
         return false;
     const ExtendedSlots* velocities[3] = {&s.WorkV, &s.WorkU, &s.WorkW};
     const ExtendedSlots* positions[3] = {&s.WorkX, &s.WorkY, &s.WorkZ};
-    for (int slot = 1; slot <= freeLast; ++slot) {
+    for (int slot = free.first; slot <= free.last; ++slot) {
         if (!s.Present[slot])
             continue;
         for (int c = 0; c < 3; ++c) {
@@ -373,11 +370,12 @@ bool ComputeStep(const TaonState& s, const StepOptions& options, StepThreading t
     }
 
     if (options.blockade) {
-        // Slots 41-44 move along x only and see the new positions of slots 1-40.
-        if (!ComputeForces<1>(s, options.law, s.Count - 7, s.Count - 4, freeLast, work.freePositions, threading,
+        // The slots that move along x only see the new positions of the free ones.
+        const SlotRange alongX = AlongXSlots(s.Count);
+        if (!ComputeForces<1>(s, options.law, alongX.first, alongX.last, free.last, work.freePositions, threading,
                               work.heldForces))
             return false;
-        for (int slot = s.Count - 7; slot <= s.Count - 4; ++slot) {
+        for (int slot = alongX.first; slot <= alongX.last; ++slot) {
             if (!s.Present[slot])
                 continue;
             work.heldVelocities[slot][0] = k * s.WorkV[slot] + work.heldForces[slot][0] * s.Dt;
@@ -390,8 +388,8 @@ bool ComputeStep(const TaonState& s, const StepOptions& options, StepThreading t
 void Commit(TaonState& s, PicturePoints& points, const StepOptions& options, const FastStepWork& work,
             StepAccelerations* accelerations)
 {
-    const int freeLast = options.blockade ? s.Count - 8 : s.Count;
-    for (int slot = 1; slot <= freeLast; ++slot) {
+    const SlotRange free = FreeSlots(s.Count, options.blockade);
+    for (int slot = free.first; slot <= free.last; ++slot) {
         if (!s.Present[slot])
             continue;
         for (int axis = 0; axis < Axes; ++axis) {
@@ -404,7 +402,8 @@ void Commit(TaonState& s, PicturePoints& points, const StepOptions& options, con
     }
     if (!options.blockade)
         return;
-    for (int slot = s.Count - 7; slot <= s.Count - 4; ++slot) {
+    const SlotRange alongX = AlongXSlots(s.Count);
+    for (int slot = alongX.first; slot <= alongX.last; ++slot) {
         if (!s.Present[slot])
             continue;
         SetPosition(s, points, 0, slot, work.heldPositions[slot][0]);

@@ -50,23 +50,23 @@ void IntegrateStepLiteral(TaonState& s, PicturePoints& points, const StepOptions
                           StepAccelerations* accelerations)
 {
     const Extended k = CoolFactor(options.cool);
-    // Without Blockade every slot moves freely; with it the last eight are held.
-    const int freeLast = options.blockade ? s.Count - 8 : s.Count;
+    const SlotRange free = FreeSlots(s.Count, options.blockade);
 
-    for (int i = 1; i <= freeLast; ++i)
+    for (int i = free.first; i <= free.last; ++i)
         if (s.Present[i])
             IntegrateAllAxes(s, options, k, i, accelerations);
-    for (int i = 1; i <= freeLast; ++i)
+    for (int i = free.first; i <= free.last; ++i)
         if (s.Present[i])
             CommitAllAxes(s, points, i);
 
     if (!options.blockade)
         return;
-    // Slots 41-44 move along x only and already feel the committed new positions of slots 1-40.
-    for (int i = s.Count - 7; i <= s.Count - 4; ++i)
+    // The slots that move along x only already feel the committed new positions of the free ones.
+    const SlotRange alongX = AlongXSlots(s.Count);
+    for (int i = alongX.first; i <= alongX.last; ++i)
         if (s.Present[i])
             Advance(NotedForce(s, options.law, i, Axis::X, accelerations), k, s.Dt, s.WorkV[i], s.WorkX[i]);
-    for (int i = s.Count - 7; i <= s.Count - 4; ++i) {
+    for (int i = alongX.first; i <= alongX.last; ++i) {
         if (!s.Present[i])
             continue;
         SetPosition(s, points, 0, i, s.WorkX[i]);

@@ -15,6 +15,14 @@ struct StepOptions {
 
 Extended CoolFactor(bool cool);
 
+// The slots a step treats alike, first to last. Blockade holds the last eight: the first four of
+// them move along x only, after the free slots have moved; the last four stay where they are.
+struct SlotRange {
+    int first, last;
+};
+constexpr SlotRange FreeSlots(int count, bool blockade) { return {1, blockade ? count - 8 : count}; }
+constexpr SlotRange AlongXSlots(int count) { return {count - 7, count - 4}; }
+
 // The accelerations a step integrated, by axis and slot: all three components of every slot it
 // moved freely, the x component of the slots Blockade lets move along x. Other entries keep what
 // they held.

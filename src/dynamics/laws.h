@@ -5,7 +5,9 @@
 
 namespace taon {
 
+// The laws in the order of their descriptors (law_descriptor.h).
 enum class Law { E, PE, SE, SPE, PES };
+inline constexpr int LawCount = 5;
 
 inline constexpr Extended LawC = 5;
 inline constexpr Extended LawD = 0.1L;
@@ -24,8 +26,9 @@ inline Extended WarpedSlopeFromCosine(Extended cosine) { return 1 + LawC * LawD 
 inline Extended Warped(Extended r) { return WarpedFromSine(r, Sine(LawD * r)); }
 inline Extended WarpedSlope(Extended r) { return WarpedSlopeFromCosine(Cosine(LawD * r)); }
 
-// Radial factor f(r) of the law for a partner with parameters a and b: positive pushes the moving
-// taon away, negative pulls it in. Raises floating-point flags on faults; the caller tests them.
+// Radial factor f(r) of the law for a partner with parameters a and b, its descriptor's: positive
+// pushes the moving taon away, negative pulls it in. Raises floating-point flags on faults; the
+// caller tests them.
 Extended RadialFactor(Law law, Extended r, Extended a, Extended b);
 
 enum class Axis { X, Y, Z };

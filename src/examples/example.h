@@ -33,9 +33,6 @@ struct Example {
 // Every example, in the order of the menu.
 const std::vector<Example>& Examples();
 
-// The caption of the law's radio button, e.g. "PE-Gravons".
-std::string LawCaption(Law law);
-
 // The text of the example's commentary file: the law, Cool and Blockade to choose, then the
 // description.
 std::string ExampleCommentary(const Example& example);

@@ -1,28 +1,13 @@
 #include "examples/example.h"
 
-namespace taon {
+#include "dynamics/law_descriptor.h"
 
-std::string LawCaption(Law law)
-{
-    switch (law) {
-    case Law::E:
-        return "E-Gravons";
-    case Law::PE:
-        return "PE-Gravons";
-    case Law::SE:
-        return "SE-Gravons";
-    case Law::SPE:
-        return "SPE-Gravons";
-    case Law::PES:
-        return "PES-Gravons";
-    }
-    return {};
-}
+namespace taon {
 
 std::string ExampleCommentary(const Example& example)
 {
     const auto onOff = [](bool on) { return on ? "on" : "off"; };
-    return example.title + "\n\nFormula: " + LawCaption(example.options.law) + ".  Cool: " + onOff(example.options.cool) +
+    return example.title + "\n\nFormula: " + std::string(DescriptorOf(example.options.law).caption) + ".  Cool: " + onOff(example.options.cool) +
            ".  Blockade: " + onOff(example.options.blockade) + ".\n\n" + example.description;
 }
 

@@ -9,7 +9,7 @@
 
 #include "documents/taon_file.h"
 #include "documents/whole_file.h"
-#include "dynamics/law_name.h"
+#include "dynamics/law_descriptor.h"
 #include "model/number_text.h"
 
 namespace taon {
@@ -108,7 +108,7 @@ std::vector<std::string> LawTexts(const toml::node& node, const Complaints& comp
     for (const toml::node* value : ValuesOf("law", node, complain)) {
         const auto* name = value->as_string();
         if (!name || !LawNamed(name->get()))
-            complain.At(*value, "law takes E, PE, SE, SPE or PES");
+            complain.At(*value, "law takes " + LawNames(", ", " or "));
         texts.push_back(name->get());
     }
     return texts;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "dynamics/law_name.h"
+#include "dynamics/law_descriptor.h"
 #include "model/number_text.h"
 #include "model/round_trip_text.h"
 
@@ -57,7 +57,7 @@ SweepRunSettings SweepGrid::Run(std::int64_t number) const
             input = &sweep_.inputs[choice[k]];
             run.inputFile = input->file;
             break;
-        case SweepAxisKind::Law: run.options.law = *LawNamed(text); break;
+        case SweepAxisKind::Law: run.options.law = LawNamed(text)->law; break;
         case SweepAxisKind::Dt: run.dt = ParseNumber(text, '.'); break;
         case SweepAxisKind::Cool: run.options.cool = text == "true"; break;
         case SweepAxisKind::Blockade: run.options.blockade = text == "true"; break;

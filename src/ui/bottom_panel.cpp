@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "dynamics/law_descriptor.h"
 #include "picture/view_commands.h"
 #include "ui/circle_shape.h"
 #include "ui/listing_table.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int ControlPanelWidth = 243;
 constexpr int TrackBarStart = 5;
-
-// The laws in the order of their radio buttons.
-constexpr std::array<Law, 5> LawsInButtonOrder{Law::E, Law::PE, Law::SE, Law::SPE, Law::PES};
 
 const QColor Lime(0, 255, 0), Green(0, 128, 0), Red(255, 0, 0), Maroon(128, 0, 0), Navy(0, 0, 128);
 
@@ -83,10 +81,9 @@ void BottomPanel::BuildRunControls()
     QFrame* panel = ui_.controlPanel;
     auto* formula = new QGroupBox(QStringLiteral("Formula"), panel);
     formula->setGeometry(8, 0, 105, 105);
-    const std::array<const char*, 5> lawCaptions{"E-Gravons", "PE-Gravons", "SE-Gravons", "SPE-Gravons",
-                                                 "PES-Gravons"};
-    for (std::size_t k = 0; k < lawCaptions.size(); ++k) {
-        ui_.laws[k] = new QRadioButton(QString::fromLatin1(lawCaptions[k]), formula);
+    for (std::size_t k = 0; k < Laws().size(); ++k) {
+        const std::string_view caption = Laws()[k].caption;
+        ui_.laws[k] = new QRadioButton(QString::fromLatin1(caption.data(), qsizetype(caption.size())), formula);
         ui_.laws[k]->setGeometry(8, 16 + 16 * int(k), 94, 17);
     }
     ui_.laws[0]->setChecked(true);
@@ -213,16 +210,16 @@ void BottomPanel::ShowVelocitiesNulled()
 Law BottomPanel::SelectedLaw() const
 {
     Law law = Law::E;
-    for (std::size_t k = 0; k < LawsInButtonOrder.size(); ++k)
+    for (std::size_t k = 0; k < Laws().size(); ++k)
         if (ui_.laws[k]->isChecked())
-            law = LawsInButtonOrder[k];
+            law = Laws()[k].law;
     return law;
 }
 
 void BottomPanel::SelectLaw(Law law)
 {
-    for (std::size_t k = 0; k < LawsInButtonOrder.size(); ++k)
-        if (LawsInButtonOrder[k] == law)
+    for (std::size_t k = 0; k < Laws().size(); ++k)
+        if (Laws()[k].law == law)
             ui_.laws[k]->setChecked(true);
 }
 

@@ -30,7 +30,7 @@ struct BottomPanelWidgets {
     QPlainTextEdit* comment = nullptr;
 
     QFrame* controlPanel = nullptr; // the right part with the run and view controls
-    std::array<QRadioButton*, 5> laws{}; // E, PE, SE, SPE, PES
+    std::array<QRadioButton*, LawCount> laws{}; // in the order of Laws()
     QLabel* timeLabel = nullptr;
     QCheckBox* showList = nullptr;
     QCheckBox* cool = nullptr;

@@ -160,10 +160,7 @@ void ExploreTools::ShowPastStep(std::int64_t step)
 
 void ExploreTools::SetStepSettings(const StepSettings& settings)
 {
-    const MainWindowWidgets& ui = window_.Widgets();
-    ui.bottomPanel->SelectLaw(settings.options.law);
-    ui.bottomPanel->Widgets().cool->setChecked(settings.options.cool);
-    ui.blockade->setChecked(settings.options.blockade);
+    window_.Document().SetStepOptions(settings.options);
 }
 
 void ExploreTools::Undo()

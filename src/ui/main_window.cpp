@@ -13,10 +13,15 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
+#include <vector>
 
 #include "figures/spiral.h"
 #include "model/number_text.h"
@@ -102,7 +107,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       listingModel_(new ListingModel(this)),
       documents_(state_.taons, state_.points, state_.session, state_.record, dialogs, errors_, *this,
                  FileNameBytes(StartFilePath())),
-      run_(state_, *this)
+      run_(document_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
     LoadBuiltInResources();
@@ -115,6 +120,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildBottomPanel(client);
     BuildMenus();
     ConnectViewCommands();
+    ConnectStepOptions();
+    WatchDocument();
     aboutBox_ = new AboutBox(this);
     editor_ = new TaonEditor(state_.taons, state_.points, state_.session, state_.record, dialogs_,
                              FileNameBytes(StartFilePath()), separator_, this);
@@ -295,7 +302,52 @@ void MainWindow::ConnectViewCommands()
             });
 }
 
-void MainWindow::ShowListing() { listingModel_->Show(state_.taons, listed_, separator_); }
+std::vector<QAbstractButton*> MainWindow::StepOptionButtons() const
+{
+    std::vector<QAbstractButton*> buttons(Panel().laws.begin(), Panel().laws.end());
+    buttons.push_back(Panel().cool);
+    buttons.push_back(ui_.blockade);
+    return buttons;
+}
+
+void MainWindow::ConnectStepOptions()
+{
+    for (QAbstractButton* button : StepOptionButtons())
+        connect(button, &QAbstractButton::toggled, this, [this] {
+            document_.SetStepOptions({ui_.bottomPanel->SelectedLaw(), Panel().cool->isChecked(),
+                                      ui_.blockade->isChecked()});
+        });
+}
+
+void MainWindow::ShowStepOptions()
+{
+    // Showing the settings is no choice of the user's.
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QAbstractButton* button : StepOptionButtons())
+        blockers.push_back(std::make_unique<QSignalBlocker>(button));
+    const StepOptions& options = document_.Settings().options;
+    ui_.bottomPanel->SelectLaw(options.law);
+    Panel().cool->setChecked(options.cool);
+    ui_.blockade->setChecked(options.blockade);
+}
+
+void MainWindow::WatchDocument()
+{
+    connect(&document_, &TaonDocument::Changed, this, [this](DocumentChanges what) {
+        if (what & DocumentChange::StepOptions)
+            ShowStepOptions();
+        if (what & DocumentChange::Listed)
+            ShowListing();
+        if (what & DocumentChange::FileCaption)
+            Panel().fileName->setText(document_.FileCaption());
+        if (what & DocumentChange::Dt)
+            Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_)));
+        if (what & DocumentChange::Time)
+            Panel().timeLabel->setText(QString::number(state_.session.TimeCount));
+    });
+}
+
+void MainWindow::ShowListing() { listingModel_->Show(state_.taons, document_.Settings().listed, separator_); }
 
 void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
 
@@ -303,11 +355,11 @@ void MainWindow::DrawSpiral() { ui_.picture->DrawSpiral(); }
 
 void MainWindow::RedrawImage() { taon::RedrawImage(state_.session.SpiralMode, *ui_.picture); }
 
-void MainWindow::ShowFileName(const QString& text) { Panel().fileName->setText(text); }
+void MainWindow::ShowFileName(const QString& text) { document_.SetFileCaption(text); }
 
-void MainWindow::ShowDt() { Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_))); }
+void MainWindow::ShowDt() { document_.Note(DocumentChange::Dt); }
 
-void MainWindow::ShowTimeCount() { Panel().timeLabel->setText(QString::number(state_.session.TimeCount)); }
+void MainWindow::ShowTimeCount() { document_.Note(DocumentChange::Time); }
 
 void MainWindow::ShowCommentary(const QString& text)
 {
@@ -358,8 +410,7 @@ void MainWindow::ShowSpiral()
 
 void MainWindow::ListingDblClick()
 {
-    listed_ = ListedValuesFor(listed_ == ListedValues::Positions);
-    ShowListing();
+    document_.SetListed(ListedValuesFor(document_.Settings().listed == ListedValues::Positions));
 }
 
 void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
@@ -379,11 +430,14 @@ void MainWindow::EnterPressed()
     Panel().go->click();
 }
 
-void MainWindow::TakeDtFromField() { state_.taons.Dt = ParseNumber(Panel().editDt->text().toStdString(), separator_); }
+void MainWindow::TakeDtFromField()
+{
+    document_.TakeTypedDt(ParseNumber(Panel().editDt->text().toStdString(), separator_));
+}
 
 void MainWindow::CalculateCmClick()
 {
-    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, listed_, separator_); });
+    Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, document_.Settings().listed, separator_); });
 }
 
 int MainWindow::PictureHeight() const { return PictureAreaHeight(centralWidget()->height()); }
@@ -471,15 +525,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-StepOptions MainWindow::CurrentStepOptions() const
-{
-    StepOptions options;
-    options.law = ui_.bottomPanel->SelectedLaw();
-    options.cool = Panel().cool->isChecked();
-    options.blockade = ui_.blockade->isChecked();
-    return options;
-}
-
 bool MainWindow::StopCmChecked() const { return ui_.probe->StopResetChecked(); }
 
 void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen)
@@ -488,7 +533,7 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
     if (showTime_)
         ShowTimeCount();
     if (Panel().showList->isChecked())
-        listingModel_->TakeSnapshot(listed, listed_, separator_);
+        listingModel_->TakeSnapshot(listed, document_.Settings().listed, separator_);
     if (refreshScreen) {
         ui_.picture->PaintTaons(projected);
         listingModel_->NotifyChanged();

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <vector>
+
 #include "picture/view_commands.h"
 #include "ui/bottom_panel.h"
 #include "ui/document_commands.h"
@@ -10,7 +12,9 @@
 #include "ui/run_controller.h"
 #include "ui/simulator_state.h"
 #include "ui/start_up.h"
+#include "ui/taon_document.h"
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -59,6 +63,7 @@ public:
     MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    TaonDocument& Document() { return document_; }
     SimulatorState& State() { return state_; }
     ViewControls& Controls() { return controls_; }
     ErrorReport& Errors() { return errors_; }
@@ -74,8 +79,6 @@ public:
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
-    // What the listing shows, and so what a run step's probe measures.
-    ListedValues Listed() const override { return listed_; }
 
     // What the commands of the window share.
     void ShowListing() override;
@@ -93,11 +96,6 @@ public:
     // recent file, an example).
     void OpenFile(const std::string& name);
 
-signals:
-    // Open, New or Taons made another configuration current.
-    void ConfigurationReplaced();
-
-public:
     // The handlers, callable as the controls call them.
     void GoClick();
     void ShowSpiral();
@@ -135,6 +133,12 @@ private:
     void BuildMenus();
     void AddDesktopTools();
     void ConnectViewCommands();
+    // The controls that show the document's settings and file name, and change them.
+    void WatchDocument();
+    void ConnectStepOptions();
+    void ShowStepOptions();
+    // The law buttons, Cool and Blockade.
+    std::vector<QAbstractButton*> StepOptionButtons() const;
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
     void ShowRunLook(bool running);
     const BottomPanelWidgets& Panel() const { return ui_.bottomPanel->Widgets(); }
@@ -143,7 +147,6 @@ private:
     void Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
 
     // RunHost
-    StepOptions CurrentStepOptions() const override;
     bool StopCmChecked() const override;
     void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) override;
     void ReportRunFault(const TaonError& error) override;
@@ -157,9 +160,9 @@ private:
 
     UserDialogs& dialogs_;
     QString configFolder_;
-    SimulatorState state_;
+    TaonDocument document_;
+    SimulatorState& state_ = document_.State();
     ViewControls controls_;
-    ListedValues listed_ = ListedValues::Positions;
     bool showTime_ = false;
     bool showingCommentary_ = false;
     char separator_ = '.';

@@ -39,7 +39,7 @@ void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.session.FileN
 // Open, Taons and New call this when their configuration becomes current.
 void MainWindow::EnableGoAndNull()
 {
-    emit ConfigurationReplaced();
+    document_.Note(DocumentChange::Configuration);
     Panel().go->setEnabled(true);
     Panel().nullVelocities->setEnabled(true);
 }

@@ -110,7 +110,10 @@ PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
     action_ = menu->addAction(QStringLiteral("Plots..."));
     connect(action_, &QAction::triggered, this, &PlotsWindow::Open);
     window.Run().AddStepListener(this);
-    connect(&window, &MainWindow::ConfigurationReplaced, this, &PlotsWindow::Clear);
+    connect(&window.Document(), &TaonDocument::Changed, this, [this](DocumentChanges what) {
+        if (what & DocumentChange::Configuration)
+            Clear();
+    });
 }
 
 void PlotsWindow::Open()

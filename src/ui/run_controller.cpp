@@ -10,6 +10,7 @@
 #include "picture/cm_marker.h"
 #include "picture/projection.h"
 #include "ui/simulator_state.h"
+#include "ui/taon_document.h"
 
 namespace taon {
 
@@ -20,8 +21,8 @@ constexpr int HeldPollMilliseconds = 30;
 constexpr std::chrono::milliseconds RefreshInterval(16);
 } // namespace
 
-RunController::RunController(SimulatorState& state, RunHost& host, QObject* parent)
-    : QObject(parent), state_(state), host_(host)
+RunController::RunController(TaonDocument& document, RunHost& host, QObject* parent)
+    : QObject(parent), document_(document), state_(document.State()), host_(host)
 {
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &RunController::OnTimer);
@@ -43,6 +44,9 @@ void RunController::Stop()
 
 void RunController::Show(const TaonState& listed, bool refreshScreen)
 {
+    // One change for the steps however many the batch made.
+    const TaonDocument::ChangeGroup group(document_);
+    document_.Note(DocumentChange::Steps);
     host_.ShowRunProgress(lastProjected_, listed, refreshScreen);
     if (refreshScreen) {
         lastRefresh_ = std::chrono::steady_clock::now();
@@ -117,9 +121,9 @@ void RunController::RunBatch()
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto deadline = start + budget_;
-    // The controls and the view cannot change while the batch runs: no event is handled in between.
-    const StepOptions options = host_.CurrentStepOptions();
-    const ListedValues listed = host_.Listed();
+    // The settings and the view cannot change while the batch runs: no event is handled in between.
+    const StepOptions options = document_.Settings().options;
+    const ListedValues listed = document_.Settings().listed;
     const bool stopCm = host_.StopCmChecked();
     TaonState& taons = state_.taons;
     PicturePoints& points = state_.points;

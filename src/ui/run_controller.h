@@ -11,19 +11,18 @@
 #include "dynamics/probe.h"
 #include "model/errors.h"
 #include "picture/projection.h"
+#include "ui/simulator_state.h"
 
 namespace taon {
 
-struct SimulatorState;
 class StepListener;
+class TaonDocument;
 
-// What a run needs from the window: the controls it reads before each step and the places it
-// shows its progress in.
+// What a run needs from the window besides the document: whether the marker stays put, and the
+// places it shows its progress in.
 class RunHost {
 public:
     virtual ~RunHost() = default;
-    virtual StepOptions CurrentStepOptions() const = 0;
-    virtual ListedValues Listed() const = 0;
     virtual bool StopCmChecked() const = 0;
     // After steps: the listing (of the ensemble given), the probe figures and the time as the last
     // completed step left them; with refreshScreen also the picture it drew, and the screen is
@@ -42,7 +41,8 @@ public:
 class RunController : public QObject {
     Q_OBJECT
 public:
-    RunController(SimulatorState& state, RunHost& host, QObject* parent = nullptr);
+    // Runs the document's ensemble with the document's step settings, read once per batch.
+    RunController(TaonDocument& document, RunHost& host, QObject* parent = nullptr);
 
     // Starts the steps from TimeCount. Idle is the caller's.
     void Start();
@@ -66,6 +66,7 @@ private:
     void ShowLastCompletedStep(TaonState completed, PicturePoints points, ProbeValues probe, std::int64_t steps,
                                const StepOptions& options, ListedValues listed, bool stopCm);
 
+    TaonDocument& document_;
     SimulatorState& state_;
     RunHost& host_;
     QTimer timer_;

@@ -10,10 +10,12 @@
 #include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "documents/save_steps.h"
+#include "dynamics/law_descriptor.h"
 #include "model/listing_text.h"
 #include "model/number_text.h"
 #include "ui/file_text.h"
@@ -34,10 +36,13 @@ constexpr int ColumnWidth = 60;
 constexpr int RowHeight = 18;
 
 // The law formulas as the dialog shows them; the shorter ones padded to the longest.
-QString PaddedFormula(const char* formula)
+QString PaddedFormula(std::string_view formula)
 {
-    static const QString longest = QStringLiteral("Vse=A*(1-exp(-B/(x+C*sin(D*x))))");
-    return QString::fromLatin1(formula).leftJustified(longest.size(), QLatin1Char(' '));
+    std::size_t longest = 0;
+    for (const LawDescriptor& law : Laws())
+        longest = std::max(longest, law.formula.size());
+    return QString::fromLatin1(formula.data(), qsizetype(formula.size()))
+        .leftJustified(qsizetype(longest), QLatin1Char(' '));
 }
 
 QLabel* InfoLabel(QWidget* parent, const QString& text, int left, int top)
@@ -151,11 +156,11 @@ void TaonEditor::BuildLayout()
 
     // The captions: the global parameters' heading, the formulas and the slot's number.
     InfoLabel(this, QStringLiteral("Global parametrs"), 8, 8);
-    const char* const formulas[] = {"Ve=A*(1-exp(-B/x))", "Vp=A*(1-x^(B/x))", "Vse=A*(1-exp(-B/(x+C*sin(D*x))))",
-                                    "Vsp=A*(1-x^(B/(x+C*sin(D*x))))"};
     int top = 178;
-    for (const char* formula : formulas) {
-        InfoLabel(this, PaddedFormula(formula), 8, top);
+    for (const LawDescriptor& law : Laws()) {
+        if (law.formula.empty())
+            continue;
+        InfoLabel(this, PaddedFormula(law.formula), 8, top);
         top += 24;
     }
     InfoLabel(this, QStringLiteral("Parameter C = 1.924"), 8, top + 8);

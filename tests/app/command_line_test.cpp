@@ -119,6 +119,8 @@ TEST(CommandLine, WrongArgumentsPrintTheUsageAndExit2)
         {"render", in, "--output", out, "--trail", "0"},
         {"render", in, "--output", out, "--steps", "-2"},
         {"render", in, "--output", out, "--fast"},
+        {"render", in, "--output", out, "--follow", "49"},
+        {"render", in, "--output", out, "--follow", "centre"},
         {"run", in, "--steps", "5", "--output", out, "--record", out},
         {"run", in, "--steps", "5", "--output", out, "--record", (dir / "." / "in.tao").string()},
         {"render", in, "--output", in},

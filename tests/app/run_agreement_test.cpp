@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
+#include "dynamics/law_descriptor.h"
 #include "dynamics/reference_ensemble.h"
 #include "taon_fixtures.h"
 
@@ -18,6 +19,9 @@ namespace {
 using reference::Ensemble;
 using reference::Formula;
 using reference::Settings;
+
+// The reference names its formulas in the order of the program's laws.
+std::string LawNameOf(Formula formula) { return std::string(Laws()[static_cast<std::size_t>(formula)].name); }
 
 constexpr std::size_t ArrayOffsets[8] = {24, 504, 984, 1464, 1944, 2424, 2904, 3384};
 
@@ -119,11 +123,10 @@ struct CoreOutcome {
 
 CoreOutcome RunCore(const fixtures::TempDir& dir, const Ensemble& e, const Settings& settings, int steps)
 {
-    static const char* const names[] = {"E", "PE", "SE", "SPE", "PES"};
     fixtures::WriteBytes(dir / "in.tao", FileBytes(e));
     std::filesystem::remove(dir / "out.tao");
     std::vector<std::string> args{"run", (dir / "in.tao").string(), "--steps", std::to_string(steps), "--output",
-                                  (dir / "out.tao").string(), "--law", names[static_cast<int>(settings.formula)]};
+                                  (dir / "out.tao").string(), "--law", LawNameOf(settings.formula)};
     if (settings.cool)
         args.push_back("--cool");
     if (settings.blockade)
@@ -206,8 +209,7 @@ std::vector<AgreementCase> AllCases()
 
 std::string CaseName(const testing::TestParamInfo<AgreementCase>& info)
 {
-    static const char* const names[] = {"E", "PE", "SE", "SPE", "PES"};
-    return std::string(names[static_cast<int>(info.param.formula)]) + (info.param.cool ? "_Cool" : "") +
+    return LawNameOf(info.param.formula) + (info.param.cool ? "_Cool" : "") +
            (info.param.blockade ? "_Blockade" : "");
 }
 

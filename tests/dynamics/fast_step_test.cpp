@@ -7,11 +7,13 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "documents/taon_file.h"
 #include "dynamics/fast_step.h"
 #include "dynamics/annihilation.h"
 #include "dynamics/integrator.h"
+#include "dynamics/law_descriptor.h"
 #include "model/float_faults.h"
 #include "step_comparison.h"
 
@@ -19,22 +21,7 @@ namespace taon {
 
 namespace {
 
-const char* LawName(Law law)
-{
-    switch (law) {
-    case Law::E:
-        return "E";
-    case Law::PE:
-        return "PE";
-    case Law::SE:
-        return "SE";
-    case Law::SPE:
-        return "SPE";
-    case Law::PES:
-        return "PES";
-    }
-    return "?";
-}
+std::string LawName(Law law) { return std::string(DescriptorOf(law).name); }
 
 const char* ParametersName(Parameters parameters)
 {
@@ -49,7 +36,15 @@ const char* ParametersName(Parameters parameters)
     return "?";
 }
 
-const auto AllLaws = testing::Values(Law::E, Law::PE, Law::SE, Law::SPE, Law::PES);
+std::vector<Law> LawList()
+{
+    std::vector<Law> laws;
+    for (const LawDescriptor& law : Laws())
+        laws.push_back(law.law);
+    return laws;
+}
+
+const auto AllLaws = testing::ValuesIn(LawList());
 const auto BothThreadings = testing::Values(StepThreading::SingleThread, StepThreading::AllCores);
 
 std::string ThreadingName(StepThreading threading)
@@ -130,7 +125,7 @@ TEST_P(FastStepFromRandomStates, GivesTheLiteralAccelerationsAndStateAtEveryStep
 std::string RandomCaseName(const testing::TestParamInfo<RandomCase>& info)
 {
     const auto [law, parameters, mode, threading] = info.param;
-    return std::string(LawName(law)) + "_" + ParametersName(parameters) + "_" + ModeName(mode) + "_" +
+    return LawName(law) + "_" + ParametersName(parameters) + "_" + ModeName(mode) + "_" +
            ThreadingName(threading);
 }
 
@@ -165,7 +160,7 @@ TEST_P(FastStepLongRun, LeavesTheLiteralStateAfterAThousandSteps)
 INSTANTIATE_TEST_SUITE_P(AllLaws, FastStepLongRun,
                          testing::Combine(AllLaws, testing::Values(Parameters::Equal, Parameters::Distinct)),
                          [](const testing::TestParamInfo<LongRunCase>& info) {
-                             return std::string(LawName(std::get<0>(info.param))) + "_" +
+                             return LawName(std::get<0>(info.param)) + "_" +
                                     ParametersName(std::get<1>(info.param));
                          });
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "dynamics/law_descriptor.h"
 #include "dynamics/laws.h"
 #include "model/errors.h"
 #include "model/exponential.h"
@@ -12,7 +17,33 @@ namespace taon {
 
 namespace {
 
-constexpr Law AllLaws[] = {Law::E, Law::PE, Law::SE, Law::SPE, Law::PES};
+// Every law, as its descriptors list them.
+std::vector<Law> AllLaws()
+{
+    std::vector<Law> laws;
+    for (const LawDescriptor& law : Laws())
+        laws.push_back(law.law);
+    return laws;
+}
+
+TEST(LawDescriptors, OnePerLawInTheOrderOfTheEnumWithDistinctNames)
+{
+    std::set<std::string_view> names, captions;
+    for (std::size_t n = 0; n < Laws().size(); ++n) {
+        const LawDescriptor& law = Laws()[n];
+        EXPECT_EQ(static_cast<std::size_t>(law.law), n);
+        EXPECT_EQ(&DescriptorOf(law.law), &law);
+        EXPECT_EQ(law.caption, std::string(law.name) + "-Gravons");
+        names.insert(law.name);
+        captions.insert(law.caption);
+        // RadialFactor is the descriptor's, bit for bit.
+        EXPECT_EQ(RadialFactor(law.law, 1.75L, 0.5L, 1.25L), law.radialFactor(1.75L, 0.5L, 1.25L));
+    }
+    EXPECT_EQ(names.size(), Laws().size());
+    EXPECT_EQ(captions.size(), Laws().size());
+    EXPECT_EQ(LawNames(", ", " or "), "E, PE, SE, SPE or PES");
+    EXPECT_EQ(LawNames("|", "|"), "E|PE|SE|SPE|PES");
+}
 
 TEST(Laws, Constants)
 {
@@ -138,7 +169,7 @@ TEST(Force, ALoneTaonFeelsNothingUnderEveryLaw)
     // Absent partners, even one sitting on the taon, neither act nor fault.
     fixtures::Place(s, {.slot = 6, .a = 3, .b = 2, .x = 1, .y = 2, .z = 3, .present = 0});
     fixtures::Place(s, {.slot = 7, .a = 3, .b = 2, .x = 1.5L, .present = 0});
-    for (Law law : AllLaws)
+    for (Law law : AllLaws())
         for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
             ClearFloatFaults();
             EXPECT_EQ(Force(s, law, 5, axis), 0);
@@ -151,7 +182,7 @@ TEST(Force, SumsThePartnersInSlotOrderWithEachComponentsOwnDifference)
     fixtures::Place(s, {.slot = 4, .a = 1, .b = 1, .x = 0.5L, .y = -0.25L, .z = 1});
     fixtures::Place(s, {.slot = 1, .a = 2, .b = 0.5L, .x = 1.5L, .y = 0.75L, .z = -1});
     fixtures::Place(s, {.slot = 9, .a = 0.5L, .b = 2, .x = -2, .y = 1, .z = 0.25L});
-    for (Law law : AllLaws) {
+    for (Law law : AllLaws()) {
         for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
             const ExtendedSlots& along = axis == Axis::X ? s.X : axis == Axis::Y ? s.Y : s.Z;
             Extended expected = 0;
@@ -169,7 +200,7 @@ TEST(Force, SumsThePartnersInSlotOrderWithEachComponentsOwnDifference)
 TEST(Force, DependsOnThePartnersParametersOnly)
 {
     TaonState s = PairAlongX(1.7L, 1.5L, 0.75L);
-    for (Law law : AllLaws) {
+    for (Law law : AllLaws()) {
         const Extended mine = Force(s, law, 1, Axis::X);
         const Extended theirs = Force(s, law, 2, Axis::X);
         s.A[1] = 9;
@@ -197,14 +228,14 @@ TEST(Force, APartnerOnTheTaonDividesByZeroUnderEveryLaw)
     volatile Extended here = 0.25L; // read at run time, so nothing is folded
     TaonState s = PairAlongX(here, 1, 1);
     s.X[2] = here;
-    for (Law law : AllLaws)
+    for (Law law : AllLaws())
         ExpectForceFault(s, law, "Floating point division by zero");
 }
 
 TEST(Force, HugeParametersOverflow)
 {
     volatile Extended huge = 1e4931L; // a b exceeds the largest extended
-    for (Law law : AllLaws)
+    for (Law law : AllLaws())
         ExpectForceFault(PairAlongX(0.25L, huge, 100), law, "Floating point overflow");
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "documents/commentary.h"
+#include "dynamics/law_descriptor.h"
 #include "dynamics/run_step.h"
 #include "examples/example.h"
 #include "model/errors.h"
@@ -76,7 +77,7 @@ TEST(Examples, TheWrittenFilesAreTheCatalogueWithCommentaries)
         ASSERT_TRUE(commentary) << example.name;
         EXPECT_EQ(*commentary, ExampleCommentary(example));
         // What to choose in the window, in the window's own words.
-        EXPECT_NE(commentary->find("Formula: " + LawCaption(example.options.law) + "."), std::string::npos);
+        EXPECT_NE(commentary->find("Formula: " + std::string(DescriptorOf(example.options.law).caption) + "."), std::string::npos);
         EXPECT_NE(commentary->find(example.options.cool ? "Cool: on." : "Cool: off."), std::string::npos);
         EXPECT_NE(commentary->find(example.options.blockade ? "Blockade: on." : "Blockade: off."), std::string::npos);
         EXPECT_NE(commentary->find("Look at:"), std::string::npos) << example.name;

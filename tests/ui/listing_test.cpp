@@ -69,21 +69,21 @@ TEST_F(ListingTest, ADoubleClickSwitchesBetweenPositionsAndVelocities)
     state.W[1] = 6;
     Start(state);
     QTest::mouseDClick(Panel().listing->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-    EXPECT_EQ(Window().Listed(), ListedValues::Velocities);
+    EXPECT_EQ(Window().Document().Settings().listed, ListedValues::Velocities);
     EXPECT_EQ(Cell(3, 0), "u(x)");
     EXPECT_EQ(Cell(5, 0), "u(z)");
     EXPECT_EQ(Cell(3, 1), "4");
     EXPECT_EQ(Cell(5, 1), "6");
     // Also on the headers, and back.
     QTest::mouseDClick(Panel().listing->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
-    EXPECT_EQ(Window().Listed(), ListedValues::Positions);
+    EXPECT_EQ(Window().Document().Settings().listed, ListedValues::Positions);
     EXPECT_EQ(Cell(3, 0), "X");
     EXPECT_EQ(Cell(3, 1), "1");
     // And on the corner cell, which the view draws as a button of its own.
     auto* corner = Panel().listing->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(corner, nullptr);
     QTest::mouseDClick(corner, Qt::LeftButton, {}, corner->rect().center());
-    EXPECT_EQ(Window().Listed(), ListedValues::Velocities);
+    EXPECT_EQ(Window().Document().Settings().listed, ListedValues::Velocities);
 }
 
 } // namespace

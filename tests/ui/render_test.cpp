@@ -117,6 +117,46 @@ TEST_F(RenderTest, TrailsAreThoseTheWindowDraws)
     EXPECT_EQ(Written("trail.png"), Shown());
 }
 
+// Lime pixels of the picture, and whether any lies within the margin of the edges.
+struct LimeCount {
+    int pixels = 0;
+    bool nearEdge = false;
+};
+LimeCount CountLime(const QImage& picture, int margin)
+{
+    LimeCount count;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == 0xff00ff00) {
+                ++count.pixels;
+                count.nearEdge |= x < margin || y < margin || x >= picture.width() - margin ||
+                                  y >= picture.height() - margin;
+            }
+    return count;
+}
+
+TEST_F(RenderTest, FitPutsEveryTaonInsideAndFollowKeepsTheTaonAtTheMiddle)
+{
+    // Two taons 10 units apart, 1200 pixels at the start-up zoom; slot 1 is empty, so the marker
+    // and "Cm" stay in the corner.
+    square = PathOf("wide.tao");
+    fixtures::WriteBytes(square, fixtures::TaonFileBytes({}, {fixtures::Taon{.slot = 2, .x = -5, .v = 1},
+                                                              fixtures::Taon{.slot = 4, .x = 5, .z = 1}}));
+    ASSERT_EQ(Render({"--output", PathOf("plain.png"), "--size", "200x100"}), ExitOk) << err.str();
+    EXPECT_EQ(CountLime(Written("plain.png"), 0).pixels, 0);
+    ASSERT_EQ(Render({"--output", PathOf("fitted.png"), "--size", "200x100", "--fit"}), ExitOk) << err.str();
+    const LimeCount fitted = CountLime(Written("fitted.png"), 8);
+    EXPECT_EQ(fitted.pixels, 8);
+    EXPECT_FALSE(fitted.nearEdge);
+
+    ASSERT_EQ(Render({"--output", PathOf("follow.png"), "--size", "200x100", "--frames", "3", "--every", "3000",
+                      "--follow", "2"}),
+              ExitOk)
+        << err.str();
+    for (const char* frame : {"follow-000001.png", "follow-000002.png", "follow-000003.png"})
+        EXPECT_EQ(Written(frame).pixel(100, 50), 0xff00ff00) << frame;
+}
+
 } // namespace
 
 } // namespace taon
