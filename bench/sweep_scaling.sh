@@ -32,13 +32,13 @@ assert len(record) == 3912
 open(sys.argv[1], "wb").write(record)
 PY
 
-seconds_of() { # the wall time of a sweep of $1 runs at $1 at a time
+seconds_of() { # the wall time of a sweep of $1 runs at $1 at a time, into a new folder
   local runs=$1 dts
   dts=$(printf '0.001, %.0s' $(seq "$runs"))
   printf 'files = ["cloud.tao"]\nsteps = %s\ndt = [%s]\n' "$steps" "${dts%, }" > "$work/sweep-$runs.toml"
   local started ended
   started=$(date +%s.%N)
-  "$program" sweep "$work/sweep-$runs.toml" --output "$work/out-$runs" --jobs "$runs" --quiet >/dev/null
+  "$program" sweep "$work/sweep-$runs.toml" --output "$(mktemp -d -p "$work")" --jobs "$runs" --quiet >/dev/null
   ended=$(date +%s.%N)
   echo "$ended - $started" | bc -l
 }

@@ -2,8 +2,9 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <map>
 #include <optional>
 #include <set>
 
@@ -83,46 +84,47 @@ std::string NumberText(const std::string& key, const toml::node& value, const Co
     return text;
 }
 
-std::vector<std::string> NumberTexts(const std::string& key, const toml::node& node, const Complaints& complain)
+// The texts of a key's values, each made by read from one value.
+template <typename Read>
+std::vector<std::string> TextsOf(const std::string& key, const toml::node& node, const Complaints& complain, Read read)
 {
     std::vector<std::string> texts;
     for (const toml::node* value : ValuesOf(key, node, complain))
-        texts.push_back(NumberText(key, *value, complain));
+        texts.push_back(read(*value));
     return texts;
+}
+
+std::vector<std::string> NumberTexts(const std::string& key, const toml::node& node, const Complaints& complain)
+{
+    return TextsOf(key, node, complain, [&](const toml::node& value) { return NumberText(key, value, complain); });
 }
 
 std::vector<std::string> StringTexts(const std::string& key, const toml::node& node, const Complaints& complain)
 {
-    std::vector<std::string> texts;
-    for (const toml::node* value : ValuesOf(key, node, complain)) {
-        if (!value->is_string())
-            complain.At(*value, key + " takes strings, not " + TypeName(*value));
-        texts.push_back(value->as_string()->get());
-    }
-    return texts;
+    return TextsOf(key, node, complain, [&](const toml::node& value) {
+        if (!value.is_string())
+            complain.At(value, key + " takes strings, not " + TypeName(value));
+        return value.as_string()->get();
+    });
 }
 
 std::vector<std::string> LawTexts(const toml::node& node, const Complaints& complain)
 {
-    std::vector<std::string> texts;
-    for (const toml::node* value : ValuesOf("law", node, complain)) {
-        const auto* name = value->as_string();
+    return TextsOf("law", node, complain, [&](const toml::node& value) {
+        const auto* name = value.as_string();
         if (!name || !LawNamed(name->get()))
-            complain.At(*value, "law takes " + LawNames(", ", " or "));
-        texts.push_back(name->get());
-    }
-    return texts;
+            complain.At(value, "law takes " + LawNames(", ", " or "));
+        return name->get();
+    });
 }
 
 std::vector<std::string> SwitchTexts(const std::string& key, const toml::node& node, const Complaints& complain)
 {
-    std::vector<std::string> texts;
-    for (const toml::node* value : ValuesOf(key, node, complain)) {
-        if (!value->is_boolean())
-            complain.At(*value, key + " takes true or false, not " + TypeName(*value));
-        texts.push_back(value->as_boolean()->get() ? "true" : "false");
-    }
-    return texts;
+    return TextsOf(key, node, complain, [&](const toml::node& value) {
+        if (!value.is_boolean())
+            complain.At(value, key + " takes true or false, not " + TypeName(value));
+        return std::string(value.as_boolean()->get() ? "true" : "false");
+    });
 }
 
 std::int64_t WholeNumber(const std::string& key, const toml::node& value, std::int64_t least, std::int64_t most,
@@ -136,10 +138,9 @@ std::int64_t WholeNumber(const std::string& key, const toml::node& value, std::i
 
 std::vector<std::string> StepTexts(const toml::node& node, const Complaints& complain)
 {
-    std::vector<std::string> texts;
-    for (const toml::node* value : ValuesOf("steps", node, complain))
-        texts.push_back(std::to_string(WholeNumber("steps", *value, 0, INT32_MAX, complain)));
-    return texts;
+    return TextsOf("steps", node, complain, [&](const toml::node& value) {
+        return std::to_string(WholeNumber("steps", value, 0, INT32_MAX, complain));
+    });
 }
 
 // slots = "all", [1, 3, 5], or ranges among them: ["1-12", 20].
