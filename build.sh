@@ -14,7 +14,9 @@ packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmar
           # the caption test reads the window's properties on the X server
           x11-utils
           # the install test's validators and file-type lookup, and CPack's Debian dependencies
-          desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev)
+          desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
+          # the manual pages, written from the program's help and read back by the install test
+          help2man man-db)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

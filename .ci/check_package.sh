@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Usage: .ci/check_package.sh BUILD_DIR
-# Makes the Debian package from the build, installs it with apt as a user would (its declared
-# dependencies come with it) and checks the installed program: it runs, finds its examples, and
-# a .tao file resolves to the taon type that the program opens. Run as root on a throw-away machine.
+# Makes the Debian packages from the build and checks each with lintian, which must report no
+# error and no warning. Then installs them with apt as a user would (their declared dependencies
+# come with them) and checks the installed program: it runs, finds its examples, and a .tao file resolves to
+# the taon type that the program opens. Run as root on a throw-away machine.
 set -euo pipefail
 build=$(realpath "$1")
-(cd "$build" && cpack -G DEB >/dev/null)
-package=$(ls "$build"/taltomerix3_*.deb)
-DEBIAN_FRONTEND=noninteractive apt-get install -y "$package"
+# The packages this build made, as CPack names them, not whatever older ones lie in the folder.
+mapfile -t packages < <(cd "$build" && cpack -G DEB | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')
+[ "${#packages[@]}" -gt 0 ] || { echo "cpack made no package" >&2; exit 1; }
+for package in "${packages[@]}"; do
+  echo "lintian $(basename "$package"):"
+  lintian --fail-on error,warning "$package"
+done
+DEBIAN_FRONTEND=noninteractive apt-get install -y "${packages[@]}"
 
 taltomerix3 --help >/dev/null
 listed=$(taltomerix3 examples)

@@ -14,6 +14,7 @@
 #include "dynamics/fast_step.h"
 #include "dynamics/integrator.h"
 #include "dynamics/law_descriptor.h"
+#include "dynamics/step_threads.h"
 #include "model/errors.h"
 #include "model/float_faults.h"
 #include "literal_step_with_library_math.h"
@@ -57,8 +58,9 @@ TaonState Ensemble(int present, bool equalParameters, PicturePoints& points)
     return s;
 }
 
-void Step(benchmark::State& bench, Law law, bool equalParameters, int present, Path path)
+void Step(benchmark::State& bench, Law law, bool equalParameters, int present, Path path, int threads)
 {
+    SetStepThreads(threads);
     PicturePoints points;
     TaonState s = Ensemble(present, equalParameters, points);
     const StepOptions options{law, false, false};
@@ -85,6 +87,23 @@ std::string Name(Law law, bool equalParameters, int present, Path path)
 {
     return std::string(LawName(law)) + "/" + (equalParameters ? "equal" : "distinct") + "/" + std::to_string(present) +
            "/" + PathName(path);
+}
+
+// The thread counts of the scaling rows: 1, 2, 4, 8 and every usable core, as far as there are cores.
+std::vector<int> ScalingThreads()
+{
+    std::vector<int> counts;
+    for (int threads : {1, 2, 4, 8})
+        if (threads < UsableCores())
+            counts.push_back(threads);
+    counts.push_back(UsableCores());
+    return counts;
+}
+
+std::string ScalingName(Law law, bool equalParameters, int threads)
+{
+    return std::string(LawName(law)) + "/" + (equalParameters ? "equal" : "distinct") + "/48/threads-" +
+           std::to_string(threads);
 }
 
 // The console report, then one table of fast-to-literal ratios and one of the threads' gain.
@@ -127,6 +146,20 @@ public:
             PrintRatioRow(law + " | " + parameters + " | " + present, stem + "fast-one-thread",
                           stem + "fast-all-cores");
         });
+        std::printf("\nOn 48 taons, N threads with the helpers always taken, and as many as the step's own timing "
+                    "chooses, against one thread (%d usable cores):\n\n",
+                    UsableCores());
+        std::printf("| law | parameters | threads | one thread steps/s | steps/s | / one thread | same, CPU time |\n");
+        std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+        for (Law law : {Law::E, Law::PES})
+            for (bool equal : {true, false}) {
+                const std::string stem = std::string(LawName(law)) + " | " + (equal ? "equal" : "distinct") + " | ";
+                for (int threads : ScalingThreads())
+                    PrintRatioRow(stem + std::to_string(threads), ScalingName(law, equal, 1),
+                                  ScalingName(law, equal, threads));
+                // What a run gets: as many as the step's own timing finds fastest.
+                PrintRatioRow(stem + "chosen", ScalingName(law, equal, 1), Name(law, equal, 48, Path::Fast));
+            }
     }
 
 private:
@@ -165,7 +198,7 @@ void RegisterAll()
             for (int present : {8, 16, 32, 48})
                 for (Path path : {Path::LiteralLibraryMath, Path::Literal, Path::Fast})
                     benchmark::RegisterBenchmark(Name(descriptor.law, equal, present, path).c_str(), Step, descriptor.law, equal,
-                                                 present, path)
+                                                 present, path, UsableCores())
                         ->Unit(benchmark::kMicrosecond)
                         ->MeasureProcessCPUTime()
                         ->UseRealTime();
@@ -173,7 +206,17 @@ void RegisterAll()
     for (Law law : {Law::E, Law::PES})
         for (int present : {8, 16, 32, 48})
             for (Path path : {Path::FastOneThread, Path::FastAllCores})
-                benchmark::RegisterBenchmark(Name(law, true, present, path).c_str(), Step, law, true, present, path)
+                benchmark::RegisterBenchmark(Name(law, true, present, path).c_str(), Step, law, true, present, path,
+                                             UsableCores())
+                    ->Unit(benchmark::kMicrosecond)
+                    ->MeasureProcessCPUTime()
+                    ->UseRealTime();
+    // How the step scales with the threads it is given.
+    for (Law law : {Law::E, Law::PES})
+        for (bool equal : {true, false})
+            for (int threads : ScalingThreads())
+                benchmark::RegisterBenchmark(ScalingName(law, equal, threads).c_str(), Step, law, equal, 48,
+                                             Path::FastAllCores, threads)
                     ->Unit(benchmark::kMicrosecond)
                     ->MeasureProcessCPUTime()
                     ->UseRealTime();

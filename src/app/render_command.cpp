@@ -123,8 +123,8 @@ std::string RenderCommand::Synopsis() const
     return "  taltomerix3 render INPUT.tao --output PICTURE.png [--size WxH] [--steps N]\n"
            "                  [--law " +
            LawNames("|", "|") +
-           "] [--dt X] [--cool] [--blockade] [--trail N]\n"
-           "                  [--numbers] [--fit] [--follow cm|SLOT] [--frames F [--every M]]\n"
+           "] [--dt X] [--cool] [--blockade] [--threads N]\n"
+           "                  [--trail N] [--numbers] [--fit] [--follow cm|SLOT] [--frames F [--every M]]\n"
            "                  [--quiet]\n"
            "                                   draw the picture of INPUT (after N steps) as PNG;\n"
            "                                   with --frames, F pictures M steps apart\n";
@@ -140,6 +140,7 @@ int RenderCommand::Execute(const Console& console)
     const std::int32_t frames = framesOption_->count() ? WholeNumberOption("--frames", frames_, 1) : 1;
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
+    stepOptions_.ApplyThreads();
     const std::optional<int> followed = followOption_->count() ? FollowOption(follow_) : std::nullopt;
     const auto pictureName = [&](int frame) { return framesOption_->count() ? FrameName(output_, frame) : output_; };
     RefuseTheSameFile("--output", pictureName(1), "INPUT.tao", input_);

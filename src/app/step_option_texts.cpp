@@ -4,6 +4,7 @@
 
 #include "app/option_values.h"
 #include "dynamics/law_descriptor.h"
+#include "dynamics/step_threads.h"
 
 namespace taon {
 
@@ -14,9 +15,19 @@ void StepOptionTexts::Declare(CLI::App& parser)
                     ->type_name("X");
     parser.add_flag("--cool", cool_, "Damp the motion, as the Cool check box does");
     parser.add_flag("--blockade", blockade_, "Hold the last eight slots, as the Blockade check box does");
+    threadsOption_ = parser.add_option("--threads", threads_,
+                                       "Threads a step may use, 1 for one alone (every core the process may use "
+                                       "unless given)")
+                         ->type_name("N");
 }
 
 StepOptions StepOptionTexts::Options() const { return {LawOption(law_), cool_, blockade_}; }
+
+void StepOptionTexts::ApplyThreads() const
+{
+    SetStepThreads(threadsOption_->count() ? WholeNumberOption("--threads", threads_, 1, MostStepThreads)
+                                           : UsableCores());
+}
 
 std::optional<Extended> StepOptionTexts::Dt() const
 {

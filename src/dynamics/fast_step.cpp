@@ -8,12 +8,12 @@
 #include <fpu_control.h>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "dynamics/law_parts.h"
 #include "dynamics/helper_crew.h"
+#include "dynamics/step_threads.h"
 #include "dynamics/threading_choice.h"
 #include "model/float_faults.h"
 
@@ -22,7 +22,6 @@ namespace taon {
 namespace {
 
 constexpr int MaxPairs = MaxTaons * (MaxTaons - 1) / 2;
-constexpr int MaxHelpers = 3;
 
 // Below this many pairs (16 taons) a pass is over before a helper could earn back the hand-over;
 // above it the helpers are timed against the calling thread alone.
@@ -55,13 +54,21 @@ struct Pair {
     bool onFirst, onSecond, shareOfB, mirror;
 };
 
+// What one thread writes in a pass: the terms f(r) c / r of ordered pairs and the sums of the
+// movers it summed. A thread works on one pass at a time and writes only what it computes, so one
+// of these per thread serves every pass.
+struct PartWork {
+    TermMatrix terms;
+    std::array<Triple, MaxTaons> sums;
+};
+
 struct ForcePass;
 using PairKernel = void (*)(const ForcePass&, TermMatrix&, int, int);
+using SumKernel = void (*)(const ForcePass&, int, int, std::array<Triple, MaxTaons>&);
 
 // One force pass: the present taons in slot order with the positions the pass sees, which of them
-// it moves, the pairs to compute in chunks, per thread a matrix of the terms f(r) c / r of ordered
-// pairs, and per moving taon the sums of its terms in slot order. Taons are numbered 0 to
-// count - 1 here.
+// it moves, the pairs to compute in chunks, then the sums of the movers' terms in slot order, in
+// chunks of movers. Taons are numbered 0 to count - 1 here.
 struct ForcePass {
     int count = 0;
     std::array<int, MaxTaons> slot{};
@@ -77,13 +84,18 @@ struct ForcePass {
     int pairCount = 0;
     std::array<Pair, MaxPairs> pairs{};
     std::array<std::array<std::uint16_t, MaxTaons>, MaxTaons> pairOf{};
-    int chunkCount = 0;
-    std::array<int, HelperCrew<ForcePass>::MaxChunks + 1> chunkBegin{};
+
+    // Chunks 0 to pairChunkCount - 1 hold pairs from chunkBegin, the rest movers from moverBegin.
+    using Owners = HelperCrew<ForcePass>::Owners;
+    static constexpr int MaxPairChunks = HelperCrew<ForcePass>::MaxChunks - MaxTaons;
+    int pairChunkCount = 0, sumChunkCount = 0;
+    std::array<int, MaxPairChunks + 1> chunkBegin{};
+    std::array<int, MaxTaons + 1> moverBegin{};
 
     PairKernel kernel = nullptr;
-    std::vector<TermMatrix> terms; // one matrix per thread
+    SumKernel sumKernel = nullptr;
+    PartWork* parts = nullptr; // by part: 0 the calling thread, 1 and up the helpers
     std::array<std::uint8_t, MaxPairs> pairOwner{};
-    std::array<Triple, MaxTaons> sums{};
 
     // A helper computes with the caller's control word.
     fpu_control_t control = 0;
@@ -96,7 +108,18 @@ struct ForcePass {
             if (own != control)
                 _FPU_SETCW(control);
         }
-        kernel(*this, terms[part], chunkBegin[chunk], chunkBegin[chunk + 1]);
+        if (chunk < pairChunkCount)
+            kernel(*this, parts[part].terms, chunkBegin[chunk], chunkBegin[chunk + 1]);
+        else
+            sumKernel(*this, moverBegin[chunk - pairChunkCount], moverBegin[chunk - pairChunkCount + 1],
+                      parts[part].sums);
+    }
+
+    // The sums read each pair's terms from the storage of the part that computed it.
+    void FirstStageDone(const Owners& owners)
+    {
+        for (int c = 0; c < pairChunkCount; ++c)
+            std::fill(pairOwner.begin() + chunkBegin[c], pairOwner.begin() + chunkBegin[c + 1], owners[c]);
     }
 };
 
@@ -139,16 +162,16 @@ void ComputePairs(const ForcePass& p, TermMatrix& terms, int begin, int end)
 
 // Each moving taon's sums run over its partners in slot order, as the literal step adds them.
 template <int axes>
-void SumTerms(ForcePass& p)
+void SumTerms(const ForcePass& p, int moverBegin, int moverEnd, std::array<Triple, MaxTaons>& sums)
 {
-    for (int m = 0; m < p.moverCount; ++m) {
+    for (int m = moverBegin; m < moverEnd; ++m) {
         const int i = p.movers[m];
         Extended sx = 0, sy = 0, sz = 0;
         for (int k = 0; k < p.count; ++k) {
             if (k == i)
                 continue;
             const int n = p.pairOf[i][k];
-            const TermMatrix& terms = p.terms[p.pairOwner[n]];
+            const TermMatrix& terms = p.parts[p.pairOwner[n]].terms;
             // s - t is s + (-t) to the last bit, in every rounding and for zeros of either sign.
             if (p.pairs[n].mirror && p.pairs[n].second == i) {
                 const Triple& t = terms[k][i];
@@ -166,7 +189,7 @@ void SumTerms(ForcePass& p)
                 }
             }
         }
-        p.sums[i] = {sx, sy, sz};
+        sums[i] = {sx, sy, sz};
     }
 }
 
@@ -220,24 +243,30 @@ void PlanPairs(ForcePass& p)
     }
 }
 
+// Pairs in chunks that shrink towards the end of the pass; the movers' sums in about two chunks
+// per thread.
 void PlanChunks(ForcePass& p, int parts)
 {
-    constexpr int maxChunks = HelperCrew<ForcePass>::MaxChunks;
-    p.chunkCount = 0;
+    p.pairChunkCount = 0;
     for (int begin = 0; begin < p.pairCount;) {
-        p.chunkBegin[p.chunkCount++] = begin;
-        const int size = p.chunkCount == maxChunks ? p.pairCount
-                                                   : std::max(MinChunkPairs, (p.pairCount - begin) / (3 * parts));
+        p.chunkBegin[p.pairChunkCount++] = begin;
+        const int size = p.pairChunkCount == ForcePass::MaxPairChunks
+                             ? p.pairCount
+                             : std::max(MinChunkPairs, (p.pairCount - begin) / (2 * parts));
         begin = std::min(p.pairCount, begin + size);
     }
-    p.chunkBegin[p.chunkCount] = p.pairCount;
+    p.chunkBegin[p.pairChunkCount] = p.pairCount;
+    p.sumChunkCount = std::min(p.moverCount, std::max(1, std::min(2 * parts, p.moverCount / 2)));
+    for (int c = 0; c <= p.sumChunkCount; ++c)
+        p.moverBegin[c] = p.sumChunkCount == 0 ? 0 : p.moverCount * c / p.sumChunkCount;
 }
 
-HelperCrew<ForcePass>& Crew()
-{
-    static HelperCrew<ForcePass> crew(std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, MaxHelpers));
-    return crew;
-}
+// The helpers and what each of them writes; the crew goes first, so no helper outlives its storage.
+struct Crew {
+    explicit Crew(int threads) : parts(threads), helpers(threads - 1) {}
+    std::vector<PartWork> parts;
+    HelperCrew<ForcePass> helpers;
+};
 
 // The crew serves one calling thread at a time; another computes alone meanwhile.
 std::mutex& CrewInUse()
@@ -246,15 +275,31 @@ std::mutex& CrewInUse()
     return inUse;
 }
 
-// The pass of a thread that computes alone.
-ForcePass& SoloPass()
+// The crew for this many threads, made anew when the number has changed. With CrewInUse held.
+Crew& CrewOf(int threads)
 {
-    thread_local const std::unique_ptr<ForcePass> pass = [] {
-        auto solo = std::make_unique<ForcePass>();
-        solo->terms.resize(1);
-        return solo;
+    static std::unique_ptr<Crew> crew;
+    if (!crew || static_cast<int>(crew->parts.size()) != threads) {
+        crew.reset();
+        crew = std::make_unique<Crew>(threads);
+    }
+    return *crew;
+}
+
+// The pass of a thread that computes alone, and its storage.
+struct SoloPass {
+    ForcePass pass;
+    PartWork work;
+};
+
+ForcePass& ThisThreadsSoloPass()
+{
+    thread_local const std::unique_ptr<SoloPass> solo = [] {
+        auto made = std::make_unique<SoloPass>();
+        made->pass.parts = &made->work;
+        return made;
     }();
-    return *pass;
+    return solo->pass;
 }
 
 // Taons numbered in slot order, new positions by slot.
@@ -297,9 +342,14 @@ int PairsOfPass(const TaonState& s, int movingFirst, int movingLast)
     return moving * (moving - 1) / 2 + moving * (present - moving);
 }
 
-ThreadingChoice& ThisThreadsChoice()
+// Timed for each law apart: the dearer a pair, the sooner the helpers pay. Made anew when the
+// threads a step may use have changed.
+ThreadingChoice& ThisThreadsChoice(Law law, int mostThreads)
 {
-    thread_local ThreadingChoice choice;
+    thread_local std::vector<ThreadingChoice> byLaw(LawCount, ThreadingChoice(1));
+    ThreadingChoice& choice = byLaw[static_cast<int>(law)];
+    if (choice.MostThreads() != mostThreads)
+        choice = ThreadingChoice(mostThreads);
     return choice;
 }
 
@@ -310,37 +360,41 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
                    const SlotTriples& moved, StepThreading threading, SlotTriples& forces)
 {
     const int pairs = PairsOfPass(s, movingFirst, movingLast);
-    const bool chosen = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && Crew().Parts() > 1;
+    const int mostThreads = StepThreads();
+    const bool chosen = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && mostThreads > 1;
+    const int wanted = chosen                                      ? ThisThreadsChoice(law, mostThreads).Threads(pairs)
+                       : threading == StepThreading::AllCores ? mostThreads
+                                                              : 1;
     std::unique_lock crewLock(CrewInUse(), std::defer_lock);
-    const bool threaded = (chosen ? ThisThreadsChoice().WithHelpers(pairs)
-                                  : threading == StepThreading::AllCores && Crew().Parts() > 1) &&
-                          crewLock.try_lock();
+    const int threads = wanted > 1 && crewLock.try_lock() ? wanted : 1;
     const auto started = std::chrono::steady_clock::now();
-    ForcePass& p = threaded ? Crew().FreeJob() : SoloPass();
+    Crew* crew = threads > 1 ? &CrewOf(mostThreads) : nullptr;
+    ForcePass& p = crew ? crew->helpers.FreeJob() : ThisThreadsSoloPass();
     if (!Gather(s, movingFirst, movingLast, movedLast, moved, p))
         return false;
     PlanPairs(p);
     p.kernel = KernelOf<axes>(law);
+    p.sumKernel = SumTerms<axes>;
     bool helpersFaultFree = true;
-    if (threaded) {
-        const int parts = Crew().Parts();
-        p.terms.resize(parts);
-        PlanChunks(p, parts);
+    if (crew) {
+        p.parts = crew->parts.data();
+        PlanChunks(p, threads);
         _FPU_GETCW(p.control);
-        std::array<std::uint8_t, HelperCrew<ForcePass>::MaxChunks> owners;
-        helpersFaultFree = Crew().Run(p.chunkCount, owners);
-        for (int c = 0; c < p.chunkCount; ++c)
-            std::fill(p.pairOwner.begin() + p.chunkBegin[c], p.pairOwner.begin() + p.chunkBegin[c + 1], owners[c]);
+        ForcePass::Owners owners;
+        helpersFaultFree = crew->helpers.Run(p.pairChunkCount + p.sumChunkCount, p.pairChunkCount, threads, owners);
+        for (int c = 0; c < p.sumChunkCount; ++c)
+            for (int m = p.moverBegin[c]; m < p.moverBegin[c + 1]; ++m)
+                forces[p.slot[p.movers[m]]] = p.parts[owners[p.pairChunkCount + c]].sums[p.movers[m]];
     } else {
-        p.kernel(p, p.terms[0], 0, p.pairCount);
+        p.kernel(p, p.parts[0].terms, 0, p.pairCount);
         std::fill(p.pairOwner.begin(), p.pairOwner.begin() + p.pairCount, 0);
+        p.sumKernel(p, 0, p.moverCount, p.parts[0].sums);
+        for (int m = 0; m < p.moverCount; ++m)
+            forces[p.slot[p.movers[m]]] = p.parts[0].sums[p.movers[m]];
     }
-    SumTerms<axes>(p);
-    for (int m = 0; m < p.moverCount; ++m)
-        forces[p.slot[p.movers[m]]] = p.sums[p.movers[m]];
     if (chosen)
-        ThisThreadsChoice().Timed(
-            pairs, threaded, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        ThisThreadsChoice(law, mostThreads)
+            .Timed(pairs, threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return helpersFaultFree;
 }
 

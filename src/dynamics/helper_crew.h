@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cfenv>
@@ -17,19 +18,26 @@ namespace taon {
 // in time. The caller never waits for a helper that the system has not scheduled: it computes
 // every chunk nobody has taken, and when a helper is slow to finish a chunk it has taken, it
 // computes that chunk itself; whoever finishes first owns the chunk. Each part (0 for the caller,
-// 1 and up for the helpers) writes into its own storage of the job, so a chunk computed twice
-// never has two writers.
+// 1 and up for the helpers) writes into its own storage, so a chunk computed twice never has two
+// writers.
+//
+// A job may come in two stages: the chunks of the second begin only once every chunk of the first
+// is done and the caller has seen whose they are (FirstStageDone), so the second can read what the
+// first wrote. Helpers that run out of chunks of the first stage wait for the second.
 //
 // A helper may still be inside a job the caller has finished with, so jobs rotate through more
 // slots than there are helpers and a job is handed out for filling only when no helper holds it.
 //
-// Job provides: void ComputeChunk(int chunk, int part).
+// Job provides: void ComputeChunk(int chunk, int part); for two stages also
+// void FirstStageDone(const Owners& owners), called on the caller's thread between the stages.
 template <typename Job>
 class HelperCrew {
 public:
-    static constexpr int MaxChunks = 64;
+    static constexpr int MaxChunks = 256;
+    // Which part's storage holds each chunk.
+    using Owners = std::array<std::uint8_t, MaxChunks>;
 
-    explicit HelperCrew(int helpers)
+    explicit HelperCrew(int helpers) : wakes_(helpers + 1)
     {
         for (int slot = 0; slot < helpers + 2; ++slot)
             slots_.push_back(std::make_unique<Slot>());
@@ -40,8 +48,8 @@ public:
     ~HelperCrew()
     {
         stopping_.store(true);
-        published_.fetch_add(1);
-        published_.notify_all();
+        for (Wake& wake : wakes_)
+            Publish(wake);
         for (std::thread& helper : helpers_)
             helper.join();
     }
@@ -63,26 +71,32 @@ public:
                 }
     }
 
-    // Computes chunks 0 to chunks - 1 of the job last handed out by FreeJob. owners[c] tells whose
-    // storage holds chunk c. Returns false when a helper's chunk that stands raised a fault flag;
-    // the caller's own flags show its faults.
-    bool Run(int chunks, std::array<std::uint8_t, MaxChunks>& owners)
+    // Computes chunks 0 to chunks - 1 of the job last handed out by FreeJob, those from
+    // secondStage on after the others, with the helpers 1 to parts - 1 (the others are left
+    // asleep). Returns false when a helper's chunk that stands raised a fault flag; the caller's
+    // own flags show its faults.
+    bool Run(int chunks, Owners& owners) { return Run(chunks, chunks, Parts(), owners); }
+    bool Run(int chunks, int secondStage, int parts, Owners& owners)
     {
         Slot& slot = *filling_;
-        slot.chunks = chunks;
-        slot.next.store(0, std::memory_order_relaxed);
+        slot.parts = parts;
+        slot.stageEnd = {secondStage, chunks};
+        for (std::atomic<int>& next : slot.next)
+            next.store(0, std::memory_order_relaxed);
+        slot.next[1].store(secondStage, std::memory_order_relaxed);
+        slot.secondStageOpen.store(false, std::memory_order_relaxed);
         for (int c = 0; c < chunks; ++c)
             slot.states[c].store(Free, std::memory_order_relaxed);
         current_.store(&slot);
-        published_.fetch_add(1, std::memory_order_release);
-        published_.notify_all();
+        for (int part = 1; part < parts; ++part)
+            Publish(wakes_[part]);
 
-        ClaimChunks(slot, 0);
-        bool faultFree = true;
-        for (int c = 0; c < chunks; ++c) {
-            const std::uint32_t state = Finish(slot, c);
-            owners[c] = static_cast<std::uint8_t>(state & 0xff);
-            faultFree = faultFree && (state & Faulted) == 0;
+        bool faultFree = FinishStage(slot, 0, 0, owners);
+        if (secondStage < chunks) {
+            if constexpr (requires { slot.job.FirstStageDone(owners); })
+                slot.job.FirstStageDone(owners);
+            slot.secondStageOpen.store(true, std::memory_order_release);
+            faultFree = FinishStage(slot, 1, secondStage, owners) && faultFree;
         }
         current_.store(nullptr);
         return faultFree;
@@ -95,22 +109,69 @@ private:
     static constexpr std::uint32_t Done = 0x200;
     static constexpr std::uint32_t Faulted = 0x400;
 
+    using Clock = std::chrono::steady_clock;
+
+    // Each helper waits on a word of its own, so that a job for a few wakes no others; the caller
+    // calls on the system only for a helper that has gone to sleep.
+    struct alignas(64) Wake {
+        std::atomic<std::uint32_t> published{0};
+        std::atomic<bool> asleep{false};
+    };
+
+    static void Publish(Wake& wake)
+    {
+        wake.published.fetch_add(1);
+        if (wake.asleep.load())
+            wake.published.notify_one();
+    }
+
     struct Slot {
         Job job;
         std::atomic<int> holders{0};
-        int chunks = 0;
-        std::atomic<int> next{0};
+        int parts = 0;
+        std::array<int, 2> stageEnd{};
+        std::array<std::atomic<int>, 2> next{}; // the next chunk to take, in each stage
+        std::atomic<bool> secondStageOpen{false};
         std::array<std::atomic<std::uint32_t>, MaxChunks> states{};
     };
 
-    // Takes free chunks in order until none is left.
-    void ClaimChunks(Slot& slot, int part)
+    // The caller's share of a stage: every chunk it can take, then a pass over the stage's chunks
+    // in which it waits briefly for each of a helper's and then takes it over.
+    bool FinishStage(Slot& slot, int stage, int first, Owners& owners)
     {
-        for (int c; (c = slot.next.fetch_add(1, std::memory_order_relaxed)) < slot.chunks;) {
-            std::uint32_t expected = Free;
-            if (slot.states[c].compare_exchange_strong(expected, Taken | part, std::memory_order_acq_rel))
-                Compute(slot, c, part);
+        const auto started = Clock::now();
+        const int computed = ClaimChunks(slot, stage, 0);
+        const Clock::duration patience = Patience(Clock::now() - started, computed);
+        bool faultFree = true;
+        for (int c = first; c < slot.stageEnd[stage]; ++c) {
+            const std::uint32_t state = Finish(slot, c, patience);
+            owners[c] = static_cast<std::uint8_t>(state & 0xff);
+            faultFree = faultFree && (state & Faulted) == 0;
         }
+        return faultFree;
+    }
+
+    // How long to wait for a helper's chunk: about two chunks of the caller's own, so a helper
+    // that has a core finishes in time and one that has lost it costs little.
+    static Clock::duration Patience(Clock::duration ownTime, int ownChunks)
+    {
+        if (ownChunks == 0)
+            return TakeOverAfter;
+        return std::clamp<Clock::duration>(2 * ownTime / ownChunks, LeastPatience, TakeOverAfter);
+    }
+
+    // Takes free chunks of the stage in order until none is left; returns how many it computed.
+    int ClaimChunks(Slot& slot, int stage, int part)
+    {
+        int computed = 0;
+        for (int c; (c = slot.next[stage].fetch_add(1, std::memory_order_relaxed)) < slot.stageEnd[stage];) {
+            std::uint32_t expected = Free;
+            if (!slot.states[c].compare_exchange_strong(expected, Taken | part, std::memory_order_acq_rel))
+                continue;
+            Compute(slot, c, part);
+            ++computed;
+        }
+        return computed;
     }
 
     // A helper clears and reports the flags of each chunk; the caller keeps its own.
@@ -126,15 +187,15 @@ private:
         slot.states[c].compare_exchange_strong(expected, done, std::memory_order_acq_rel);
     }
 
-    // The caller's pass over every chunk: waits briefly for a helper's chunk, then takes it over.
-    std::uint32_t Finish(Slot& slot, int c)
+    // The caller's wait for one chunk: briefly for a helper's, then it takes the chunk over.
+    std::uint32_t Finish(Slot& slot, int c, Clock::duration patience)
     {
-        const auto deadline = std::chrono::steady_clock::now() + TakeOverAfter;
+        const auto deadline = Clock::now() + patience;
         for (;;) {
             std::uint32_t state = slot.states[c].load(std::memory_order_acquire);
             if (state & Done)
                 return state;
-            if (state == Free || std::chrono::steady_clock::now() >= deadline) {
+            if (state == Free || Clock::now() >= deadline) {
                 if (slot.states[c].compare_exchange_strong(state, Taken | 0, std::memory_order_acq_rel))
                     Compute(slot, c, 0);
                 continue;
@@ -147,30 +208,49 @@ private:
     {
         std::uint32_t seen = 0;
         for (;;) {
-            WaitForNews(seen);
+            WaitForNews(wakes_[part], seen);
             if (stopping_.load())
                 return;
             Slot* slot = current_.load();
             if (!slot)
                 continue;
-            // Hold the slot, then make sure it is still the current job before reading it.
+            // Hold the slot, then make sure it is still the current job, and one for this helper,
+            // before reading it.
             slot->holders.fetch_add(1);
-            if (current_.load() == slot)
-                ClaimChunks(*slot, part);
+            if (current_.load() == slot && part < slot->parts) {
+                ClaimChunks(*slot, 0, part);
+                if (slot->stageEnd[0] < slot->stageEnd[1] && AwaitSecondStage(*slot))
+                    ClaimChunks(*slot, 1, part);
+            }
             slot->holders.fetch_sub(1);
         }
     }
 
-    // Spins a while (the next job usually follows within microseconds), then sleeps.
-    void WaitForNews(std::uint32_t& seen)
+    // Until the caller opens the second stage, or the job is no longer current (the caller has
+    // then done every chunk itself).
+    bool AwaitSecondStage(const Slot& slot)
     {
-        const auto deadline = std::chrono::steady_clock::now() + IdleSpin;
-        while (published_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < deadline)
+        while (!slot.secondStageOpen.load(std::memory_order_acquire)) {
+            if (current_.load(std::memory_order_relaxed) != &slot)
+                return false;
+            Pause();
+        }
+        return true;
+    }
+
+    // Spins a while (the next job usually follows within microseconds), then sleeps.
+    static void WaitForNews(Wake& wake, std::uint32_t& seen)
+    {
+        const auto deadline = Clock::now() + IdleSpin;
+        while (wake.published.load(std::memory_order_acquire) == seen && Clock::now() < deadline)
             for (int i = 0; i < 32; ++i)
                 Pause();
+        // Asleep before the last look, so that a job published after it finds the helper asleep.
+        wake.asleep.store(true);
         std::uint32_t now;
-        while ((now = published_.load(std::memory_order_acquire)) == seen)
-            published_.wait(seen, std::memory_order_acquire);
+        while ((now = wake.published.load()) == seen)
+            wake.published.wait(seen);
+        wake.asleep.store(false, std::memory_order_relaxed);
         seen = now;
     }
 
@@ -178,11 +258,12 @@ private:
 
     static constexpr std::chrono::microseconds IdleSpin{100};
     static constexpr std::chrono::microseconds TakeOverAfter{20};
+    static constexpr std::chrono::microseconds LeastPatience{2};
 
     std::vector<std::unique_ptr<Slot>> slots_;
     Slot* filling_ = nullptr;
     std::atomic<Slot*> current_{nullptr};
-    std::atomic<std::uint32_t> published_{0};
+    std::vector<Wake> wakes_; // by part; 0, the caller's, unused
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> helpers_;
 };

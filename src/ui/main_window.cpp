@@ -125,6 +125,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     aboutBox_ = new AboutBox(this);
     editor_ = new TaonEditor(state_.taons, state_.points, state_.session, state_.record, dialogs_,
                              FileNameBytes(StartFilePath()), separator_, this);
+    connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
     ShowRunLook(false);
     Panel().go->setEnabled(false);
 
@@ -137,6 +138,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     PlaceCentredOnScreen(*this, StartUpWindowSize);
     layout()->activate();
     StartUp(state_, *this, errors_, StartFilePath());
+    document_.ResetUndo();
     explore_ = new ExploreTools(*this, ui_.explore);
     run_.AddStepListener(explore_);
     plots_ = new PlotsWindow(*this, dialogs_, ui_.explore);
@@ -144,7 +146,12 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     exports_ = new ExportCommands(*this, dialogs_, ui_.file);
 }
 
-MainWindow::~MainWindow() { run_.Stop(); }
+MainWindow::~MainWindow()
+{
+    run_.Stop();
+    // The document goes before the window's parts: its stack empties for none of them.
+    document_.UndoStack().disconnect(explore_);
+}
 
 QString MainWindow::StartFilePath() const { return configFolder_ + QStringLiteral("/Start.048"); }
 
@@ -344,6 +351,12 @@ void MainWindow::WatchDocument()
             Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_)));
         if (what & DocumentChange::Time)
             Panel().timeLabel->setText(QString::number(state_.session.TimeCount));
+        if (what & DocumentChange::WholeState) {
+            SetGoEnabled(!state_.session.SpiralMode);
+            Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);
+            ShowListing();
+            Guarded([this] { RedrawImage(); });
+        }
     });
 }
 
@@ -386,14 +399,20 @@ void MainWindow::ShowVelocitiesNulled() { ui_.bottomPanel->ShowVelocitiesNulled(
 
 void MainWindow::GoClick()
 {
+    const TaonDocument::ChangeGroup group(document_);
+    document_.Note(DocumentChange::Run);
     if (state_.session.Idle) {
         ShowRunLook(true);
         state_.session.Idle = false;
+        runStartCount_ = state_.session.TimeCount;
         run_.Start();
     } else {
         ShowRunLook(false);
         state_.session.Idle = true;
         run_.Stop();
+        // The count wraps as the run's 32-bit register does.
+        const auto steps = static_cast<std::uint32_t>(state_.session.TimeCount) - static_cast<std::uint32_t>(runStartCount_);
+        document_.Record(QStringLiteral("Run of %1 steps").arg(steps));
     }
 }
 
@@ -401,8 +420,11 @@ void MainWindow::ShowSpiral()
 {
     if (!documents_.OfferToSaveCommentary())
         return;
+    const TaonDocument::ChangeGroup group(document_);
     state_.session.SpiralMode = true;
     BuildSpiral(state_.points, state_.session.FigureKind);
+    document_.Note(DocumentChange::ImageKind);
+    document_.Record(QStringLiteral("Spiral"));
     Panel().go->setEnabled(false);
     Panel().nullVelocities->setEnabled(false);
     DrawSpiral();
@@ -432,7 +454,8 @@ void MainWindow::EnterPressed()
 
 void MainWindow::TakeDtFromField()
 {
-    document_.TakeTypedDt(ParseNumber(Panel().editDt->text().toStdString(), separator_));
+    const QString typed = Panel().editDt->text();
+    document_.TakeTypedDt(ParseNumber(typed.toStdString(), separator_), typed);
 }
 
 void MainWindow::CalculateCmClick()

@@ -32,6 +32,7 @@ class PlotsWindow;
 class TaonEditor;
 class ProbePanel;
 class RecentFiles;
+class StepThreadsMenu;
 class UserDialogs;
 class UserGuide;
 
@@ -76,6 +77,7 @@ public:
     ExampleMenu& Examples() { return *examples_; }
     RecentFiles& Recent() { return *recent_; }
     UserGuide& Guide() { return *guide_; }
+    StepThreadsMenu& Threads() { return *threads_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -95,6 +97,9 @@ public:
     // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
     // recent file, an example).
     void OpenFile(const std::string& name);
+    // Runs a command that may replace the file the start file names, as one change of the
+    // document and, when it changed the state, one undo step with the text it gives.
+    void RunCommand(const std::function<void()>& command, const std::function<QString()>& undoText);
 
     // The handlers, callable as the controls call them.
     void GoClick();
@@ -177,8 +182,10 @@ private:
     ExportCommands* exports_ = nullptr;
     PlotsWindow* plots_ = nullptr;
     ExampleMenu* examples_ = nullptr;
+    std::int32_t runStartCount_ = 0; // the time count when Go started the run
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;
+    StepThreadsMenu* threads_ = nullptr;
 };
 
 } // namespace taon

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
 
@@ -7,8 +8,10 @@
 #include "ui/bottom_panel.h"
 #include "ui/control_tips.h"
 #include "ui/example_menu.h"
+#include "ui/file_text.h"
 #include "ui/picture_widget.h"
 #include "ui/recent_files.h"
+#include "ui/step_threads_menu.h"
 #include "ui/taon_file_drop.h"
 #include "ui/user_guide.h"
 #include "ui/wheel_zoom.h"
@@ -16,7 +19,7 @@
 namespace taon {
 
 // What makes the window a good desktop citizen beyond its classic commands: tool tips, wheel zoom,
-// dropped files, recent files, the examples and the user guide. Added once the Explore menu holds
+// dropped files, recent files, the examples, the user guide and the threads of a step. Added once the Explore menu holds
 // its first tools, so that these come after them.
 void MainWindow::AddDesktopTools()
 {
@@ -27,12 +30,13 @@ void MainWindow::AddDesktopTools()
     ui_.explore->addSeparator();
     examples_ = new ExampleMenu(*this, ui_.explore, ExamplesFolder(ProgramFolder()));
     guide_ = new UserGuide(ui_.explore, this);
+    threads_ = new StepThreadsMenu(ui_.explore, this);
 }
 
 void MainWindow::OpenFile(const std::string& name)
 {
-    documents_.OpenFile(name);
-    recent_->NoteRememberedFile();
+    RunCommand([this, &name] { documents_.OpenFile(name); },
+               [this] { return QStringLiteral("Open %1").arg(QFileInfo(TextFromFile(state_.session.FileName)).fileName()); });
 }
 
 } // namespace taon

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -14,17 +15,48 @@ namespace taon {
 // The document commands of the main window: New, Open, Save, Save As, Taons, the "0" button and
 // the commentary's change and exit. Their work is done by DocumentCommands.
 
-void MainWindow::OnNew() { documents_.New(*editor_); }
+namespace {
 
-void MainWindow::OnOpen() { documents_.Open(); }
+QString ShortName(const std::string& fileName) { return QFileInfo(TextFromFile(fileName)).fileName(); }
+
+} // namespace
+
+void MainWindow::RunCommand(const std::function<void()>& command, const std::function<QString()>& undoText)
+{
+    const TaonDocument::ChangeGroup group(document_);
+    command();
+    document_.Record(undoText());
+    document_.Note(DocumentChange::RememberedFile);
+}
+
+void MainWindow::OnNew()
+{
+    RunCommand([this] { documents_.New(*editor_); }, [] { return QStringLiteral("New"); });
+}
+
+void MainWindow::OnOpen()
+{
+    RunCommand([this] { documents_.Open(); },
+               [this] { return QStringLiteral("Open %1").arg(ShortName(state_.session.FileName)); });
+}
 
 void MainWindow::OnSave() { documents_.Save(); }
 
-void MainWindow::OnSaveAs() { documents_.SaveAs(); }
+void MainWindow::OnSaveAs()
+{
+    RunCommand([this] { documents_.SaveAs(); },
+               [this] { return QStringLiteral("Save As %1").arg(ShortName(state_.session.FileName)); });
+}
 
-void MainWindow::OnTaons() { documents_.ShowTaons(); }
+void MainWindow::OnTaons()
+{
+    RunCommand([this] { documents_.ShowTaons(); }, [] { return QStringLiteral("Taons"); });
+}
 
-void MainWindow::OnNullVelocities() { documents_.NullVelocities(); }
+void MainWindow::OnNullVelocities()
+{
+    RunCommand([this] { documents_.NullVelocities(); }, [] { return QStringLiteral("Null velocities"); });
+}
 
 void MainWindow::OnCommentChange()
 {

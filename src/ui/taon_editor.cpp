@@ -316,6 +316,7 @@ void TaonEditor::SubmitClick()
         state_.Present[slot] = PresentBox->isChecked() ? 1 : 0;
         ShowEditorTable();
     });
+    emit StateChanged(QStringLiteral("Edit of taon %1").arg(NumberOfTaon->text()));
 }
 
 void TaonEditor::StoreGlobalFields(AnnihilationSwitch annihilation)
@@ -359,6 +360,7 @@ void TaonEditor::SaveasClick()
         // The global fields show what was saved: an annihilation left on shows checked.
         ShowGlobalFields();
     });
+    emit StateChanged(QStringLiteral("Save As in the editor"));
 }
 
 } // namespace taon

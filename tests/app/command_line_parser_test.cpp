@@ -23,7 +23,7 @@ TEST(CommandLineHelp, EachSubcommandHasItsOwnHelp)
         std::vector<std::string> mentions;
     } cases[] = {
         {{"run", "--help"}, {"Usage: taltomerix3 run", "--steps N", "--output OUTPUT.tao", "--law E|PE|SE|SPE|PES",
-                             "--dt X", "--cool", "--blockade", "--quiet"}},
+                             "--dt X", "--cool", "--blockade", "--threads N", "--quiet"}},
         {{"run", "-h"}, {"Usage: taltomerix3 run"}},
         // Help wins over what is missing.
         {{"run", "in.tao", "--help"}, {"Usage: taltomerix3 run"}},
@@ -62,6 +62,9 @@ TEST(CommandLineErrors, SayWhatIsWrong)
         {{"list", in, "--velocities", "--frob"}, "unexpected argument '--frob'"},
         {{"run", in, "--steps", "5", "--output", out, "--dt", ""}, "--dt: '' is not a valid floating point value"},
         {{"list", in, "--decimal-separator", ""}, "--decimal-separator takes one character"},
+        {{"run", in, "--steps", "5", "--output", out, "--threads", "0"}, "--threads takes a whole number from 1 to 64, not '0'"},
+        {{"render", in, "--output", out, "--threads", "65"}, "--threads takes a whole number from 1 to 64, not '65'"},
+        {{"run", in, "--steps", "5", "--output", out, "--threads", "all"}, "not 'all'"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Call(c.args);

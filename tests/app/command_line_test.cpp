@@ -14,6 +14,7 @@
 #include "command_line_call.h"
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
+#include "dynamics/step_threads.h"
 #include "taon_fixtures.h"
 
 namespace taon {
@@ -304,6 +305,9 @@ TEST(Run, StepsExactlyAsTheWindowsRunStep)
         {{"--blockade", "--law", "SPE"}, {Law::SPE, false, true}},
         {{"--law", "PE", "--cool", "--blockade"}, {Law::PE, true, true}},
         {{"--law", "SE"}, {Law::SE}},
+        {{"--threads", "1"}, {Law::E}},
+        {{"--law", "PES", "--threads", "3"}, {Law::PES}},
+        {{"--threads", "16", "--blockade"}, {Law::E, false, true}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"run", in, "--steps", "25", "--output", out};
@@ -317,6 +321,20 @@ TEST(Run, StepsExactlyAsTheWindowsRunStep)
         EXPECT_NE(outcome.out.find("5 taons present"), std::string::npos) << outcome.out;
         EXPECT_EQ(outcome.err, "");
     }
+}
+
+TEST(Run, ThreadsOptionSetsTheStepsThreadsAndItsAbsenceEveryUsableCore)
+{
+    TempDir dir;
+    WriteBytes(dir / "in.tao", SampleFile());
+    const std::vector<std::string> run{"run", (dir / "in.tao").string(), "--steps", "1", "--output",
+                                       (dir / "out.tao").string()};
+    std::vector<std::string> withThreads = run;
+    withThreads.insert(withThreads.end(), {"--threads", "5"});
+    ASSERT_EQ(Call(withThreads).exitCode, ExitOk);
+    EXPECT_EQ(StepThreads(), 5);
+    ASSERT_EQ(Call(run).exitCode, ExitOk);
+    EXPECT_EQ(StepThreads(), UsableCores());
 }
 
 TEST(Run, DtReplacesTheFilesTimeStep)

@@ -14,6 +14,7 @@
 #include "dynamics/annihilation.h"
 #include "dynamics/integrator.h"
 #include "dynamics/law_descriptor.h"
+#include "dynamics/step_threads.h"
 #include "model/float_faults.h"
 #include "step_comparison.h"
 
@@ -191,6 +192,45 @@ TEST_P(FastStepEdits, SeeParametersChangedBetweenSteps)
 
 INSTANTIATE_TEST_SUITE_P(BothThreadings, FastStepEdits, BothThreadings,
                          [](const testing::TestParamInfo<StepThreading>& info) { return ThreadingName(info.param); });
+
+// The number of threads a step may use, put back afterwards.
+class StepThreadsSetting {
+public:
+    explicit StepThreadsSetting(int threads) { SetStepThreads(threads); }
+    ~StepThreadsSetting() { SetStepThreads(before_); }
+
+private:
+    int before_ = StepThreads();
+};
+
+// 48 taons with Cool, Blockade and annihilation, the pairs forced onto the helpers however many
+// there are (more than the machine's cores included): every step as the literal one, and after
+// the last the same file bytes for every number of threads.
+class FastStepThreads : public testing::TestWithParam<Law> {};
+
+TEST_P(FastStepThreads, GiveTheSameBytesForAnyNumberOfThreads)
+{
+    SteppedState start = RandomState(48, Parameters::SharedB, 4800 + static_cast<int>(GetParam()), 2);
+    start.AnnOn = 1;
+    start.AnnDistance = 0.05L;
+    std::vector<TaonFileRecord> images;
+    for (const int threads : {1, 2, 3, 7, 16}) {
+        const StepThreadsSetting setting(threads);
+        Lockstep run;
+        run.literal = start;
+        run.fast = start;
+        run.options = {GetParam(), true, true};
+        run.threading = StepThreading::AllCores;
+        ASSERT_TRUE(run.Steps(6)) << threads << " threads";
+        images.emplace_back();
+        StoreSnapshot(run.fast, images.back());
+        EXPECT_EQ(std::memcmp(images.front().data(), images.back().data(), images.back().size()), 0)
+            << threads << " threads";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLaws, FastStepThreads, AllLaws,
+                         [](const testing::TestParamInfo<Law>& info) { return LawName(info.param); });
 
 // Ensembles too small for any pair, or with only held taons, or where all 48 slots hold a taon.
 struct SizeCase {

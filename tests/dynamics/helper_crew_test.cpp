@@ -83,6 +83,57 @@ TEST(HelperCrew, ReportsAFaultOfAHelpersChunk)
     EXPECT_GE(byHelper, 1);
 }
 
+// First stage: chunk c writes c + 1 into its part's storage. Second stage: each chunk adds up
+// what the first wrote, read from the owners FirstStageDone was given.
+struct StagedJob {
+    static constexpr int FirstChunks = 40, SecondChunks = 12, Parts = 8;
+    std::array<std::array<int, FirstChunks>, Parts> written{};
+    HelperCrew<StagedJob>::Owners firstOwners{};
+    std::atomic<bool> stageDone{false};
+    std::atomic<int> earlySecondChunks{0};
+    std::array<std::array<int, FirstChunks + SecondChunks>, Parts> totals{};
+
+    void ComputeChunk(int chunk, int part)
+    {
+        if (chunk < FirstChunks) {
+            written[part][chunk] = chunk + 1;
+            return;
+        }
+        if (!stageDone.load())
+            ++earlySecondChunks;
+        int total = 0;
+        for (int c = 0; c < FirstChunks; ++c)
+            total += written[firstOwners[c]][c];
+        totals[part][chunk] = total;
+    }
+
+    void FirstStageDone(const HelperCrew<StagedJob>::Owners& owners)
+    {
+        firstOwners = owners;
+        stageDone.store(true);
+    }
+};
+
+TEST(HelperCrew, TheSecondStageSeesEveryChunkOfTheFirstAndOnlyTheHelpersAskedForTakePart)
+{
+    HelperCrew<StagedJob> crew(StagedJob::Parts - 1);
+    for (int job = 0; job < 50; ++job) {
+        StagedJob& staged = crew.FreeJob();
+        staged.stageDone = false;
+        staged.earlySecondChunks = 0;
+        HelperCrew<StagedJob>::Owners owners{};
+        // Every other job is for three parts only: the other helpers stay out of it.
+        const int parts = job % 2 ? 3 : StagedJob::Parts;
+        ASSERT_TRUE(crew.Run(StagedJob::FirstChunks + StagedJob::SecondChunks, StagedJob::FirstChunks, parts, owners));
+        EXPECT_EQ(staged.earlySecondChunks.load(), 0);
+        for (int c = 0; c < StagedJob::FirstChunks + StagedJob::SecondChunks; ++c)
+            ASSERT_LT(owners[c], parts) << "job " << job << ", chunk " << c;
+        constexpr int expected = StagedJob::FirstChunks * (StagedJob::FirstChunks + 1) / 2;
+        for (int c = StagedJob::FirstChunks; c < StagedJob::FirstChunks + StagedJob::SecondChunks; ++c)
+            ASSERT_EQ(staged.totals[owners[c]][c], expected) << "job " << job << ", chunk " << c;
+    }
+}
+
 } // namespace
 
 } // namespace taon

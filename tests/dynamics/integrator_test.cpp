@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "dynamics/annihilation.h"
 #include "dynamics/integrator.h"
@@ -315,6 +317,40 @@ TEST(AnnihilationPass, EachTaonGoesWithTheFirstPartnerInScanOrder)
         EXPECT_FALSE(s.Present[slot]) << slot;
     for (int slot : {5, 10})
         EXPECT_TRUE(s.Present[slot]) << slot;
+}
+
+// A taon far out (or a denormal or negative zero parameter) changes nothing of what the pass
+// removes, whether or not it can prove beforehand that no comparison will fault.
+TEST(AnnihilationPass, RemovesTheSameWithOperandsThatMightFault)
+{
+    const Extended far = std::numeric_limits<Extended>::max() / 2;
+    const Extended denormal = std::numeric_limits<Extended>::denorm_min();
+    const std::vector<Taon> extras[] = {
+        {},
+        {{.slot = 40, .x = far}},
+        {{.slot = 40, .a = denormal, .b = -0.0L}, {.slot = 41, .a = denormal, .b = 0.0L}},
+    };
+    std::string plainGone;
+    for (const auto& extra : extras) {
+        TaonState s = StartedState();
+        PicturePoints points;
+        s.AnnOn = 1;
+        for (int slot = 1; slot <= 12; ++slot)
+            Place(s, points, {.slot = slot, .a = 1, .b = 1 + slot % 3, .x = 0.004L * (slot % 5), .y = 0.003L * slot});
+        for (const Taon& taon : extra)
+            Place(s, points, taon);
+        AnnihilationPass(s);
+        std::string gone; // x: not present after the pass
+        for (int slot = 1; slot <= 48; ++slot)
+            gone += s.Present[slot] ? '.' : 'x';
+        if (extra.empty())
+            plainGone = gone.substr(0, 12);
+        EXPECT_EQ(gone.substr(0, 12), plainGone) << extra.size();
+        // The far taon stays; the pair with equal denormal A and B of either zero goes.
+        EXPECT_EQ(gone.substr(39, 2), extra.size() == 1 ? ".x" : "xx") << extra.size();
+    }
+    EXPECT_NE(plainGone.find('x'), std::string::npos);
+    EXPECT_NE(plainGone.find('.'), std::string::npos);
 }
 
 TEST(AnnihilationPass, FaultsLikeTheHardwareComparison)

@@ -1,48 +1,88 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "dynamics/threading_choice.h"
 
 namespace taon {
 
 namespace {
 
-// Runs passes of one size whose time depends on the kind chosen; returns how many took helpers.
-int PassesWithHelpers(ThreadingChoice& choice, int pairs, int passes, double alone, double withHelpers)
+// Runs passes of one size whose time depends on the threads chosen; returns how many took more
+// than one, and counts how many took each number in taken when given.
+template <typename SecondsOf>
+int PassesWithHelpers(ThreadingChoice& choice, int pairs, int passes, SecondsOf secondsOf,
+                      std::map<int, int>* taken = nullptr)
 {
     int helped = 0;
     for (int pass = 0; pass < passes; ++pass) {
-        const bool helpers = choice.WithHelpers(pairs);
-        helped += helpers;
-        choice.Timed(pairs, helpers, helpers ? withHelpers : alone);
+        const int threads = choice.Threads(pairs);
+        helped += threads > 1;
+        if (taken)
+            ++(*taken)[threads];
+        choice.Timed(pairs, threads, secondsOf(threads));
     }
     return helped;
 }
 
+// Alone or with one helper.
+int PassesWithHelpers(ThreadingChoice& choice, int pairs, int passes, double alone, double withHelpers)
+{
+    return PassesWithHelpers(choice, pairs, passes, [&](int threads) { return threads > 1 ? withHelpers : alone; });
+}
+
 TEST(ThreadingChoice, TriesBothKindsThenKeepsToTheFasterWithAnOccasionalRetry)
 {
-    ThreadingChoice choice;
+    ThreadingChoice choice(2);
     const int passes = 10 * ThreadingChoice::RetryEvery;
     EXPECT_EQ(PassesWithHelpers(choice, 1000, passes, 2e-4, 1e-4), passes - 1 - 10);
-    ThreadingChoice other;
+    ThreadingChoice other(2);
     EXPECT_EQ(PassesWithHelpers(other, 1000, passes, 1e-4, 2e-4), 1 + 10);
 }
 
 TEST(ThreadingChoice, FollowsAChangeOfLoad)
 {
-    ThreadingChoice choice;
+    ThreadingChoice choice(2);
     PassesWithHelpers(choice, 500, 100, 2e-4, 1e-4);
     // The helpers now lose their core: after a few retries the pass goes alone.
     PassesWithHelpers(choice, 500, 10 * ThreadingChoice::RetryEvery, 2e-4, 6e-4);
-    EXPECT_FALSE(choice.WithHelpers(500));
+    EXPECT_EQ(choice.Threads(500), 1);
 }
 
 TEST(ThreadingChoice, KeepsSizesApart)
 {
-    ThreadingChoice choice;
+    ThreadingChoice choice(2);
     PassesWithHelpers(choice, 1000, 100, 2e-4, 1e-4);
     PassesWithHelpers(choice, 50, 100, 1e-5, 3e-5);
-    EXPECT_TRUE(choice.WithHelpers(1000));
-    EXPECT_FALSE(choice.WithHelpers(50));
+    EXPECT_EQ(choice.Threads(1000), 2);
+    EXPECT_EQ(choice.Threads(50), 1);
+}
+
+// On a busy machine a few helpers may pay where every core does not: the pass climbs 1, 2, 4, 8,
+// settles on the fastest and never tries a number beyond the first that was slower.
+TEST(ThreadingChoice, ClimbsToTheFastestNumberOfThreadsAndNoFurther)
+{
+    ThreadingChoice choice(15);
+    EXPECT_EQ(choice.MostThreads(), 15);
+    const std::map<int, double> seconds{{1, 100e-6}, {2, 60e-6}, {4, 40e-6}, {8, 50e-6}, {15, 200e-6}};
+    std::map<int, int> taken;
+    const int passes = 10 * ThreadingChoice::RetryEvery;
+    PassesWithHelpers(choice, 1000, passes, [&](int threads) { return seconds.at(threads); }, &taken);
+    EXPECT_EQ(taken[15], 0);
+    EXPECT_EQ(taken[1], 1);
+    EXPECT_EQ(taken[4], passes - taken[1] - taken[2] - taken[8]);
+    EXPECT_LE(taken[2] + taken[8], 2 + 10);
+    EXPECT_EQ(choice.Threads(1000), 4);
+}
+
+// A machine whose cores are not all powers of two: every number up to the most is reachable.
+TEST(ThreadingChoice, TakesEveryCoreWhenEachMoreIsFaster)
+{
+    ThreadingChoice choice(6);
+    std::map<int, int> taken;
+    PassesWithHelpers(choice, 1000, 100, [](int threads) { return 1e-3 / threads; }, &taken);
+    EXPECT_EQ(taken.size(), 4u) << "1, 2, 4 and 6";
+    EXPECT_EQ(choice.Threads(1000), 6);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Usage: check_install.sh BUILD_DIR
+# Usage: check_install.sh BUILD_DIR VERSION
 # Installs BUILD_DIR into a temporary prefix and checks what a desktop needs: the program runs and
 # finds the installed examples; the desktop entry, the metainfo and the taon file type are valid,
-# and a .tao file resolves to the taon type, whose default program is ours.
+# and a .tao file resolves to the taon type, whose default program is ours. The manual pages render
+# without a complaint, and the changelog's latest entry is the package's VERSION.
 set -euo pipefail
-build=$1
+build=$1 version=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 failures=0
@@ -18,7 +19,10 @@ for file in bin/taltomerix3 \
             share/icons/hicolor/64x64/apps/taltomerix3.png \
             share/icons/hicolor/scalable/mimetypes/application-x-taltomerix-taon.svg \
             share/mime/packages/taltomerix3.xml \
-            share/metainfo/org.taltomerix.taltomerix3.metainfo.xml; do
+            share/metainfo/org.taltomerix.taltomerix3.metainfo.xml \
+            share/man/man1/taltomerix3.1.gz \
+            share/doc/taltomerix3/copyright \
+            share/doc/taltomerix3/changelog.gz; do
   [ -s "$prefix/$file" ] || fail "$file is missing"
 done
 
@@ -46,6 +50,15 @@ grep -qx 'Exec=taltomerix3 %f' "$desktop" || fail "the desktop entry does not pa
 grep -qx 'MimeType=application/x-taltomerix-taon;' "$desktop" || fail "the desktop entry does not claim the taon type"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/org.taltomerix.taltomerix3.metainfo.xml" >/dev/null ||
   fail "appstreamcli validate"
+
+# As lintian reads them: in 80 columns, every warning of man and groff shown.
+for page in "$prefix"/share/man/man1/*.1.gz; do
+  complaints=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+    fail "man cannot read $page"
+  [ -z "$complaints" ] || fail "man on $page: $complaints"
+done
+latest=$(zcat "$prefix/share/doc/taltomerix3/changelog.gz" | head -n 1)
+[[ $latest == "taltomerix3 ($version) "* ]] || fail "the changelog's latest entry is '$latest', not $version"
 
 # It warns that the prefix is not on the data path; the check below puts it there.
 update-mime-database "$prefix/share/mime" >/dev/null 2>&1 || fail "update-mime-database"

@@ -23,12 +23,14 @@
 
 #include "documents/commentary.h"
 #include "documents/start_file.h"
+#include "dynamics/step_threads.h"
 #include "ui/bottom_panel.h"
 #include "ui/circle_shape.h"
 #include "ui/example_menu.h"
 #include "ui/memo_text.h"
 #include "ui/picture_widget.h"
 #include "ui/recent_files.h"
+#include "ui/step_threads_menu.h"
 #include "ui/user_guide.h"
 #include "window_fixture.h"
 
@@ -133,6 +135,30 @@ TEST_F(DesktopTest, ExamplesAndTheGuideComeAfterTheExploreMenusOwnItemsAndOpenRe
     const QStringList file = ActionTexts(Ui().file);
     EXPECT_EQ(file.mid(file.indexOf(QStringLiteral("Exit"))),
               QStringList({"Exit", "-", "Open Recent", "-", "Export Picture...", "Export Listing..."}));
+}
+
+// Every core unless chosen otherwise, at the end of the Explore menu; a choice sets the threads
+// of the steps to come, and a new window starts again with every core.
+TEST_F(DesktopTest, TheThreadsMenuEndsExploreStartsWithEveryCoreAndSetsTheStepsThreads)
+{
+    SetStepThreads(1);
+    StartWindow();
+    EXPECT_EQ(ActionTexts(Ui().explore).back(), QStringLiteral("Threads"));
+    QMenu* threads = Window().Threads().Menu();
+    const QList<QAction*> choices = threads->actions();
+    ASSERT_FALSE(choices.isEmpty());
+    EXPECT_EQ(choices.front()->text(), QStringLiteral("Every Core (%1)").arg(UsableCores()));
+    EXPECT_TRUE(choices.front()->isChecked());
+    EXPECT_EQ(StepThreads(), UsableCores());
+    if (UsableCores() > 1) {
+        ASSERT_GE(choices.size(), 2);
+        EXPECT_EQ(choices[1]->text(), QStringLiteral("1 Thread"));
+        choices[1]->trigger();
+        EXPECT_EQ(StepThreads(), 1);
+        EXPECT_FALSE(choices.front()->isChecked());
+        choices.front()->trigger();
+        EXPECT_EQ(StepThreads(), UsableCores());
+    }
 }
 
 TEST_F(DesktopTest, OpenRecentKeepsTheLastEightNewestFirstAcrossStartsAndGreysMissingOnes)
