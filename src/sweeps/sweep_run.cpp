@@ -1,11 +1,13 @@
 #include "sweeps/sweep_run.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "documents/atomic_file.h"
 #include "documents/run_input.h"
 #include "documents/taon_file.h"
+#include "dynamics/diagnostics.h"
 #include "dynamics/run_step.h"
 #include "model/round_trip_text.h"
 #include "sweeps/sweep_table.h"
@@ -51,6 +53,10 @@ std::optional<SweepRunOutcome> PerformSweepRun(const SweepGrid& grid, std::int64
     ApplyChanges(run.changes, state);
 
     SweepRunOutcome outcome;
+    const Diagnostics start = Diagnose(state, run.options);
+    outcome.energyStart = RoundTripText(start.energy);
+    AnnihilationWatch annihilations;
+    annihilations.Start(state);
     ProbeValues probe;
     const auto started = std::chrono::steady_clock::now();
     for (std::int32_t step = 1; step <= run.steps; ++step) {
@@ -64,12 +70,17 @@ std::optional<SweepRunOutcome> PerformSweepRun(const SweepGrid& grid, std::int64
             outcome.faultStep = step;
             break;
         }
+        annihilations.AfterStep(state, step);
     }
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     outcome.present = CountPresent(state);
     if (outcome.exitStatus == 0) {
         outcome.cmDistance = ProbeFigure(state, points, ListedValues::Positions);
         outcome.cmSpeed = ProbeFigure(state, points, ListedValues::Velocities);
+        const Diagnostics end = Diagnose(state, run.options, annihilations.FirstRemoval());
+        outcome.energyEnd = RoundTripText(end.energy);
+        outcome.energyError = RoundTripText(std::abs(end.energy - start.energy) / std::abs(start.energy));
+        outcome.energyNote = end.energyKept.reason;
         if (grid.Definition().keepResults) {
             StoreSnapshot(state, record);
             WriteTaonFile(folder.ResultFile(number), record);
@@ -86,7 +97,8 @@ std::string SummaryRow(const SweepRunSettings& run, const SweepRunOutcome& outco
     std::vector<std::string> fields = run.texts;
     for (const std::string& field :
          {std::to_string(outcome.exitStatus), outcome.fault, std::to_string(outcome.faultStep),
-          std::to_string(outcome.present), outcome.cmDistance, outcome.cmSpeed, std::string(seconds)})
+          std::to_string(outcome.present), outcome.cmDistance, outcome.cmSpeed, outcome.energyStart, outcome.energyEnd,
+          outcome.energyError, outcome.energyNote, std::string(seconds)})
         fields.push_back(field);
     return CsvLine(fields);
 }

@@ -22,6 +22,10 @@ struct SweepRunOutcome {
     // The probe's two figures of the final state; empty when slot 1 holds no taon then, or a fault
     // ended the run.
     std::string cmDistance, cmSpeed;
+    // The energy at the start and at the end, |end - start| / |start|, and why the energy is not
+    // conserved in this run (Cool, B, annihilation), empty when it is; the end's are empty after a
+    // fault.
+    std::string energyStart, energyEnd, energyError, energyNote;
     double seconds = 0;
 };
 

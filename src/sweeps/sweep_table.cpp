@@ -31,8 +31,9 @@ std::string PlanTable(const SweepGrid& grid)
 
 const std::vector<std::string>& OutcomeColumns()
 {
-    static const std::vector<std::string> columns{"exit_status",    "fault",    "fault_step",  "present",
-                                                  "long_vector_cm", "speed_cm", "wall_seconds"};
+    static const std::vector<std::string> columns{
+        "exit_status", "fault",      "fault_step",            "present",     "long_vector_cm", "speed_cm",
+        "energy_start", "energy_end", "relative_energy_error", "energy_note", "wall_seconds"};
     return columns;
 }
 

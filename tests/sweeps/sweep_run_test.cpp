@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "documents/run_input.h"
+#include "dynamics/diagnostics.h"
 #include "dynamics/run_step.h"
 #include "sweeps/local_sweep.h"
 #include "sweeps/sweep_run.h"
@@ -84,14 +85,19 @@ TEST(SweepRun, ARunIsTheSameStepsAsASingleRunAndItsRowSaysHowItEnded)
     ProbeStep(state, points, ListedValues::Velocities, probe);
     const std::string row = ReadBytes(folder.RowFile(8));
     EXPECT_TRUE(row.starts_with("8,ring.tao,SE,0.005,false,false,3000,2,0,,0,4," + RoundTripText(probe.CmDistance) +
-                                "," + RoundTripText(probe.CmSpeed) + ","))
+                                "," + RoundTripText(probe.CmSpeed) + "," + outcome->energyStart + "," +
+                                RoundTripText(Diagnose(state, {Law::SE}).energy) + ","))
         << row;
+    // The four taons have one B but A of two is doubled: their energy is that of masses A.
+    EXPECT_EQ(outcome->energyNote, "");
+    EXPECT_LT(std::stold(outcome->energyError), 1e-2L);
 
     // A fault is a result: its row, no result file.
     const std::optional<SweepRunOutcome> fault = PerformSweepRun(grid, 9, folder, [] { return false; });
     ASSERT_TRUE(fault);
     EXPECT_EQ(ReadBytes(folder.RowFile(9)).substr(0, 63), "9,clash.tao,E,0.01,false,false,3000,1,3,Floating point division");
     EXPECT_EQ(fault->faultStep, 1);
+    EXPECT_EQ(fault->energyEnd, "");
     EXPECT_FALSE(std::filesystem::exists(folder.ResultFile(9)));
 }
 
@@ -143,7 +149,8 @@ TEST(SweepRun, CollectingNamesTheMissingRunsAndAFolderHoldsOneSweep)
     EXPECT_EQ(RunRanges(collected.missing), "1, 4-6, 8-16");
     const std::string summary = ReadBytes(folder.SummaryFile());
     EXPECT_TRUE(summary.starts_with("run,input,law,dt,cool,blockade,steps,slots1.A_scale,exit_status,fault,fault_step,"
-                                    "present,long_vector_cm,speed_cm,wall_seconds\n2,"));
+                                    "present,long_vector_cm,speed_cm,energy_start,energy_end,relative_energy_error,energy_note,"
+                                    "wall_seconds\n2,"));
     EXPECT_NE(summary.find("\n3,"), std::string::npos);
 
     const SweepGrid other = fixture.Grid("files = [\"ring.tao\"]\nsteps = 5\n");
