@@ -168,7 +168,7 @@ void MainWindow::BuildPicture(QWidget* client)
 
     ui_.probe = new ProbePanel(ui_.picture);
     ui_.probe->setGeometry(0, 16, 593, 41);
-    connect(ui_.probe->CalculateButton(), &QPushButton::clicked, this, [this] { CalculateCmClick(); });
+    connect(ui_.probe->CalculateButton(), &QPushButton::clicked, this, [this] { CalculateCmFromListing(); });
     connect(ui_.probe->ResetButton(), &QPushButton::clicked, this, [this] { ui_.probe->Reset(); });
 }
 
@@ -176,10 +176,10 @@ void MainWindow::BuildBottomPanel(QWidget* client)
 {
     ui_.bottomPanel = new BottomPanel(listingModel_, client);
     const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
-    connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { ListingDblClick(); }); });
-    connect(panel.comment, &QPlainTextEdit::textChanged, this, &MainWindow::OnCommentChange);
-    connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::OnNullVelocities);
-    connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
+    connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { SwitchListedValues(); }); });
+    connect(panel.comment, &QPlainTextEdit::textChanged, this, &MainWindow::NoteCommentChange);
+    connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::NullVelocitiesAndOfferSave);
+    connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { StartOrStopRun(); }); });
 
     // Go is the default button while idle (Enter) and the cancel button while running (Escape).
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
@@ -204,10 +204,10 @@ void MainWindow::BuildMenus()
     ui_.saveAs = AddAction(file, QStringLiteral("Save As ..."));
     file->addSeparator();
     ui_.exit = AddAction(file, QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X));
-    connect(ui_.newFile, &QAction::triggered, this, &MainWindow::OnNew);
-    connect(ui_.open, &QAction::triggered, this, &MainWindow::OnOpen);
-    connect(ui_.save, &QAction::triggered, this, &MainWindow::OnSave);
-    connect(ui_.saveAs, &QAction::triggered, this, &MainWindow::OnSaveAs);
+    connect(ui_.newFile, &QAction::triggered, this, &MainWindow::NewFromEditor);
+    connect(ui_.open, &QAction::triggered, this, &MainWindow::OpenChosenFile);
+    connect(ui_.save, &QAction::triggered, this, &MainWindow::SaveToCurrentFile);
+    connect(ui_.saveAs, &QAction::triggered, this, &MainWindow::SaveUnderNewName);
     connect(ui_.exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
@@ -219,7 +219,7 @@ void MainWindow::BuildMenus()
     ui_.moveToCenter = AddAction(view, QStringLiteral("Move to center"), Qt::Key_F8);
     ui_.showSpin->setCheckable(true);
     ui_.showNumbers->setCheckable(true);
-    connect(ui_.taons, &QAction::triggered, this, &MainWindow::OnTaons);
+    connect(ui_.taons, &QAction::triggered, this, &MainWindow::BringBackTaons);
     connect(ui_.spiral, &QAction::triggered, this, [this] { Guarded([this] { ShowSpiral(); }); });
 
     // The "Manager" menu is never shown; its commands answer only their shortcuts.
@@ -397,7 +397,7 @@ void MainWindow::ShowRunLook(bool running)
 
 void MainWindow::ShowVelocitiesNulled() { ui_.bottomPanel->ShowVelocitiesNulled(); }
 
-void MainWindow::GoClick()
+void MainWindow::StartOrStopRun()
 {
     const TaonDocument::ChangeGroup group(document_);
     document_.Note(DocumentChange::Run);
@@ -430,12 +430,12 @@ void MainWindow::ShowSpiral()
     DrawSpiral();
 }
 
-void MainWindow::ListingDblClick()
+void MainWindow::SwitchListedValues()
 {
     document_.SetListed(ListedValuesFor(document_.Settings().listed == ListedValues::Positions));
 }
 
-void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
+void MainWindow::SwitchRunningTime() { showTime_ = !showTime_; }
 
 void MainWindow::EnterPressed()
 {
@@ -458,7 +458,7 @@ void MainWindow::TakeDtFromField()
     document_.TakeTypedDt(ParseNumber(typed.toStdString(), separator_), typed);
 }
 
-void MainWindow::CalculateCmClick()
+void MainWindow::CalculateCmFromListing()
 {
     Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, document_.Settings().listed, separator_); });
 }
@@ -475,13 +475,13 @@ void MainWindow::PlaceControls()
     ui_.bottomPanel->Place(pictureHeight, client.width());
 }
 
-void MainWindow::FormResize()
+void MainWindow::PlaceAndRedraw()
 {
     PlaceControls();
     RedrawImage();
 }
 
-void MainWindow::FormPaint()
+void MainWindow::RedrawWindow()
 {
     SetPictureCentre(state_.view, OuterSize(*this).width(), PictureHeight());
     if (state_.session.SpiralMode) {
@@ -498,8 +498,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     // Both handlers run, and a fault they share is one box. The resize that comes with the first
     // show comes before the window is on the screen: the show reports its fault.
-    errors_.GuardAndKeep([this] { FormResize(); });
-    errors_.GuardAndKeep([this] { FormPaint(); });
+    errors_.GuardAndKeep([this] { PlaceAndRedraw(); });
+    errors_.GuardAndKeep([this] { RedrawWindow(); });
     if (isVisible())
         errors_.ReportKept();
 }
@@ -518,7 +518,7 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
-        Guarded([this] { FormPaint(); });
+        Guarded([this] { RedrawWindow(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -542,9 +542,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == Panel().editDt && IsExit(event))
         Guarded([this] { TakeDtFromField(); });
     else if (watched == Panel().comment && IsExit(event))
-        OnCommentExit();
+        OfferToSaveComment();
     else if (watched == Panel().timeLabel && event->type() == QEvent::MouseButtonDblClick)
-        LTimeDblClick();
+        SwitchRunningTime();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -102,17 +102,17 @@ public:
     void RunCommand(const std::function<void()>& command, const std::function<QString()>& undoText);
 
     // The handlers, callable as the controls call them.
-    void GoClick();
+    void StartOrStopRun();
     void ShowSpiral();
-    void ListingDblClick();
-    void LTimeDblClick();
+    void SwitchListedValues();
+    void SwitchRunningTime();
     void TakeDtFromField();
     // Enter: a focused push button takes it; otherwise, while idle, it clicks Go.
     void EnterPressed();
-    void CalculateCmClick();
-    void PlaceControls() override; // FormResize without the drawing
-    void FormResize();
-    void FormPaint();
+    void CalculateCmFromListing();
+    void PlaceControls() override; // PlaceAndRedraw without the drawing
+    void PlaceAndRedraw();
+    void RedrawWindow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -123,14 +123,14 @@ protected:
 
 private slots:
     // The document commands, filled in by their own files.
-    void OnNew();
-    void OnOpen();
-    void OnSave();
-    void OnSaveAs();
-    void OnTaons();
-    void OnNullVelocities();
-    void OnCommentChange();
-    void OnCommentExit();
+    void NewFromEditor();
+    void OpenChosenFile();
+    void SaveToCurrentFile();
+    void SaveUnderNewName();
+    void BringBackTaons();
+    void NullVelocitiesAndOfferSave();
+    void NoteCommentChange();
+    void OfferToSaveComment();
 
 private:
     void BuildPicture(QWidget* client);

@@ -29,42 +29,42 @@ void MainWindow::RunCommand(const std::function<void()>& command, const std::fun
     document_.Note(DocumentChange::RememberedFile);
 }
 
-void MainWindow::OnNew()
+void MainWindow::NewFromEditor()
 {
     RunCommand([this] { documents_.New(*editor_); }, [] { return QStringLiteral("New"); });
 }
 
-void MainWindow::OnOpen()
+void MainWindow::OpenChosenFile()
 {
     RunCommand([this] { documents_.Open(); },
                [this] { return QStringLiteral("Open %1").arg(ShortName(state_.session.FileName)); });
 }
 
-void MainWindow::OnSave() { documents_.Save(); }
+void MainWindow::SaveToCurrentFile() { documents_.Save(); }
 
-void MainWindow::OnSaveAs()
+void MainWindow::SaveUnderNewName()
 {
     RunCommand([this] { documents_.SaveAs(); },
                [this] { return QStringLiteral("Save As %1").arg(ShortName(state_.session.FileName)); });
 }
 
-void MainWindow::OnTaons()
+void MainWindow::BringBackTaons()
 {
     RunCommand([this] { documents_.ShowTaons(); }, [] { return QStringLiteral("Taons"); });
 }
 
-void MainWindow::OnNullVelocities()
+void MainWindow::NullVelocitiesAndOfferSave()
 {
     RunCommand([this] { documents_.NullVelocities(); }, [] { return QStringLiteral("Null velocities"); });
 }
 
-void MainWindow::OnCommentChange()
+void MainWindow::NoteCommentChange()
 {
     if (!showingCommentary_)
         documents_.CommentChange();
 }
 
-void MainWindow::OnCommentExit() { documents_.CommentExit(); }
+void MainWindow::OfferToSaveComment() { documents_.CommentExit(); }
 
 void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.session.FileName)); }
 

@@ -61,11 +61,11 @@ private:
     QString NumberText(Extended value) const;
     void StoreGlobalFields(AnnihilationSwitch annihilation);
 
-    void SlotTableClick();
-    void SlotTableDblClick();
-    void SubmitClick();
-    void OKBtnClick();
-    void SaveasClick();
+    void ShowChosenTaon();
+    void SwitchPositionsAndVelocities();
+    void StoreCurrentTaon();
+    void SaveAndClose();
+    void SaveCopy();
 
     TaonState& state_;
     PicturePoints& points_;

@@ -216,7 +216,7 @@ TEST_F(ExploreTest, TaonsSpiralAndUndoClearTheTrails)
 
 TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
 {
-    Window().LTimeDblClick(); // the time label follows the run
+    Window().SwitchRunningTime(); // the time label follows the run
     RunSteps(301, 7);
     Tools().MenuActions().history->trigger();
     HistoryWindow& history = Tools().HistoryView();
