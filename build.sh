@@ -9,6 +9,8 @@ cd "$(dirname "$0")"
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev qt6-base-dev
           qt6-charts-dev libqt6opengl6-dev libgl-dev
           libcli11-dev xvfb xauth
+          # sweep files are TOML; the sweep test runs a manifest on GNU parallel and on a one-node Slurm
+          libtomlplusplus-dev parallel slurm-wlm munge
           # the caption test reads the window's properties on the X server
           x11-utils
           # the install test's validators and file-type lookup, and CPack's Debian dependencies

@@ -9,7 +9,7 @@
 #include "app/exit_status.h"
 #include "app/interruption.h"
 #include "app/option_values.h"
-#include "app/run_input.h"
+#include "documents/run_input.h"
 #include "app/run_progress.h"
 #include "dynamics/accuracy_check.h"
 #include "dynamics/law_descriptor.h"
