@@ -34,26 +34,57 @@ int ThreadingChoice::Threads(int pairs)
 {
     Record& record = bySize_[SizeClass(pairs)];
     ++record.passes;
+    const int rung = NextRung(record);
+    record.untimedPass = rung != record.lastRung;
+    if (record.untimedPass) {
+        record.blockSeconds = 0;
+        record.blockPasses = 0;
+    }
+    record.lastRung = rung;
+    return rungs_[rung];
+}
+
+int ThreadingChoice::NextRung(Record& record) const
+{
+    if (record.trialPassesLeft > 0) {
+        --record.trialPassesLeft;
+        return record.trialRung;
+    }
     const int fastest = Fastest(record);
     if (fastest < 0)
-        return rungs_[0];
-    const bool higherUntried = fastest + 1 < rungCount_ && record.seconds[fastest + 1] == 0;
-    if (higherUntried)
-        return rungs_[fastest + 1];
-    if (record.passes % RetryEvery != 0 || rungCount_ == 1)
-        return rungs_[fastest];
-    const bool tryMore = (record.passes / RetryEvery) % 2 == 1;
-    const int neighbour = (tryMore && fastest + 1 < rungCount_) || fastest == 0 ? fastest + 1 : fastest - 1;
-    return rungs_[neighbour];
+        return 0;
+    int tried = fastest;
+    if (fastest + 1 < rungCount_ && record.seconds[fastest + 1] == 0)
+        tried = fastest + 1;
+    else if (record.passes % RetryEvery == 0 && rungCount_ > 1) {
+        const bool tryMore = (record.passes / RetryEvery) % 2 == 1;
+        tried = (tryMore && fastest + 1 < rungCount_) || fastest == 0 ? fastest + 1 : fastest - 1;
+    }
+    if (tried != fastest) {
+        record.trialRung = tried;
+        record.trialPassesLeft = TrialPasses - 1;
+    }
+    return tried;
 }
 
 void ThreadingChoice::Timed(int pairs, int threads, double seconds)
 {
+    Record& record = bySize_[SizeClass(pairs)];
     const int rung = RungOf(threads);
     if (rung == rungCount_)
         return;
-    double& average = bySize_[SizeClass(pairs)].seconds[rung];
-    average = average == 0 ? seconds : 0.75 * average + 0.25 * seconds;
+    if (record.untimedPass || rung != record.lastRung) {
+        record.untimedPass = false;
+        return;
+    }
+    record.blockSeconds += seconds;
+    if (++record.blockPasses < BlockPasses)
+        return;
+    const double mean = record.blockSeconds / BlockPasses;
+    record.blockSeconds = 0;
+    record.blockPasses = 0;
+    double& average = record.seconds[rung];
+    average = average == 0 ? mean : 0.5 * average + 0.5 * mean;
 }
 
 } // namespace taon
