@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/run_diagnostics.h"
 #include "app/exit_status.h"
 #include "app/interruption.h"
 #include "app/option_values.h"
@@ -35,13 +36,18 @@ RunCommand::RunCommand(CLI::App& program)
     recordOption_ = parser_.add_option("--record", record_,
                                        "Write the time series of the run as CSV: step 0, every K-th step and the last")
                         ->type_name("SERIES.csv");
-    everyOption_ = parser_.add_option("--every", every_, "Record every K-th step (1 unless given)")
-                       ->type_name("K")
-                       ->needs(recordOption_);
+    diagnosticsOption_ =
+        parser_.add_option("--diagnostics", diagnostics_,
+                           "Write the energy, momentum and angular momentum as CSV: step 0, every K-th step and the last")
+            ->type_name("FILE.csv");
+    everyOption_ = parser_.add_option("--every", every_, "Record every K-th step (1 unless given)")->type_name("K");
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     parser_.footer("Prints one line: steps done, elapsed seconds, steps per second, taons present.\n"
                    "The series has the header step,slot,A,B,X,Y,Z,V,U,W and one row per present taon of\n"
-                   "each recorded step; its numbers read back to the same extended values.\n"
+                   "each recorded step; its numbers read back to the same extended values. The diagnostics\n"
+                   "have the header step,time,kinetic,potential,energy,corrected_energy,relative_energy_error,\n"
+                   "momentum_x,momentum_y,momentum_z,angular_momentum_x,angular_momentum_y,angular_momentum_z;\n"
+                   "what is not conserved for the ensemble is said on standard error, with the reason.\n"
                    "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments,\n"
                    "3 a floating-point fault in a step (OUTPUT is not written; the series is kept up\n"
                    "to the last completed step), 130 or 143 interrupted by Ctrl+C or SIGTERM (nothing\n"
@@ -53,21 +59,30 @@ std::string RunCommand::Synopsis() const
     return "  taltomerix3 run INPUT.tao --steps N --output OUTPUT.tao [--law " + LawNames("|", "|") +
            "]\n"
            "                  [--dt X] [--cool] [--blockade] [--threads N] [--record SERIES.csv [--every K]]\n"
-           "                  [--quiet]\n"
+           "                  [--diagnostics FILE.csv] [--quiet]\n"
            "                                   run N steps of INPUT and save the result as OUTPUT;\n"
-           "                                   with --record, also the time series of the run as CSV\n";
+           "                                   with --record, also the time series of the run as CSV,\n"
+           "                                   with --diagnostics its energy and momenta\n";
 }
 
 int RunCommand::Execute(const Console& console)
 {
     const std::int32_t steps = StepCountOption(steps_);
+    if (everyOption_->count() && !recordOption_->count() && !diagnosticsOption_->count())
+        throw UsageError("--every needs --record or --diagnostics");
     const std::int32_t every = everyOption_->count() ? WholeNumberOption("--every", every_, 1) : 1;
     const StepOptions options = stepOptions_.Options();
     stepOptions_.ApplyThreads();
-    // The series is written before OUTPUT, and INPUT is read before either.
+    // The series and the diagnostics are written before OUTPUT, and INPUT is read before either.
     if (recordOption_->count()) {
         RefuseTheSameFile("--record", record_, "--output", output_);
         RefuseTheSameFile("--record", record_, "INPUT.tao", input_);
+    }
+    if (diagnosticsOption_->count()) {
+        RefuseTheSameFile("--diagnostics", diagnostics_, "--output", output_);
+        RefuseTheSameFile("--diagnostics", diagnostics_, "INPUT.tao", input_);
+        if (recordOption_->count())
+            RefuseTheSameFile("--diagnostics", diagnostics_, "--record", record_);
     }
     TaonFileRecord record{};
     PicturePoints points;
@@ -78,10 +93,14 @@ int RunCommand::Execute(const Console& console)
         series.emplace(record_, PipeWrites::WaitWhenFull);
         series->Record(0, state);
     }
+    std::optional<RunDiagnostics> diagnostics;
+    if (diagnosticsOption_->count())
+        diagnostics.emplace(diagnostics_, state, options);
 
     ProbeValues probe;
     RunProgress progress(console.err, console.errIsTerminal && !quiet_, steps);
     // While recording: the state of the last completed step, which a fault must not lose.
+    const bool recording = series || diagnostics;
     TaonState completed;
     std::int32_t lastRecorded = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -89,10 +108,12 @@ int RunCommand::Execute(const Console& console)
         if (const int signal = InterruptingSignal()) {
             progress.Finish();
             console.err << "Interrupted after " << step - 1 << " of " << steps << " steps; " << output_
-                        << (series ? " and the series " + record_ + " were" : std::string(" was")) << " not written.\n";
+                        << (series ? " and the series " + record_ : std::string())
+                        << (diagnostics ? " and the diagnostics " + diagnostics_ : std::string())
+                        << (recording ? " were" : " was") << " not written.\n";
             return InterruptedExitStatus(signal);
         }
-        if (series)
+        if (recording)
             completed = state;
         try {
             RunStep(state, points, probe, options, ListedValues::Positions);
@@ -106,11 +127,23 @@ int RunCommand::Execute(const Console& console)
                 console.err << "The series " << record_ << " holds steps 0 to " << step - 1 << "; " << output_
                             << " was not written.\n";
             }
+            if (diagnostics) {
+                if (lastRecorded != step - 1)
+                    diagnostics->Record(step - 1, completed);
+                diagnostics->Commit(console.err);
+                console.err << "The diagnostics " << diagnostics_ << " hold steps 0 to " << step - 1 << "; "
+                            << output_ << " was not written.\n";
+            }
             return ExitFloatFault;
         }
         progress.StepDone(step);
-        if (series && (step % every == 0 || step == steps)) {
-            series->Record(step, state);
+        if (diagnostics)
+            diagnostics->AfterStep(state, step);
+        if (recording && (step % every == 0 || step == steps)) {
+            if (series)
+                series->Record(step, state);
+            if (diagnostics)
+                diagnostics->Record(step, state);
             lastRecorded = step;
         }
     }
@@ -119,6 +152,8 @@ int RunCommand::Execute(const Console& console)
 
     if (series)
         series->Commit();
+    if (diagnostics)
+        diagnostics->Commit(console.err);
     StoreSnapshot(state, record);
     WriteTaonFile(output_, record, PipeWrites::WaitWhenFull);
 

@@ -9,7 +9,7 @@ namespace taon {
 
 // "run": loads a taon file, performs N steps exactly as a run in the window does and writes the
 // result; prints one summary line, and a progress line on a terminal while it works. With
-// --record it also writes the time series of the run.
+// --record it also writes the time series of the run, with --diagnostics its energy and momenta.
 class RunCommand : public Subcommand {
 public:
     explicit RunCommand(CLI::App& program);
@@ -20,10 +20,11 @@ public:
 
 private:
     CLI::App& parser_;
-    std::string input_, output_, steps_, record_, every_;
+    std::string input_, output_, steps_, record_, diagnostics_, every_;
     StepOptionTexts stepOptions_;
     bool quiet_ = false;
     CLI::Option* recordOption_ = nullptr;
+    CLI::Option* diagnosticsOption_ = nullptr;
     CLI::Option* everyOption_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "app/subcommands.h"
 
+#include "app/accuracy_command.h"
 #include "app/examples_command.h"
 #include "app/list_command.h"
 #include "app/render_command.h"
@@ -12,6 +13,7 @@ std::vector<std::unique_ptr<Subcommand>> DeclareSubcommands(CLI::App& program)
     std::vector<std::unique_ptr<Subcommand>> subcommands;
     subcommands.push_back(std::make_unique<RunCommand>(program));
     subcommands.push_back(std::make_unique<RenderCommand>(program));
+    subcommands.push_back(std::make_unique<AccuracyCommand>(program));
     subcommands.push_back(std::make_unique<ListCommand>(program));
     subcommands.push_back(std::make_unique<ExamplesCommand>(program));
     return subcommands;

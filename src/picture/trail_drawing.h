@@ -37,7 +37,6 @@ private:
     };
 
     void Follow(const ViewState& view);
-    void AddFrame(std::uint64_t number, const ViewState& view);
 
     const TrailStore& trails_;
     std::array<std::deque<Vertex>, MaxTaons + 1> paths_{};

@@ -1,14 +1,12 @@
 #include "ui/explore_tools.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QInputDialog>
 #include <QMenu>
-#include <QPushButton>
-#include <QToolButton>
+#include <QUndoStack>
+#include <QUndoView>
 
 #include "ui/file_text.h"
-#include "ui/taon_editor.h"
 #include "ui/history_window.h"
 #include "ui/main_window.h"
 #include "ui/picture_widget.h"
@@ -19,11 +17,13 @@ namespace taon {
 ExploreTools::ExploreTools(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
 {
     historyWindow_ = new HistoryWindow(*this, &window);
+    undoView_ = new QUndoView(&window_.Document().UndoStack(), &window);
+    undoView_->setWindowFlag(Qt::Dialog);
+    undoView_->setWindowTitle(QStringLiteral("Undo History"));
+    undoView_->setEmptyLabel(QStringLiteral("<start>"));
     BuildMenu(menu);
-    FollowCommands();
-    const SimulatorState& state = window_.State();
-    undo_.Reset(state.taons, state.points, state.session);
-    UpdateActions();
+    connect(&window_.Document(), &TaonDocument::Changed, this, &ExploreTools::ShowChanges);
+    UpdateUndo();
 }
 
 void ExploreTools::BuildMenu(QMenu* menu)
@@ -37,61 +37,51 @@ void ExploreTools::BuildMenu(QMenu* menu)
     actions_.history = menu->addAction(QStringLiteral("History..."));
     connect(actions_.history, &QAction::triggered, historyWindow_, &HistoryWindow::Open);
     menu->addSeparator();
-    actions_.undo = menu->addAction(QStringLiteral("Undo"));
+    QUndoStack& stack = window_.Document().UndoStack();
+    actions_.undo = stack.createUndoAction(menu, QStringLiteral("Undo"));
     actions_.undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    connect(actions_.undo, &QAction::triggered, this, &ExploreTools::Undo);
-    actions_.redo = menu->addAction(QStringLiteral("Redo"));
+    menu->addAction(actions_.undo);
+    actions_.redo = stack.createRedoAction(menu, QStringLiteral("Redo"));
     actions_.redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    connect(actions_.redo, &QAction::triggered, this, &ExploreTools::Redo);
+    menu->addAction(actions_.redo);
+    actions_.undoHistory = menu->addAction(QStringLiteral("Undo History..."));
+    connect(actions_.undoHistory, &QAction::triggered, this, &ExploreTools::ShowUndoHistory);
+    // The stack enables its actions as it fills and empties; a run holds them.
+    connect(&stack, &QUndoStack::indexChanged, this, &ExploreTools::UpdateUndo);
 }
 
-// Connected after the window's own handlers, so these run once each command is done.
-void ExploreTools::FollowCommands()
+void ExploreTools::ShowUndoHistory()
 {
-    const MainWindowWidgets& ui = window_.Widgets();
-    for (QAction* replacing : {ui.newFile, ui.open, ui.taons, ui.spiral})
-        connect(replacing, &QAction::triggered, this, [this] { AfterCommand(true); });
-    connect(ui.saveAs, &QAction::triggered, this, [this] { AfterCommand(false); });
-    const BottomPanelWidgets& panel = ui.bottomPanel->Widgets();
-    connect(panel.nullVelocities, &QToolButton::clicked, this, [this] { AfterCommand(false); });
-    connect(panel.go, &QPushButton::clicked, this, &ExploreTools::AfterGo);
-    // The editor's commands that keep it open (Submit, Save As) are steps of their own; OK and
-    // Cancel close it, and New, which opened it, makes the step.
-    if (auto* editor = window_.findChild<TaonEditor*>())
-        for (QPushButton* button : editor->findChildren<QPushButton*>())
-            connect(button, &QPushButton::clicked, this, [this, editor] {
-                if (editor->isVisible())
-                    AfterCommand(false);
-            });
+    undoView_->show();
+    undoView_->raise();
+    undoView_->activateWindow();
 }
 
 bool ExploreTools::Running() const { return window_.Run().Running() || !window_.State().session.Idle; }
 
-void ExploreTools::AfterCommand(bool mayReplaceTaons)
+void ExploreTools::ShowChanges(DocumentChanges what)
 {
-    if (mayReplaceTaons && trails_.FrameCount() > 0 && !TrailsEndAtTheTaons()) {
+    if (what & DocumentChange::WholeState) {
+        // An undo, a redo or a browse through the history put another state in place.
         ClearTrails();
         if (!window_.State().session.SpiralMode)
             window_.Errors().Guard([this] { window_.DrawTaons(); });
+    } else if (what & (DocumentChange::Configuration | DocumentChange::ImageKind)) {
+        ClearTrailsUnlessTheyEndAtTheTaons();
     }
-    // Commands during a run belong to the run's step.
-    if (!Running())
-        Checkpoint();
-    UpdateActions();
+    if (what & DocumentChange::Run) {
+        UpdateUndo();
+        historyWindow_->Refresh();
+    }
 }
 
-void ExploreTools::Checkpoint(UndoHistory::Merge merge)
+void ExploreTools::ClearTrailsUnlessTheyEndAtTheTaons()
 {
-    const SimulatorState& state = window_.State();
-    undo_.Checkpoint(state.taons, state.points, state.session, merge);
-}
-
-void ExploreTools::AfterGo()
-{
-    // Started: what changed before is a step of its own. Stopped: the run is one step.
-    Checkpoint();
-    UpdateActions();
-    historyWindow_->Refresh();
+    if (trails_.FrameCount() == 0 || TrailsEndAtTheTaons())
+        return;
+    ClearTrails();
+    if (!window_.State().session.SpiralMode)
+        window_.Errors().Guard([this] { window_.DrawTaons(); });
 }
 
 bool ExploreTools::TrailsEndAtTheTaons() const
@@ -142,69 +132,42 @@ void ExploreTools::ShowPastStep(std::int64_t step)
 {
     if (Running() || history_.Empty())
         return;
+    TaonDocument& document = window_.Document();
     SimulatorState& state = window_.State();
-    Checkpoint(); // a change made before is a step of its own
     window_.Errors().Guard([&] {
+        const TaonDocument::ChangeGroup group(document);
         const RunHistory::PastState past =
             history_.ShowStep(step, state.taons, state.points, state.session.TimeCount, state.probe);
         state.session.SpiralMode = false;
-        SetStepSettings(past.settings);
-        ClearTrails();
-        ShowWholeState();
+        document.SetStepOptions(past.settings.options);
+        document.Note(DocumentChange::WholeState | DocumentChange::Dt | DocumentChange::Time);
+        document.SetFileCaption(TextFromFile(state.session.FileName));
         window_.Widgets().probe->ShowFigures(state.probe, window_.DecimalSeparator());
     });
-    Checkpoint(UndoHistory::Merge::WithLastBrowse);
-    UpdateActions();
+    document.Record(QStringLiteral("Browse to step %1").arg(state.session.TimeCount),
+                    StateChangeCommand::Kind::Browse);
     historyWindow_->Refresh();
-}
-
-void ExploreTools::SetStepSettings(const StepSettings& settings)
-{
-    window_.Document().SetStepOptions(settings.options);
 }
 
 void ExploreTools::Undo()
 {
-    if (Running())
-        return;
-    Checkpoint(); // a change not yet seen (a typed dt) is undone first
-    if (!undo_.CanUndo())
-        return;
-    SimulatorState& state = window_.State();
-    undo_.Undo(state.taons, state.points, state.session);
-    ClearTrails();
-    ShowWholeState();
-    UpdateActions();
+    if (!Running())
+        window_.Document().UndoStack().undo();
 }
 
 void ExploreTools::Redo()
 {
-    if (Running() || !undo_.CanRedo())
-        return;
-    SimulatorState& state = window_.State();
-    undo_.Redo(state.taons, state.points, state.session);
-    ClearTrails();
-    ShowWholeState();
-    UpdateActions();
+    if (!Running())
+        window_.Document().UndoStack().redo();
 }
 
-void ExploreTools::ShowWholeState()
-{
-    const SessionState& session = window_.State().session;
-    window_.SetGoEnabled(!session.SpiralMode);
-    window_.Widgets().bottomPanel->Widgets().nullVelocities->setEnabled(!session.SpiralMode);
-    window_.ShowFileName(TextFromFile(session.FileName));
-    window_.ShowDt();
-    window_.ShowTimeCount();
-    window_.ShowListing();
-    window_.Errors().Guard([this] { window_.RedrawImage(); });
-}
-
-void ExploreTools::UpdateActions()
+void ExploreTools::UpdateUndo()
 {
     const bool idle = !Running();
-    actions_.undo->setEnabled(idle && undo_.CanUndo());
-    actions_.redo->setEnabled(idle && undo_.CanRedo());
+    const QUndoStack& stack = window_.Document().UndoStack();
+    actions_.undo->setEnabled(idle && stack.canUndo());
+    actions_.redo->setEnabled(idle && stack.canRedo());
+    undoView_->setEnabled(idle);
 }
 
 void ExploreTools::BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,

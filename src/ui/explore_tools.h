@@ -7,11 +7,12 @@
 #include "explore/run_history.h"
 #include "explore/step_listener.h"
 #include "explore/trail_store.h"
-#include "explore/undo_history.h"
 #include "picture/trail_drawing.h"
+#include "ui/taon_document.h"
 
 class QAction;
 class QMenu;
+class QUndoView;
 
 namespace taon {
 
@@ -19,9 +20,8 @@ class HistoryWindow;
 class MainWindow;
 
 // The commands of the Explore menu: trails under the taon image, the history of the runs with
-// its window, and undo and redo of the commands that change the ensemble outside a run. It
-// follows the window's run step by step and looks at the state after each command that may
-// change it; the window's own commands stay as they are.
+// its window, and the document's undo and redo with the list of its steps. It follows the
+// window's run step by step, and the document's changes.
 class ExploreTools : public QObject, public StepListener {
     Q_OBJECT
 public:
@@ -31,15 +31,17 @@ public:
         QAction* history = nullptr;
         QAction* undo = nullptr;
         QAction* redo = nullptr;
+        QAction* undoHistory = nullptr;
     };
 
-    // Adds the commands to the menu; the window's state as it is now is the first undo state.
+    // Adds the commands to the menu.
     ExploreTools(MainWindow& window, QMenu* menu);
 
     const Actions& MenuActions() const { return actions_; }
     TrailStore& Trails() { return trails_; }
     RunHistory& History() { return history_; }
     HistoryWindow& HistoryView() { return *historyWindow_; }
+    QUndoView& UndoView() { return *undoView_; }
 
     void SetTrailsShown(bool shown);
     // The small dialog that asks how many steps a trail keeps.
@@ -63,26 +65,22 @@ public:
 private:
     void BuildMenu(QMenu* menu);
     void OnTrailsToggled(bool shown);
-    void FollowCommands();
-    // After a command: one undo step when it changed the state outside a run; the trails go
-    // when the taons are no longer where they end.
-    void AfterCommand(bool mayReplaceTaons);
-    void AfterGo();
-    // The undo history's checkpoint of the window's ensemble, points and session.
-    void Checkpoint(UndoHistory::Merge merge = UndoHistory::Merge::No);
+    void ShowChanges(DocumentChanges what);
+    // The trails go when the taons are no longer where they end, and the picture shows that.
+    void ClearTrailsUnlessTheyEndAtTheTaons();
     bool TrailsEndAtTheTaons() const;
     void ClearTrails();
-    void ShowWholeState();
-    void SetStepSettings(const StepSettings& settings);
-    void UpdateActions();
+    // Undo and redo wait for the run to stop.
+    void UpdateUndo();
+    void ShowUndoHistory();
 
     MainWindow& window_;
     Actions actions_;
     TrailStore trails_;
     TrailDrawing trailDrawing_{trails_};
     RunHistory history_;
-    UndoHistory undo_;
     HistoryWindow* historyWindow_ = nullptr;
+    QUndoView* undoView_ = nullptr;
 };
 
 } // namespace taon

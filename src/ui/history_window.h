@@ -30,8 +30,6 @@ public:
     QPushButton* BackButton() const { return back_; }
     QPushButton* ForwardButton() const { return forward_; }
     QLineEdit* StepField() const { return stepField_; }
-    QLabel* StepLabel() const { return stepLabel_; }
-    QLabel* MemoryLabel() const { return memoryLabel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

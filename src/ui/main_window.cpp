@@ -125,6 +125,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     aboutBox_ = new AboutBox(this);
     editor_ = new TaonEditor(state_.taons, state_.points, state_.session, state_.record, dialogs_,
                              FileNameBytes(StartFilePath()), separator_, this);
+    connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
     ShowRunLook(false);
     Panel().go->setEnabled(false);
 
@@ -137,6 +138,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     PlaceCentredOnScreen(*this, StartUpWindowSize);
     layout()->activate();
     StartUp(state_, *this, errors_, StartFilePath());
+    document_.ResetUndo();
     explore_ = new ExploreTools(*this, ui_.explore);
     run_.AddStepListener(explore_);
     plots_ = new PlotsWindow(*this, dialogs_, ui_.explore);
@@ -144,7 +146,12 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     exports_ = new ExportCommands(*this, dialogs_, ui_.file);
 }
 
-MainWindow::~MainWindow() { run_.Stop(); }
+MainWindow::~MainWindow()
+{
+    run_.Stop();
+    // The document goes before the window's parts: its stack empties for none of them.
+    document_.UndoStack().disconnect(explore_);
+}
 
 QString MainWindow::StartFilePath() const { return configFolder_ + QStringLiteral("/Start.048"); }
 
@@ -161,7 +168,7 @@ void MainWindow::BuildPicture(QWidget* client)
 
     ui_.probe = new ProbePanel(ui_.picture);
     ui_.probe->setGeometry(0, 16, 593, 41);
-    connect(ui_.probe->CalculateButton(), &QPushButton::clicked, this, [this] { CalculateCmClick(); });
+    connect(ui_.probe->CalculateButton(), &QPushButton::clicked, this, [this] { CalculateCmFromListing(); });
     connect(ui_.probe->ResetButton(), &QPushButton::clicked, this, [this] { ui_.probe->Reset(); });
 }
 
@@ -169,10 +176,10 @@ void MainWindow::BuildBottomPanel(QWidget* client)
 {
     ui_.bottomPanel = new BottomPanel(listingModel_, client);
     const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
-    connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { ListingDblClick(); }); });
-    connect(panel.comment, &QPlainTextEdit::textChanged, this, &MainWindow::OnCommentChange);
-    connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::OnNullVelocities);
-    connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
+    connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { SwitchListedValues(); }); });
+    connect(panel.comment, &QPlainTextEdit::textChanged, this, &MainWindow::NoteCommentChange);
+    connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::NullVelocitiesAndOfferSave);
+    connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { StartOrStopRun(); }); });
 
     // Go is the default button while idle (Enter) and the cancel button while running (Escape).
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
@@ -197,10 +204,10 @@ void MainWindow::BuildMenus()
     ui_.saveAs = AddAction(file, QStringLiteral("Save As ..."));
     file->addSeparator();
     ui_.exit = AddAction(file, QStringLiteral("Exit"), QKeySequence(Qt::ALT | Qt::Key_X));
-    connect(ui_.newFile, &QAction::triggered, this, &MainWindow::OnNew);
-    connect(ui_.open, &QAction::triggered, this, &MainWindow::OnOpen);
-    connect(ui_.save, &QAction::triggered, this, &MainWindow::OnSave);
-    connect(ui_.saveAs, &QAction::triggered, this, &MainWindow::OnSaveAs);
+    connect(ui_.newFile, &QAction::triggered, this, &MainWindow::NewFromEditor);
+    connect(ui_.open, &QAction::triggered, this, &MainWindow::OpenChosenFile);
+    connect(ui_.save, &QAction::triggered, this, &MainWindow::SaveToCurrentFile);
+    connect(ui_.saveAs, &QAction::triggered, this, &MainWindow::SaveUnderNewName);
     connect(ui_.exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
@@ -212,7 +219,7 @@ void MainWindow::BuildMenus()
     ui_.moveToCenter = AddAction(view, QStringLiteral("Move to center"), Qt::Key_F8);
     ui_.showSpin->setCheckable(true);
     ui_.showNumbers->setCheckable(true);
-    connect(ui_.taons, &QAction::triggered, this, &MainWindow::OnTaons);
+    connect(ui_.taons, &QAction::triggered, this, &MainWindow::BringBackTaons);
     connect(ui_.spiral, &QAction::triggered, this, [this] { Guarded([this] { ShowSpiral(); }); });
 
     // The "Manager" menu is never shown; its commands answer only their shortcuts.
@@ -344,6 +351,12 @@ void MainWindow::WatchDocument()
             Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_)));
         if (what & DocumentChange::Time)
             Panel().timeLabel->setText(QString::number(state_.session.TimeCount));
+        if (what & DocumentChange::WholeState) {
+            SetGoEnabled(!state_.session.SpiralMode);
+            Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);
+            ShowListing();
+            Guarded([this] { RedrawImage(); });
+        }
     });
 }
 
@@ -384,16 +397,22 @@ void MainWindow::ShowRunLook(bool running)
 
 void MainWindow::ShowVelocitiesNulled() { ui_.bottomPanel->ShowVelocitiesNulled(); }
 
-void MainWindow::GoClick()
+void MainWindow::StartOrStopRun()
 {
+    const TaonDocument::ChangeGroup group(document_);
+    document_.Note(DocumentChange::Run);
     if (state_.session.Idle) {
         ShowRunLook(true);
         state_.session.Idle = false;
+        runStartCount_ = state_.session.TimeCount;
         run_.Start();
     } else {
         ShowRunLook(false);
         state_.session.Idle = true;
         run_.Stop();
+        // The count wraps as the run's 32-bit register does.
+        const auto steps = static_cast<std::uint32_t>(state_.session.TimeCount) - static_cast<std::uint32_t>(runStartCount_);
+        document_.Record(QStringLiteral("Run of %1 steps").arg(steps));
     }
 }
 
@@ -401,19 +420,22 @@ void MainWindow::ShowSpiral()
 {
     if (!documents_.OfferToSaveCommentary())
         return;
+    const TaonDocument::ChangeGroup group(document_);
     state_.session.SpiralMode = true;
     BuildSpiral(state_.points, state_.session.FigureKind);
+    document_.Note(DocumentChange::ImageKind);
+    document_.Record(QStringLiteral("Spiral"));
     Panel().go->setEnabled(false);
     Panel().nullVelocities->setEnabled(false);
     DrawSpiral();
 }
 
-void MainWindow::ListingDblClick()
+void MainWindow::SwitchListedValues()
 {
     document_.SetListed(ListedValuesFor(document_.Settings().listed == ListedValues::Positions));
 }
 
-void MainWindow::LTimeDblClick() { showTime_ = !showTime_; }
+void MainWindow::SwitchRunningTime() { showTime_ = !showTime_; }
 
 void MainWindow::EnterPressed()
 {
@@ -432,10 +454,11 @@ void MainWindow::EnterPressed()
 
 void MainWindow::TakeDtFromField()
 {
-    document_.TakeTypedDt(ParseNumber(Panel().editDt->text().toStdString(), separator_));
+    const QString typed = Panel().editDt->text();
+    document_.TakeTypedDt(ParseNumber(typed.toStdString(), separator_), typed);
 }
 
-void MainWindow::CalculateCmClick()
+void MainWindow::CalculateCmFromListing()
 {
     Guarded([this] { ui_.probe->CalculateFromListing(*listingModel_, document_.Settings().listed, separator_); });
 }
@@ -452,13 +475,13 @@ void MainWindow::PlaceControls()
     ui_.bottomPanel->Place(pictureHeight, client.width());
 }
 
-void MainWindow::FormResize()
+void MainWindow::PlaceAndRedraw()
 {
     PlaceControls();
     RedrawImage();
 }
 
-void MainWindow::FormPaint()
+void MainWindow::RedrawWindow()
 {
     SetPictureCentre(state_.view, OuterSize(*this).width(), PictureHeight());
     if (state_.session.SpiralMode) {
@@ -475,8 +498,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     // Both handlers run, and a fault they share is one box. The resize that comes with the first
     // show comes before the window is on the screen: the show reports its fault.
-    errors_.GuardAndKeep([this] { FormResize(); });
-    errors_.GuardAndKeep([this] { FormPaint(); });
+    errors_.GuardAndKeep([this] { PlaceAndRedraw(); });
+    errors_.GuardAndKeep([this] { RedrawWindow(); });
     if (isVisible())
         errors_.ReportKept();
 }
@@ -495,7 +518,7 @@ void MainWindow::changeEvent(QEvent* event)
         return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
-        Guarded([this] { FormPaint(); });
+        Guarded([this] { RedrawWindow(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -519,9 +542,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == Panel().editDt && IsExit(event))
         Guarded([this] { TakeDtFromField(); });
     else if (watched == Panel().comment && IsExit(event))
-        OnCommentExit();
+        OfferToSaveComment();
     else if (watched == Panel().timeLabel && event->type() == QEvent::MouseButtonDblClick)
-        LTimeDblClick();
+        SwitchRunningTime();
     return QMainWindow::eventFilter(watched, event);
 }
 

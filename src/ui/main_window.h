@@ -97,19 +97,22 @@ public:
     // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
     // recent file, an example).
     void OpenFile(const std::string& name);
+    // Runs a command that may replace the file the start file names, as one change of the
+    // document and, when it changed the state, one undo step with the text it gives.
+    void RunCommand(const std::function<void()>& command, const std::function<QString()>& undoText);
 
     // The handlers, callable as the controls call them.
-    void GoClick();
+    void StartOrStopRun();
     void ShowSpiral();
-    void ListingDblClick();
-    void LTimeDblClick();
+    void SwitchListedValues();
+    void SwitchRunningTime();
     void TakeDtFromField();
     // Enter: a focused push button takes it; otherwise, while idle, it clicks Go.
     void EnterPressed();
-    void CalculateCmClick();
-    void PlaceControls() override; // FormResize without the drawing
-    void FormResize();
-    void FormPaint();
+    void CalculateCmFromListing();
+    void PlaceControls() override; // PlaceAndRedraw without the drawing
+    void PlaceAndRedraw();
+    void RedrawWindow();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -120,14 +123,14 @@ protected:
 
 private slots:
     // The document commands, filled in by their own files.
-    void OnNew();
-    void OnOpen();
-    void OnSave();
-    void OnSaveAs();
-    void OnTaons();
-    void OnNullVelocities();
-    void OnCommentChange();
-    void OnCommentExit();
+    void NewFromEditor();
+    void OpenChosenFile();
+    void SaveToCurrentFile();
+    void SaveUnderNewName();
+    void BringBackTaons();
+    void NullVelocitiesAndOfferSave();
+    void NoteCommentChange();
+    void OfferToSaveComment();
 
 private:
     void BuildPicture(QWidget* client);
@@ -179,6 +182,7 @@ private:
     ExportCommands* exports_ = nullptr;
     PlotsWindow* plots_ = nullptr;
     ExampleMenu* examples_ = nullptr;
+    std::int32_t runStartCount_ = 0; // the time count when Go started the run
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;
     StepThreadsMenu* threads_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
 
@@ -7,6 +8,7 @@
 #include "ui/bottom_panel.h"
 #include "ui/control_tips.h"
 #include "ui/example_menu.h"
+#include "ui/file_text.h"
 #include "ui/picture_widget.h"
 #include "ui/recent_files.h"
 #include "ui/step_threads_menu.h"
@@ -33,8 +35,8 @@ void MainWindow::AddDesktopTools()
 
 void MainWindow::OpenFile(const std::string& name)
 {
-    documents_.OpenFile(name);
-    recent_->NoteRememberedFile();
+    RunCommand([this, &name] { documents_.OpenFile(name); },
+               [this] { return QStringLiteral("Open %1").arg(QFileInfo(TextFromFile(state_.session.FileName)).fileName()); });
 }
 
 } // namespace taon

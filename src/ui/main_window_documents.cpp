@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -14,25 +15,56 @@ namespace taon {
 // The document commands of the main window: New, Open, Save, Save As, Taons, the "0" button and
 // the commentary's change and exit. Their work is done by DocumentCommands.
 
-void MainWindow::OnNew() { documents_.New(*editor_); }
+namespace {
 
-void MainWindow::OnOpen() { documents_.Open(); }
+QString ShortName(const std::string& fileName) { return QFileInfo(TextFromFile(fileName)).fileName(); }
 
-void MainWindow::OnSave() { documents_.Save(); }
+} // namespace
 
-void MainWindow::OnSaveAs() { documents_.SaveAs(); }
+void MainWindow::RunCommand(const std::function<void()>& command, const std::function<QString()>& undoText)
+{
+    const TaonDocument::ChangeGroup group(document_);
+    command();
+    document_.Record(undoText());
+    document_.Note(DocumentChange::RememberedFile);
+}
 
-void MainWindow::OnTaons() { documents_.ShowTaons(); }
+void MainWindow::NewFromEditor()
+{
+    RunCommand([this] { documents_.New(*editor_); }, [] { return QStringLiteral("New"); });
+}
 
-void MainWindow::OnNullVelocities() { documents_.NullVelocities(); }
+void MainWindow::OpenChosenFile()
+{
+    RunCommand([this] { documents_.Open(); },
+               [this] { return QStringLiteral("Open %1").arg(ShortName(state_.session.FileName)); });
+}
 
-void MainWindow::OnCommentChange()
+void MainWindow::SaveToCurrentFile() { documents_.Save(); }
+
+void MainWindow::SaveUnderNewName()
+{
+    RunCommand([this] { documents_.SaveAs(); },
+               [this] { return QStringLiteral("Save As %1").arg(ShortName(state_.session.FileName)); });
+}
+
+void MainWindow::BringBackTaons()
+{
+    RunCommand([this] { documents_.ShowTaons(); }, [] { return QStringLiteral("Taons"); });
+}
+
+void MainWindow::NullVelocitiesAndOfferSave()
+{
+    RunCommand([this] { documents_.NullVelocities(); }, [] { return QStringLiteral("Null velocities"); });
+}
+
+void MainWindow::NoteCommentChange()
 {
     if (!showingCommentary_)
         documents_.CommentChange();
 }
 
-void MainWindow::OnCommentExit() { documents_.CommentExit(); }
+void MainWindow::OfferToSaveComment() { documents_.CommentExit(); }
 
 void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.session.FileName)); }
 

@@ -63,10 +63,7 @@ public:
     const PlotRecorder& Recorder() const { return recorder_; }
     std::size_t PlotCount() const { return views_.size(); }
     PlotView& View(std::size_t index) { return *views_.at(index); }
-    QComboBox* QuantityChoice() const { return quantity_; }
     QComboBox* AxisChoice() const { return axis_; }
-    QSpinBox* SlotChoice() const { return slot_; }
-    QSpinBox* OtherSlotChoice() const { return otherSlot_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,10 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPushButton>
-#include <QToolButton>
 
-#include "ui/bottom_panel.h"
 #include "ui/file_text.h"
 #include "ui/main_window.h"
 
@@ -28,11 +25,10 @@ RecentFiles::RecentFiles(MainWindow& window, QMenu* fileMenu, const QString& con
     menu_ = fileMenu->addMenu(QStringLiteral("Open Recent"));
     connect(menu_, &QMenu::aboutToShow, this, &RecentFiles::Refresh);
 
-    // Connected after the window's own handlers, so these look once each command is done.
-    const MainWindowWidgets& ui = window.Widgets();
-    for (QAction* remembering : {ui.open, ui.saveAs, ui.newFile})
-        connect(remembering, &QAction::triggered, this, &RecentFiles::NoteRememberedFile);
-    connect(ui.bottomPanel->Widgets().nullVelocities, &QToolButton::clicked, this, &RecentFiles::NoteRememberedFile);
+    connect(&window.Document(), &TaonDocument::Changed, this, [this](DocumentChanges what) {
+        if (what & DocumentChange::RememberedFile)
+            NoteRememberedFile();
+    });
     Refresh();
     NoteRememberedFile();
 }

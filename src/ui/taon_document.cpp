@@ -1,8 +1,15 @@
 #include "ui/taon_document.h"
 
+#include "ui/file_text.h"
+
 namespace taon {
 
-TaonDocument::TaonDocument(QObject* parent) : QObject(parent) {}
+namespace {
+// As many steps as a long afternoon of commands needs; the oldest go first.
+constexpr int UndoLimit = 100;
+} // namespace
+
+TaonDocument::TaonDocument(QObject* parent) : QObject(parent) { undo_.setUndoLimit(UndoLimit); }
 
 void TaonDocument::SetStepOptions(const StepOptions& options)
 {
@@ -34,7 +41,40 @@ void TaonDocument::SetFileCaption(const QString& caption)
     Note(DocumentChange::FileCaption);
 }
 
-void TaonDocument::TakeTypedDt(Extended dt) { state_.taons.Dt = dt; }
+void TaonDocument::TakeTypedDt(Extended dt, const QString& typed)
+{
+    if (dt == state_.taons.Dt)
+        return;
+    state_.taons.Dt = dt;
+    // During a run the new dt belongs to the run's undo step.
+    if (state_.session.Idle)
+        Record(QStringLiteral("dt = %1").arg(typed));
+}
+
+void TaonDocument::ResetUndo()
+{
+    undo_.clear();
+    settled_ = taon::WholeState(state_.taons, state_.points, state_.session);
+}
+
+bool TaonDocument::Record(const QString& text, StateChangeCommand::Kind kind)
+{
+    taon::WholeState now(state_.taons, state_.points, state_.session);
+    if (now == settled_)
+        return false;
+    undo_.push(new StateChangeCommand(*this, settled_, now, text, kind));
+    settled_ = std::move(now);
+    return true;
+}
+
+void TaonDocument::Restore(const taon::WholeState& state)
+{
+    const ChangeGroup group(*this);
+    state.RestoreInto(state_.taons, state_.points, state_.session);
+    settled_ = state;
+    SetFileCaption(TextFromFile(state_.session.FileName));
+    Note(DocumentChange::WholeState | DocumentChange::Dt | DocumentChange::Time);
+}
 
 void TaonDocument::Note(DocumentChanges what)
 {

@@ -98,14 +98,14 @@ TaonEditor::TaonEditor(TaonState& state, PicturePoints& points, SessionState& se
                     {EditU, &TaonState::U},
                     {EditW, &TaonState::W}}};
 
-    connect(SlotTable, &QTableWidget::currentCellChanged, this, &TaonEditor::SlotTableClick);
-    connect(SlotTable, &QTableWidget::cellClicked, this, &TaonEditor::SlotTableClick);
-    connect(SlotTable, &QTableWidget::cellDoubleClicked, this, &TaonEditor::SlotTableDblClick);
-    connect(SlotTable->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &TaonEditor::SlotTableDblClick);
-    connect(SlotTable->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, &TaonEditor::SlotTableDblClick);
-    connect(Submit, &QPushButton::clicked, this, &TaonEditor::SubmitClick);
-    connect(Saveas, &QPushButton::clicked, this, &TaonEditor::SaveasClick);
-    connect(OKBtn, &QPushButton::clicked, this, &TaonEditor::OKBtnClick);
+    connect(SlotTable, &QTableWidget::currentCellChanged, this, &TaonEditor::ShowChosenTaon);
+    connect(SlotTable, &QTableWidget::cellClicked, this, &TaonEditor::ShowChosenTaon);
+    connect(SlotTable, &QTableWidget::cellDoubleClicked, this, &TaonEditor::SwitchPositionsAndVelocities);
+    connect(SlotTable->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &TaonEditor::SwitchPositionsAndVelocities);
+    connect(SlotTable->verticalHeader(), &QHeaderView::sectionDoubleClicked, this, &TaonEditor::SwitchPositionsAndVelocities);
+    connect(Submit, &QPushButton::clicked, this, &TaonEditor::StoreCurrentTaon);
+    connect(Saveas, &QPushButton::clicked, this, &TaonEditor::SaveCopy);
+    connect(OKBtn, &QPushButton::clicked, this, &TaonEditor::SaveAndClose);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -294,19 +294,19 @@ void TaonEditor::ShowCurrentTaon()
     PresentBox->setChecked(state_.Present[slot] != 0);
 }
 
-void TaonEditor::SlotTableClick()
+void TaonEditor::ShowChosenTaon()
 {
     ShowCurrentTaon();
     ShowEditorTable();
 }
 
-void TaonEditor::SlotTableDblClick()
+void TaonEditor::SwitchPositionsAndVelocities()
 {
     EditorVelocities = !EditorVelocities;
     ShowEditorTable();
 }
 
-void TaonEditor::SubmitClick()
+void TaonEditor::StoreCurrentTaon()
 {
     errors_.Guard([this] {
         const int slot = NumberOfTaon->text().toInt();
@@ -316,6 +316,7 @@ void TaonEditor::SubmitClick()
         state_.Present[slot] = PresentBox->isChecked() ? 1 : 0;
         ShowEditorTable();
     });
+    emit StateChanged(QStringLiteral("Edit of taon %1").arg(NumberOfTaon->text()));
 }
 
 void TaonEditor::StoreGlobalFields(AnnihilationSwitch annihilation)
@@ -328,7 +329,7 @@ void TaonEditor::StoreGlobalFields(AnnihilationSwitch annihilation)
         state_.AnnOn = 0;
 }
 
-void TaonEditor::OKBtnClick()
+void TaonEditor::SaveAndClose()
 {
     errors_.Guard([this] {
         const QString chosen = ChooseFileToSave(dialogs_, this);
@@ -345,7 +346,7 @@ void TaonEditor::OKBtnClick()
     accept();
 }
 
-void TaonEditor::SaveasClick()
+void TaonEditor::SaveCopy()
 {
     errors_.Guard([this] {
         const QString chosen = ChooseFileToSave(dialogs_, this);
@@ -359,6 +360,7 @@ void TaonEditor::SaveasClick()
         // The global fields show what was saved: an annihilation left on shows checked.
         ShowGlobalFields();
     });
+    emit StateChanged(QStringLiteral("Save As in the editor"));
 }
 
 } // namespace taon

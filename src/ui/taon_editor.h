@@ -37,6 +37,10 @@ public:
     // The fields of the slot in the table's current row.
     void ShowCurrentTaon();
 
+signals:
+    // Submit or Save As changed the ensemble (what changed, as an undo step names it).
+    void StateChanged(const QString& what);
+
 protected:
     // The fields are filled when the dialog opens, not on every paint, so typing survives a
     // covering window.
@@ -57,11 +61,11 @@ private:
     QString NumberText(Extended value) const;
     void StoreGlobalFields(AnnihilationSwitch annihilation);
 
-    void SlotTableClick();
-    void SlotTableDblClick();
-    void SubmitClick();
-    void OKBtnClick();
-    void SaveasClick();
+    void ShowChosenTaon();
+    void SwitchPositionsAndVelocities();
+    void StoreCurrentTaon();
+    void SaveAndClose();
+    void SaveCopy();
 
     TaonState& state_;
     PicturePoints& points_;

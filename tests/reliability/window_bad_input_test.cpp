@@ -118,7 +118,7 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
     EXPECT_TRUE(session.Idle);
     EXPECT_EQ(taons.Dt, 0.0001L);
     EXPECT_EQ(taons.AnnDistance, 0.01L);
-    window.FormPaint(); // the picture draws whatever was loaded
+    window.RedrawWindow(); // the picture draws whatever was loaded
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadStart, testing::ValuesIn(StartCases));

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     FakeDialogs dialogs;
     MainWindow window(dialogs, config.path());
     window.show();
-    window.GoClick();
+    window.StartOrStopRun();
 
     const auto commands = Commands(window);
     std::size_t fired = 0;
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     const Memory end = MeasureMemory();
     const std::int32_t steps = window.State().session.TimeCount;
     const bool running = window.Run().Running();
-    window.GoClick();
+    window.StartOrStopRun();
 
     std::printf("%d steps in %d s with %zu commands fired between them\n", steps, seconds, fired);
     std::printf("after %d steps: resident %ld kB, heap in use %zu bytes\n", warmSteps, warm.residentKb, warm.heapInUse);

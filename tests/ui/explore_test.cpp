@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoView>
 
 #include <cmath>
 #include <map>
@@ -215,7 +216,7 @@ TEST_F(ExploreTest, TaonsSpiralAndUndoClearTheTrails)
 
 TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
 {
-    Window().LTimeDblClick(); // the time label follows the run
+    Window().SwitchRunningTime(); // the time label follows the run
     RunSteps(301, 7);
     Tools().MenuActions().history->trigger();
     HistoryWindow& history = Tools().HistoryView();
@@ -345,6 +346,53 @@ TEST_F(ExploreTest, OpenIsOneUndoStepAndUndoWaitsForTheRunToStop)
     Tools().Undo(); // the Open
     EXPECT_EQ(RecordOf(Taons()), before);
     EXPECT_EQ(Session().FileName, PathOf("swirling.tao"));
+}
+
+TEST_F(ExploreTest, UndoStepsAreNamedAndListedInTheUndoHistory)
+{
+    TaonState other = Swirling();
+    other.X[1] = 0.25L;
+    const std::string otherPath = SaveTaonFile("other.tao", other);
+    const TaonFileRecord before = RecordOf(Taons());
+    const QAction* undo = Tools().MenuActions().undo;
+    const QAction* redo = Tools().MenuActions().redo;
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+    dialogs.openAnswers.push_back(QString::fromStdString(otherPath));
+    Ui().open->trigger();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Open other.tao"));
+    RunSteps(30, 10);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo Run of 30 steps"));
+
+    // A dt the field takes is a step of its own; its undo shows the old dt in the field.
+    const QString shownDt = Panel().editDt->text();
+    const Extended openedDt = Taons().Dt;
+    Panel().editDt->setText(QStringLiteral("0.002"));
+    Window().TakeDtFromField();
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo dt = 0.002"));
+    Window().TakeDtFromField(); // the same dt again: no step
+    Tools().Undo();
+    EXPECT_EQ(Taons().Dt, openedDt);
+    EXPECT_EQ(Panel().editDt->text(), shownDt);
+    EXPECT_EQ(redo->text(), QStringLiteral("Redo dt = 0.002"));
+
+    Tools().MenuActions().undoHistory->trigger();
+    QUndoView& view = Tools().UndoView();
+    EXPECT_TRUE(view.isVisible());
+    const QAbstractItemModel& steps = *view.model();
+    ASSERT_EQ(steps.rowCount(), 4);
+    EXPECT_EQ(steps.index(1, 0).data().toString(), QStringLiteral("Open other.tao"));
+    EXPECT_EQ(steps.index(3, 0).data().toString(), QStringLiteral("dt = 0.002"));
+    // Choosing the first entry goes back to the start.
+    view.setCurrentIndex(steps.index(0, 0));
+    EXPECT_EQ(RecordOf(Taons()), before);
+    EXPECT_EQ(Session().FileName, PathOf("swirling.tao"));
+    EXPECT_EQ(Panel().fileName->text().toStdString(), PathOf("swirling.tao"));
+
+    // A run holds the list as it holds Undo.
+    Panel().go->click();
+    EXPECT_FALSE(view.isEnabled());
+    Panel().go->click();
+    EXPECT_TRUE(view.isEnabled());
 }
 
 TEST_F(ExploreTest, TheEditorsSubmitIsAStepAndNewWithOkAnother)

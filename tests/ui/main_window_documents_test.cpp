@@ -170,7 +170,7 @@ TEST_F(WindowDocumentsTest, TheNullButtonMarksItselfAndListsZeroVelocities)
     dialogs.openAnswers = {PathText("moving.tao")};
     Ui().open->trigger();
     Panel().pages->setCurrentIndex(0);
-    window->ListingDblClick(); // list the velocities
+    window->SwitchListedValues(); // list the velocities
 
     Panel().nullVelocities->click();
 

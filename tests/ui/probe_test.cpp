@@ -37,7 +37,7 @@ TEST_F(ProbeTest, CalculationReadsTheListingForTheModeShown)
     EXPECT_EQ(Distance(), "5");
     EXPECT_EQ(Speed(), "0");
 
-    Window().ListingDblClick(); // velocities
+    Window().SwitchListedValues(); // velocities
     Ui().probe->CalculateButton()->click();
     EXPECT_EQ(Speed(), "1");
     EXPECT_EQ(Distance(), "5");

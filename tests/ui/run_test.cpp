@@ -73,7 +73,7 @@ TEST_F(RunTest, GoAndStopSwitchTheLooks)
 
 TEST_F(RunTest, ARunOnTheEventLoopMovesTheTaonsAndKeepsTheListingInStep)
 {
-    Window().LTimeDblClick(); // the time label follows the run
+    Window().SwitchRunningTime(); // the time label follows the run
     const Extended startX = Taons().X[1];
     Panel().go->click();
     EXPECT_TRUE(WaitUntil([&] { return Session().TimeCount >= 200; }, 10000));
@@ -94,7 +94,7 @@ TEST_F(RunTest, ARunOnTheEventLoopMovesTheTaonsAndKeepsTheListingInStep)
 
 TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
 {
-    Window().LTimeDblClick();
+    Window().SwitchRunningTime();
     RunSteps(60, 1);
     const TaonState single = Taons();
     const std::int32_t singleTimeCount = Session().TimeCount;
@@ -105,7 +105,7 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
 
     window.reset();
     StartWindow();
-    Window().LTimeDblClick();
+    Window().SwitchRunningTime();
     RunSteps(60, 60);
     EXPECT_EQ(Session().TimeCount, 60);
     EXPECT_EQ(singleTimeCount, 60);
@@ -122,7 +122,7 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
 
 TEST_F(RunTest, TextsFollowEveryBatchWhileThePaintingWaitsForTheScreen)
 {
-    Window().LTimeDblClick();
+    Window().SwitchRunningTime();
     Panel().go->click();
     RunController& run = Window().Run();
     run.Stop();
@@ -209,7 +209,7 @@ TEST_F(RunTest, TheTimeLabelShowsTheCountOnlyWhileSwitchedOn)
 {
     RunSteps(5, 5);
     EXPECT_EQ(Panel().timeLabel->text(), "0");
-    Window().LTimeDblClick();
+    Window().SwitchRunningTime();
     RunSteps(5, 5);
     EXPECT_EQ(Panel().timeLabel->text(), "10");
 }
@@ -304,7 +304,7 @@ protected:
         StartWindow();
         if (arrange)
             arrange();
-        Window().LTimeDblClick();
+        Window().SwitchRunningTime();
         RunController& run = Window().Run();
         Panel().go->click();
         run.Stop();
