@@ -14,17 +14,6 @@ ThreadingChoice::ThreadingChoice(int mostThreads)
 
 int ThreadingChoice::SizeClass(int pairs) { return std::clamp(pairs / 24, 0, 47); }
 
-// The rung with the shortest recent time, or -1 before any was tried. Tried rungs are 0 and up
-// without a gap.
-int ThreadingChoice::Fastest(const Record& record)
-{
-    int fastest = -1;
-    for (int rung = 0; rung < MostRungs && record.seconds[rung] != 0; ++rung)
-        if (fastest < 0 || record.seconds[rung] < record.seconds[fastest])
-            fastest = rung;
-    return fastest;
-}
-
 int ThreadingChoice::RungOf(int threads) const
 {
     return static_cast<int>(std::find(rungs_.begin(), rungs_.begin() + rungCount_, threads) - rungs_.begin());
@@ -50,17 +39,17 @@ int ThreadingChoice::NextRung(Record& record) const
         --record.trialPassesLeft;
         return record.trialRung;
     }
-    const int fastest = Fastest(record);
-    if (fastest < 0)
-        return 0;
-    int tried = fastest;
-    if (fastest + 1 < rungCount_ && record.seconds[fastest + 1] == 0)
-        tried = fastest + 1;
+    const int current = record.current;
+    if (record.seconds[current] == 0)
+        return current;
+    int tried = current;
+    if (current + 1 < rungCount_ && record.seconds[current + 1] == 0)
+        tried = current + 1;
     else if (record.passes % RetryEvery == 0 && rungCount_ > 1) {
         const bool tryMore = (record.passes / RetryEvery) % 2 == 1;
-        tried = (tryMore && fastest + 1 < rungCount_) || fastest == 0 ? fastest + 1 : fastest - 1;
+        tried = (tryMore && current + 1 < rungCount_) || current == 0 ? current + 1 : current - 1;
     }
-    if (tried != fastest) {
+    if (tried != current) {
         record.trialRung = tried;
         record.trialPassesLeft = TrialPasses - 1;
     }
@@ -84,7 +73,14 @@ void ThreadingChoice::Timed(int pairs, int threads, double seconds)
     record.blockSeconds = 0;
     record.blockPasses = 0;
     double& average = record.seconds[rung];
-    average = average == 0 ? mean : 0.5 * average + 0.5 * mean;
+    if (rung == record.current) {
+        average = average == 0 ? mean : 0.5 * average + 0.5 * mean;
+        return;
+    }
+    // A try is compared with the number in use, both measured just now.
+    average = mean;
+    if (mean < record.seconds[record.current])
+        record.current = rung;
 }
 
 } // namespace taon
