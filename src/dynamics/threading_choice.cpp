@@ -77,9 +77,11 @@ void ThreadingChoice::Timed(int pairs, int threads, double seconds)
         average = average == 0 ? mean : 0.5 * average + 0.5 * mean;
         return;
     }
-    // A try is compared with the number in use, both measured just now.
+    // A try is compared with the number in use, both measured just now. More threads must win
+    // clearly: on a busy machine the cost of too many grows faster than the gain of enough.
     average = mean;
-    if (mean < record.seconds[record.current])
+    const double bar = rung > record.current ? MoreThreadsMargin : 1.0;
+    if (mean < bar * record.seconds[record.current])
         record.current = rung;
 }
 

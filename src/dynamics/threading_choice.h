@@ -11,10 +11,11 @@ namespace taon {
 // The numbers tried are 1, 2, 4, 8, ... up to the most the step may use, that one included. A size
 // starts alone and climbs to the next number as long as each is faster than the one before; every
 // RetryEvery passes it tries a neighbour of the number in use, alternately one more and one fewer,
-// for TrialPasses passes in a row, and keeps the faster of the two. Only times taken just now are
-// compared, as the machine's load changes. On a busy machine single passes vary several times over,
-// so a number is judged by blocks of BlockPasses passes. The first pass after a change of number is
-// not timed: helpers that were asleep take a while to wake, which says nothing of their speed.
+// for TrialPasses passes in a row, and keeps the faster of the two (more threads by a margin). Only
+// times taken just now are compared, as the machine's load changes. On a busy machine single passes
+// vary several times over, so a number is judged by blocks of BlockPasses passes. The first pass
+// after a change of number is not timed: helpers that were asleep take a while to wake, which says
+// nothing of their speed.
 class ThreadingChoice {
 public:
     explicit ThreadingChoice(int mostThreads);
@@ -29,6 +30,8 @@ public:
     static constexpr int RetryEvery = 128;
     static constexpr int BlockPasses = 8;
     static constexpr int TrialPasses = BlockPasses + 1;
+    // A try of more threads is kept when it takes at most this part of the time of the number in use.
+    static constexpr double MoreThreadsMargin = 0.9;
 
 private:
     static constexpr int MostRungs = 8;

@@ -96,6 +96,17 @@ TEST(ThreadingChoice, ClimbsToTheFastestNumberOfThreadsAndNoFurther)
     EXPECT_EQ(taken[4], passes - taken[1] - taken[2] - taken[8]);
 }
 
+// More threads that are only a little faster do not pay for the cores they take from others.
+TEST(ThreadingChoice, KeepsFewerThreadsUnlessMoreAreClearlyFaster)
+{
+    ThreadingChoice choice(4);
+    std::map<int, int> taken;
+    const int passes = 10 * ThreadingChoice::RetryEvery;
+    const std::map<int, double> seconds{{1, 100e-6}, {2, 60e-6}, {4, 57e-6}};
+    PassesWithHelpers(choice, 1000, passes, [&](int threads) { return seconds.at(threads); }, &taken);
+    EXPECT_GT(taken[2], passes * 3 / 4);
+}
+
 // A machine whose cores are not all powers of two: every number up to the most is reachable.
 TEST(ThreadingChoice, TakesEveryCoreWhenEachMoreIsFaster)
 {
