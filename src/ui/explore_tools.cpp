@@ -16,6 +16,7 @@ namespace taon {
 
 ExploreTools::ExploreTools(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
 {
+    window_.Widgets().picture->AddUnderlay(trailDrawing_);
     historyWindow_ = new HistoryWindow(*this, &window);
     undoView_ = new QUndoView(&window_.Document().UndoStack(), &window);
     undoView_->setWindowFlag(Qt::Dialog);
@@ -110,7 +111,7 @@ void ExploreTools::SetTrailsShown(bool shown) { actions_.showTrails->setChecked(
 void ExploreTools::OnTrailsToggled(bool shown)
 {
     trails_.Clear();
-    window_.Widgets().picture->SetUnderlay(shown ? &trailDrawing_ : nullptr);
+    window_.Widgets().picture->ShowUnderlay(trailDrawing_, shown);
     if (!window_.State().session.SpiralMode)
         window_.Errors().Guard([this] { window_.DrawTaons(); });
 }

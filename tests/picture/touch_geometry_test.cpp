@@ -187,9 +187,9 @@ TEST_F(Touch, ArrowsAndTheSelectionRingLieUnderThePointsAndTheMarker)
     DrawTaons(plain, font, state, points, plainView, true, false);
 
     VelocityArrows arrows(state, font);
-    SelectionMarks marks;
+    SelectionMarks marks(state, font);
     marks.Select(2);
-    marks.SetAim(Pixel{20, 20});
+    marks.SetAim(Pixel{20, 20}, QStringLiteral("velocity 1, 0, 0"));
     PictureUnderlays underlays;
     underlays.Add(arrows);
     underlays.Add(marks);
@@ -197,13 +197,15 @@ TEST_F(Touch, ArrowsAndTheSelectionRingLieUnderThePointsAndTheMarker)
     underlays.SetShown(marks, true);
     DrawTaons(marked, font, state, points, markedView, true, false, &underlays);
 
-    EXPECT_EQ(arrows.LongestSpeed(), std::hypot(TurnPoint(view.ViewMatrix, 3, 0, 0)[0], TurnPoint(view.ViewMatrix, 3, 0, 0)[2]));
+    const auto turned = TurnPoint(view.ViewMatrix, 3, 0, 0);
+    EXPECT_EQ(arrows.LongestSpeed(), std::hypot(turned[0], turned[2]));
     int arrowPixels = 0, markPixels = 0;
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
             const QRgb before = plain.pixel(x, y), after = marked.pixel(x, y);
-            if (before != 0xff000000)
-                EXPECT_EQ(after, before) << x << "," << y; // every drawn pixel of the plain image is kept
+            if (before != 0xff000000) { // every drawn pixel of the plain image is kept
+                EXPECT_EQ(after, before) << x << "," << y;
+            }
             arrowPixels += after == ArrowColour;
             markPixels += after == MarkColour;
         }
