@@ -160,7 +160,10 @@ void PictureTouch::FitView()
     if (s.session.SpiralMode)
         return;
     const QSize size = picture_.Picture().size();
-    taon::FitView(s.taons, s.points, s.view, size.width(), size.height(), FitMargin(size.width(), size.height()));
+    // The Blockade box and the probe's strip lie over the top of the picture.
+    const int coveredTop = picture_.childrenRect().bottom() + 1;
+    taon::FitView(s.taons, s.points, s.view, size.width(), size.height(), FitMargin(size.width(), size.height()),
+                  coveredTop);
     ApplyFollow();
     Redraw();
 }

@@ -43,10 +43,10 @@ protected:
         return ProjectToPixel(view, points.X[slot], points.Y[slot], points.Z[slot]);
     }
 
-    bool InsideWithMargin(int slot, int margin) const
+    bool InsideWithMargin(int slot, int margin, int coveredTop) const
     {
         const auto pixel = PixelOf(slot);
-        return pixel && pixel->X >= margin && pixel->Y >= margin && pixel->X + 1 < Width - margin &&
+        return pixel && pixel->X >= margin && pixel->Y >= coveredTop + margin && pixel->X + 1 < Width - margin &&
                pixel->Y + 1 < Height - margin;
     }
 
@@ -128,10 +128,14 @@ TEST_P(FitView_, PutsEveryPresentTaonInsideTheMargin)
     for (const Taon& taon : GetParam().taons)
         Place(state, points, taon);
     view.ShiftX = 1e6L; // far away before the fit
-    ASSERT_TRUE(FitView(state, points, view, Width, Height, FitMargin(Width, Height)));
-    EXPECT_TRUE(std::isfinite(view.Scale) && view.Scale > 0);
-    for (const Taon& taon : GetParam().taons)
-        EXPECT_TRUE(InsideWithMargin(taon.slot, FitMargin(Width, Height))) << "slot " << taon.slot;
+    // Free, and with its top rows under controls, as the window's picture has them.
+    for (const int coveredTop : {0, 57}) {
+        ASSERT_TRUE(FitView(state, points, view, Width, Height, FitMargin(Width, Height), coveredTop));
+        EXPECT_TRUE(std::isfinite(view.Scale) && view.Scale > 0);
+        for (const Taon& taon : GetParam().taons)
+            EXPECT_TRUE(InsideWithMargin(taon.slot, FitMargin(Width, Height), coveredTop))
+                << "slot " << taon.slot << " below row " << coveredTop;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,7 @@
 #include "ui/listing_table.h"
 #include "ui/picture_touch.h"
 #include "ui/picture_widget.h"
+#include "ui/probe_panel.h"
 #include "window_fixture.h"
 
 namespace taon {
@@ -203,10 +204,12 @@ TEST_F(PictureTouchTest, FitViewPutsEveryTaonInsideTheMaximisedPicture)
     Window().showMaximized();
     QTest::qWait(50);
     ExploreAction(QStringLiteral("Fit View"))->trigger();
+    // Inside, and below the probe's strip that covers the picture's top.
     const QSize size = Ui().picture->Picture().size();
+    const int top = Ui().probe->geometry().bottom() + 1;
     for (const int slot : {2, 5, 6, 9}) {
         const QPoint pixel = PixelOf(slot);
-        EXPECT_TRUE(QRect(QPoint(0, 0), size - QSize(1, 1)).contains(pixel)) << slot;
+        EXPECT_TRUE(QRect(QPoint(0, top), QPoint(size.width() - 2, size.height() - 2)).contains(pixel)) << slot;
     }
 }
 
