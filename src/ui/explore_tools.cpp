@@ -10,25 +10,29 @@
 #include <string>
 
 #include "model/errors.h"
-
+#include "ui/error_report.h"
 #include "ui/file_text.h"
 #include "ui/history_window.h"
-#include "ui/main_window.h"
+#include "ui/run_controller.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
 
 namespace taon {
 
-ExploreTools::ExploreTools(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
+ExploreTools::ExploreTools(TaonDocument& document, RunController& run, ErrorReport& errors, PictureWidget& picture,
+                           ProbePanel& probe, char decimalSeparator, QMenu* menu, QWidget* window)
+    : QObject(window), document_(document), run_(run), errors_(errors), picture_(picture), probe_(probe),
+      separator_(decimalSeparator), window_(window)
 {
-    historyWindow_ = new HistoryWindow(*this, &window);
-    undoView_ = new QUndoView(&window_.Document().UndoStack(), &window);
+    picture_.AddUnderlay(trailDrawing_);
+    historyWindow_ = new HistoryWindow(*this, window);
+    undoView_ = new QUndoView(&document_.UndoStack(), window);
     undoView_->setWindowFlag(Qt::Dialog);
     undoView_->setWindowTitle(QStringLiteral("Undo History"));
     undoView_->setEmptyLabel(QStringLiteral("<start>"));
     BuildMenu(menu);
-    historyFileName_ = window_.State().session.FileName;
-    connect(&window_.Document(), &TaonDocument::Changed, this, &ExploreTools::ShowChanges);
+    historyFileName_ = document_.State().session.FileName;
+    connect(&document_, &TaonDocument::Changed, this, &ExploreTools::ShowChanges);
     UpdateUndo();
 }
 
@@ -43,7 +47,7 @@ void ExploreTools::BuildMenu(QMenu* menu)
     actions_.history = menu->addAction(QStringLiteral("History..."));
     connect(actions_.history, &QAction::triggered, historyWindow_, &HistoryWindow::Open);
     menu->addSeparator();
-    QUndoStack& stack = window_.Document().UndoStack();
+    QUndoStack& stack = document_.UndoStack();
     actions_.undo = stack.createUndoAction(menu, QStringLiteral("Undo"));
     actions_.undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     menu->addAction(actions_.undo);
@@ -63,13 +67,13 @@ void ExploreTools::ShowUndoHistory()
     undoView_->activateWindow();
 }
 
-bool ExploreTools::Running() const { return window_.Run().Running() || !window_.State().session.Idle; }
+bool ExploreTools::Running() const { return run_.Running() || !document_.State().session.Idle; }
 
-int ExploreTools::RunSpeed() const { return window_.Run().StepsPerSecond(); }
+int ExploreTools::RunSpeed() const { return run_.StepsPerSecond(); }
 
 void ExploreTools::ShowChanges(DocumentChanges what)
 {
-    const std::string& fileName = window_.State().session.FileName;
+    const std::string& fileName = document_.State().session.FileName;
     // Another document's steps and trails are not this one's past: Open, New, Taons, or an undo or
     // redo that brings another file back.
     const bool anotherDocument = (what & DocumentChange::Configuration) ||
@@ -82,8 +86,7 @@ void ExploreTools::ShowChanges(DocumentChanges what)
     if (anotherDocument || (what & DocumentChange::WholeState)) {
         // An undo, a redo or a browse through the history put another state in place.
         ClearTrails();
-        if (!window_.State().session.SpiralMode)
-            window_.Errors().Guard([this] { window_.DrawTaons(); });
+        RedrawTaons();
     } else if (what & DocumentChange::ImageKind) {
         ClearTrailsUnlessTheyEndAtTheTaons();
     }
@@ -98,15 +101,20 @@ void ExploreTools::ClearTrailsUnlessTheyEndAtTheTaons()
     if (trails_.FrameCount() == 0 || TrailsEndAtTheTaons())
         return;
     ClearTrails();
-    if (!window_.State().session.SpiralMode)
-        window_.Errors().Guard([this] { window_.DrawTaons(); });
+    RedrawTaons();
+}
+
+void ExploreTools::RedrawTaons()
+{
+    if (!document_.State().session.SpiralMode)
+        errors_.Guard([this] { picture_.DrawTaons(); });
 }
 
 bool ExploreTools::TrailsEndAtTheTaons() const
 {
-    const TaonState& taons = window_.State().taons;
-    const PicturePoints& points = window_.State().points;
-    if (window_.State().session.SpiralMode)
+    const TaonState& taons = document_.State().taons;
+    const PicturePoints& points = document_.State().points;
+    if (document_.State().session.SpiralMode)
         return false;
     const TrailStore::Frame& newest = trails_.FrameAt(0);
     for (int slot = 1; slot <= MaxTaons; ++slot) {
@@ -128,9 +136,8 @@ void ExploreTools::SetTrailsShown(bool shown) { actions_.showTrails->setChecked(
 void ExploreTools::OnTrailsToggled(bool shown)
 {
     trails_.Clear();
-    window_.Widgets().picture->SetUnderlay(shown ? &trailDrawing_ : nullptr);
-    if (!window_.State().session.SpiralMode)
-        window_.Errors().Guard([this] { window_.DrawTaons(); });
+    picture_.ShowUnderlay(trailDrawing_, shown);
+    RedrawTaons();
 }
 
 void ExploreTools::AskTrailLength()
@@ -138,7 +145,7 @@ void ExploreTools::AskTrailLength()
     bool ok = false;
     // Any count can be typed, so that one too large is told, not cut to fewer digits.
     const int length = QInputDialog::getInt(
-        &window_, QStringLiteral("Trail Length"),
+        window_, QStringLiteral("Trail Length"),
         QStringLiteral("Steps each trail keeps (1 to %1; the trails then take at most %2 MiB):")
             .arg(TrailStore::MaxLength)
             .arg(TrailStore::MemoryBudget >> 20),
@@ -146,22 +153,22 @@ void ExploreTools::AskTrailLength()
     if (!ok)
         return;
     if (length > TrailStore::MaxLength) {
-        window_.Errors().Report(TaonError("A trail keeps at most " + std::to_string(TrailStore::MaxLength) +
+        errors_.Report(TaonError("A trail keeps at most " + std::to_string(TrailStore::MaxLength) +
                                           " steps, not " + std::to_string(length) + "."));
         return;
     }
     trails_.SetLength(length);
-    if (actions_.showTrails->isChecked() && !window_.State().session.SpiralMode)
-        window_.Errors().Guard([this] { window_.DrawTaons(); });
+    if (actions_.showTrails->isChecked())
+        RedrawTaons();
 }
 
 void ExploreTools::ShowPastStep(std::int64_t step)
 {
     if (Running() || history_.Empty())
         return;
-    TaonDocument& document = window_.Document();
-    SimulatorState& state = window_.State();
-    window_.Errors().Guard([&] {
+    TaonDocument& document = document_;
+    SimulatorState& state = document_.State();
+    errors_.Guard([&] {
         const TaonDocument::ChangeGroup group(document);
         const RunHistory::PastState past =
             history_.ShowStep(step, state.taons, state.points, state.session.TimeCount, state.probe);
@@ -169,7 +176,7 @@ void ExploreTools::ShowPastStep(std::int64_t step)
         document.SetStepOptions(past.settings.options);
         document.Note(DocumentChange::WholeState | DocumentChange::Dt | DocumentChange::Time);
         document.SetFileCaption(TextFromFile(state.session.FileName));
-        window_.Widgets().probe->ShowFigures(state.probe, window_.DecimalSeparator());
+        probe_.ShowFigures(state.probe, separator_);
     });
     document.Record(QStringLiteral("Browse to step %1").arg(state.session.TimeCount),
                     StateChangeCommand::Kind::Browse);
@@ -179,19 +186,19 @@ void ExploreTools::ShowPastStep(std::int64_t step)
 void ExploreTools::Undo()
 {
     if (!Running())
-        window_.Document().UndoStack().undo();
+        document_.UndoStack().undo();
 }
 
 void ExploreTools::Redo()
 {
     if (!Running())
-        window_.Document().UndoStack().redo();
+        document_.UndoStack().redo();
 }
 
 void ExploreTools::UpdateUndo()
 {
     const bool idle = !Running();
-    const QUndoStack& stack = window_.Document().UndoStack();
+    const QUndoStack& stack = document_.UndoStack();
     actions_.undo->setEnabled(idle && stack.canUndo());
     actions_.redo->setEnabled(idle && stack.canRedo());
     undoView_->setEnabled(idle);

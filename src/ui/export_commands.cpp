@@ -8,7 +8,9 @@
 #include "documents/taon_csv.h"
 #include "picture/picture_file.h"
 #include "ui/file_text.h"
-#include "ui/main_window.h"
+#include "model/session_state.h"
+#include "model/taon_state.h"
+#include "ui/error_report.h"
 #include "ui/picture_widget.h"
 #include "ui/user_dialogs.h"
 
@@ -20,8 +22,10 @@ QString SuggestedExportFile(const std::string& documentName, const QString& exte
     return document.dir().filePath(document.completeBaseName() + QLatin1Char('.') + extension);
 }
 
-ExportCommands::ExportCommands(MainWindow& window, UserDialogs& dialogs, QMenu* fileMenu)
-    : QObject(&window), window_(window), dialogs_(dialogs)
+ExportCommands::ExportCommands(const PictureWidget& picture, const TaonState& taons, const SessionState& session,
+                               ErrorReport& errors, UserDialogs& dialogs, QMenu* fileMenu, QWidget* window)
+    : QObject(window), shownPicture_(picture), taons_(taons), session_(session), errors_(errors), dialogs_(dialogs),
+      window_(window)
 {
     fileMenu->addSeparator();
     picture_ = fileMenu->addAction(QStringLiteral("Export Picture..."));
@@ -32,12 +36,12 @@ ExportCommands::ExportCommands(MainWindow& window, UserDialogs& dialogs, QMenu* 
 
 void ExportCommands::ExportPicture()
 {
-    window_.Errors().Guard([this] {
+    errors_.Guard([this] {
         // Taken before the dialog opens: the picture shown when the command was given.
-        const QImage shown = window_.Widgets().picture->Picture().copy();
+        const QImage shown = shownPicture_.Picture().copy();
         const UserDialogs::ExportChoice choice = dialogs_.ChooseExportFile(
-            &window_, QStringLiteral("Export Picture"),
-            SuggestedExportFile(window_.State().session.FileName, QStringLiteral("png")),
+            window_, QStringLiteral("Export Picture"),
+            SuggestedExportFile(session_.FileName, QStringLiteral("png")),
             {QString::fromLatin1(PictureFilter), QString::fromLatin1(DoublePictureFilter)});
         if (!choice.fileName.isEmpty())
             WritePng(FileNameBytes(choice.fileName), shown, choice.filter == 1 ? 2 : 1);
@@ -46,13 +50,13 @@ void ExportCommands::ExportPicture()
 
 void ExportCommands::ExportListing()
 {
-    window_.Errors().Guard([this] {
+    errors_.Guard([this] {
         const UserDialogs::ExportChoice choice =
-            dialogs_.ChooseExportFile(&window_, QStringLiteral("Export Listing"),
-                                      SuggestedExportFile(window_.State().session.FileName, QStringLiteral("csv")),
+            dialogs_.ChooseExportFile(window_, QStringLiteral("Export Listing"),
+                                      SuggestedExportFile(session_.FileName, QStringLiteral("csv")),
                                       {QString::fromLatin1(CsvFilter)});
         if (!choice.fileName.isEmpty())
-            WriteListingCsv(FileNameBytes(choice.fileName), window_.State().taons);
+            WriteListingCsv(FileNameBytes(choice.fileName), taons_);
     });
 }
 

@@ -7,11 +7,15 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace taon {
 
-class MainWindow;
+class ErrorReport;
+class PictureWidget;
 class UserDialogs;
+struct SessionState;
+struct TaonState;
 
 // The filters of the export dialogs; the picture's second filter doubles every pixel.
 inline constexpr const char* PictureFilter = "PNG pictures (*.png)";
@@ -26,7 +30,10 @@ QString SuggestedExportFile(const std::string& documentName, const QString& exte
 class ExportCommands : public QObject {
     Q_OBJECT
 public:
-    ExportCommands(MainWindow& window, UserDialogs& dialogs, QMenu* fileMenu);
+    // Exports what the picture shows and the ensemble's listing; window is the dialogs' parent.
+    // The dialogs suggest names after the session's file.
+    ExportCommands(const PictureWidget& picture, const TaonState& taons, const SessionState& session,
+                   ErrorReport& errors, UserDialogs& dialogs, QMenu* fileMenu, QWidget* window);
 
     QAction* PictureAction() const { return picture_; }
     QAction* ListingAction() const { return listing_; }
@@ -37,8 +44,12 @@ public:
     void ExportListing();
 
 private:
-    MainWindow& window_;
+    const PictureWidget& shownPicture_;
+    const TaonState& taons_;
+    const SessionState& session_;
+    ErrorReport& errors_;
     UserDialogs& dialogs_;
+    QWidget* window_;
     QAction* picture_;
     QAction* listing_;
 };

@@ -65,8 +65,8 @@ void StartUp(SimulatorState& state, StartingWindow& window, ErrorReport& errors,
     BuildSpinMatrix(view);
     // Set before the restore, so a loaded file's own dt and annihilation distance stay in force
     // and the dt field shows what a run uses.
-    taons.Dt = 0.0001L;
-    taons.AnnDistance = 0.01L;
+    taons.Dt = StartDt;
+    taons.AnnDistance = StartAnnDistance;
 
     // Reported once the window is on the screen.
     if (!errors.GuardAndKeep([&] { Restore(state, window, startFilePath); }))

@@ -2,6 +2,7 @@
 // configuration, kept through a fault, and exported whole or not at all.
 #include <QAction>
 #include <QChartView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -284,6 +285,30 @@ TEST_F(PlotsTest, ToolWindowsStandBesideTheMainWindowAndComeBackWhereTheyWereLef
             Window().Explore().HistoryView().Open();
         EXPECT_EQ(tool->pos(), left);
     }
+}
+
+TEST_F(PlotsTest, EnergyPlotsSayWhyTheyAreNotConservedAndTheRelativeErrorIsLogarithmic)
+{
+    const int firstEnergyKind = Plots().QuantityChoice()->findText(QStringLiteral("Total energy"));
+    ASSERT_GE(firstEnergyKind, 0);
+    EXPECT_EQ(Plots().QuantityChoice()->itemText(firstEnergyKind + 2), QStringLiteral("Relative energy error"));
+    Plots().QuantityChoice()->setCurrentIndex(firstEnergyKind + 2);
+    Plots().AddChosenPlot();
+    Plots().AddPlot({QuantityKind::Momentum});
+    RunSteps(6, 3);
+    Plots().Redraw();
+    EXPECT_TRUE(Plots().View(1).Note()->isHidden());
+    EXPECT_NE(Plots().View(1).LogarithmicAxis(), nullptr);
+    EXPECT_EQ(Plots().View(2).LogarithmicAxis(), nullptr);
+    ASSERT_FALSE(Samples(1).empty());
+    EXPECT_EQ(Samples(1)[0].value, 0); // measured from the first sample; not drawn on the log axis
+
+    Panel().cool->click();
+    RunSteps(3, 3);
+    Plots().Redraw();
+    EXPECT_FALSE(Plots().View(1).Note()->isHidden());
+    EXPECT_EQ(Plots().View(1).Note()->text(), QStringLiteral("not conserved: Cool is on"));
+    EXPECT_EQ(Plots().View(2).Note()->text(), QStringLiteral("not conserved: Cool is on"));
 }
 
 TEST(PlotsWindowPlace, BesideTheMainWindowWithinTheScreen)
