@@ -6,7 +6,7 @@
 
 #include "app/exit_status.h"
 #include "app/option_values.h"
-#include "app/run_input.h"
+#include "documents/run_input.h"
 #include "model/listing_text.h"
 
 namespace taon {

@@ -51,9 +51,8 @@ std::int32_t StepCountOption(const std::string& text) { return WholeNumberOption
 
 Law LawOption(const std::string& text)
 {
-    for (const LawDescriptor& law : Laws())
-        if (law.name == text)
-            return law.law;
+    if (const LawDescriptor* law = LawNamed(text))
+        return law->law;
     throw UsageError("--law takes " + LawNames(", ", " or ") + ", not '" + EscapedText(text) + "'");
 }
 

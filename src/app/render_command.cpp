@@ -15,7 +15,7 @@
 #include "app/interruption.h"
 #include "app/option_values.h"
 #include "app/run_progress.h"
-#include "app/run_input.h"
+#include "documents/run_input.h"
 #include "app/same_file.h"
 #include "documents/quoted_name.h"
 #include "dynamics/law_descriptor.h"
@@ -106,7 +106,8 @@ RenderCommand::RenderCommand(CLI::App& program)
     trailOption_ = parser_.add_option("--trail", trail_, "Draw the trails of the last N steps under the points")
                        ->type_name("N");
     parser_.add_flag("--numbers", numbers_, "Draw the slot numbers, as Show Numbers of Points does");
-    parser_.add_flag("--fit", fit_, "Zoom and shift the first picture so that every taon lies inside, as Fit View does");
+    parser_.add_flag("--fit", fit_,
+                     "Zoom and shift the first picture so that every taon lies inside, as Fit View does");
     followOption_ = parser_.add_option("--follow", follow_,
                                        "Keep the centre of mass (cm) or the taon of SLOT at the middle of each picture")
                         ->type_name("cm|SLOT");

@@ -12,7 +12,7 @@
 #include "app/interruption.h"
 #include "app/option_values.h"
 #include "app/run_progress.h"
-#include "app/run_input.h"
+#include "documents/run_input.h"
 #include "app/same_file.h"
 #include "documents/quoted_name.h"
 #include "documents/taon_csv.h"
