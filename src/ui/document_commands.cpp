@@ -115,9 +115,7 @@ void DocumentCommands::SaveUnderChosenName(const std::string& name) { SaveUnderN
 
 void DocumentCommands::SaveUnderName(const std::string& name, ShowName show)
 {
-    if (IsExampleFile(name))
-        throw FileError("The examples are shared and not changed: choose a folder of your own for '" + name + "'.");
-    SaveStateToTaonFile(state_, record_, name);
+    WriteOwnFile(name);
     session_.FileName = name;
     if (show == ShowName::Now)
         ShowFileName();
@@ -126,7 +124,14 @@ void DocumentCommands::SaveUnderName(const std::string& name, ShowName show)
 
 void DocumentCommands::SaveForEditor(const std::string& name) { SaveUnderName(name, ShowName::Later); }
 
-void DocumentCommands::SaveCopy(const std::string& name) { SaveStateToTaonFile(state_, record_, name); }
+void DocumentCommands::SaveCopy(const std::string& name) { WriteOwnFile(name); }
+
+void DocumentCommands::WriteOwnFile(const std::string& name)
+{
+    if (IsExampleFile(name))
+        throw FileError("The examples are shared and not changed: choose a folder of your own for '" + name + "'.");
+    SaveStateToTaonFile(state_, record_, name);
+}
 
 void DocumentCommands::ShowTaons()
 {

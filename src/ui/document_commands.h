@@ -86,6 +86,8 @@ private:
     // Open once the commentary is taken care of.
     void LoadFile(const std::string& name);
     void SaveUnderChosenName(const std::string& name);
+    // Writes the taons under the name, which must not be an example's.
+    void WriteOwnFile(const std::string& name);
     // Save As for an example: whether the user chose a name and the taons were saved under it.
     bool SaveExampleUnderOwnName();
     // Writes the file; the name becomes the current one, shown when asked, and the remembered one.

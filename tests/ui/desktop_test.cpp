@@ -27,6 +27,7 @@
 #include "documents/start_file.h"
 #include "documents/taon_file.h"
 #include "examples/example.h"
+#include "model/errors.h"
 #include "ui/explore_tools.h"
 #include "dynamics/step_threads.h"
 #include "ui/bottom_panel.h"
@@ -137,6 +138,7 @@ TEST_F(DesktopTest, SavingAnExampleAsksForANameAndNeverWritesIntoTheExamples)
     dialogs.yesNoAnswers.push_back(UserDialogs::Answer::Yes); // replace it
     Ui().saveAs->trigger(); // into the examples: refused
     EXPECT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_THROW(Window().Documents().SaveCopy(ring), FileError); // the editor's Save As
     EXPECT_EQ(installed(), before);
 
     dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("mine.tao")));
