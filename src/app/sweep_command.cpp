@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
-#include <thread>
 
 #include "app/exit_status.h"
 #include "app/interruption.h"
@@ -13,6 +12,7 @@
 #include "app/run_progress.h"
 #include "documents/atomic_file.h"
 #include "documents/example_files.h"
+#include "dynamics/step_threads.h"
 #include "sweeps/local_sweep.h"
 #include "sweeps/sweep_definition.h"
 #include "sweeps/sweep_folder.h"
@@ -44,7 +44,7 @@ SweepCommand::SweepCommand(CLI::App& program)
     parser_.add_option("SWEEP.toml", sweepFile_, "The sweep file: its inputs, the values to combine, what to record")
         ->type_name("");
     parser_.add_option("--output", output_, "The folder of the sweep's results, made when missing")->type_name("DIR");
-    jobsOption_ = parser_.add_option("--jobs", jobs_, "Runs at a time on this machine, each on one thread (all cores unless given)")
+    jobsOption_ = parser_.add_option("--jobs", jobs_, "Runs at a time on this machine, each on one thread (every core the program may use unless given)")
                       ->type_name("N");
     parser_.add_flag("--dry-run", dryRun_, "Print how many runs there are and their settings; run nothing");
     manifestOption_ = parser_.add_option("--manifest", manifest_,
@@ -100,7 +100,7 @@ int SweepCommand::Execute(const Console& console)
     if (manifestOption_->count() && runOption_->count())
         throw UsageError("--manifest and --run exclude each other");
     const int jobs = jobsOption_->count() ? WholeNumberOption("--jobs", jobs_, 1, 4096)
-                                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+                                          : AffinityCores();
     std::optional<SweepGrid> grid;
     try {
         grid.emplace(ReadSweepFile(sweepFile_, ExamplesFolder(ProgramFolder())));
