@@ -51,7 +51,7 @@ SweepCommand::SweepCommand(CLI::App& program)
                                          "Run nothing; write one command line per run, for GNU parallel or a Slurm job array")
                           ->type_name("FILE");
     runOption_ = parser_.add_option("--run", run_, "Perform run K alone (a line of the manifest)")->type_name("K");
-    parser_.add_flag("--yes", yes_, "Run a grid of more than 10000 runs");
+    parser_.add_flag("--yes", yes_, "Run a grid of more than " + std::to_string(RunsWithoutYes) + " runs");
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     collect_ = parser_.add_subcommand("collect", "Merge the rows of the runs in DIR into DIR/summary.csv");
     collect_->add_option("DIR", collectFolder_, "The folder given to --output")->type_name("");
