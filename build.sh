@@ -16,7 +16,9 @@ packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmar
           # the install test's validators and file-type lookup, and CPack's Debian dependencies
           desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
           # the manual pages, written from the program's help and read back by the install test
-          help2man man-db)
+          help2man man-db
+          # the Python module, its tests (with process pools and a Dask cluster) and its plotted example
+          pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

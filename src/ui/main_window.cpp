@@ -105,8 +105,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
-      documents_(state_.taons, state_.points, state_.session, state_.record, dialogs, errors_, *this,
-                 FileNameBytes(StartFilePath())),
+      documents_(document_, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
       run_(document_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
@@ -123,8 +122,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     ConnectStepOptions();
     WatchDocument();
     aboutBox_ = new AboutBox(this);
-    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, state_.record, dialogs_,
-                             FileNameBytes(StartFilePath()), separator_, this);
+    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, documents_, dialogs_, separator_, this);
     connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
     ShowRunLook(false);
     Panel().go->setEnabled(false);
@@ -139,11 +137,11 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     layout()->activate();
     StartUp(state_, *this, errors_, StartFilePath());
     document_.ResetUndo();
-    explore_ = new ExploreTools(*this, ui_.explore);
+    explore_ = new ExploreTools(document_, run_, errors_, *ui_.picture, *ui_.probe, separator_, ui_.explore, this);
     run_.AddStepListener(explore_);
-    plots_ = new PlotsWindow(*this, dialogs_, ui_.explore);
+    plots_ = new PlotsWindow(run_, document_, errors_, dialogs_, ui_.explore, this);
     AddDesktopTools();
-    exports_ = new ExportCommands(*this, dialogs_, ui_.file);
+    exports_ = new ExportCommands(*ui_.picture, state_.taons, errors_, dialogs_, ui_.file, this);
 }
 
 MainWindow::~MainWindow()
@@ -351,6 +349,11 @@ void MainWindow::WatchDocument()
             Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_)));
         if (what & DocumentChange::Time)
             Panel().timeLabel->setText(QString::number(state_.session.TimeCount));
+        if (what & DocumentChange::Configuration) {
+            // Open, Taons and New made their configuration current.
+            Panel().go->setEnabled(true);
+            Panel().nullVelocities->setEnabled(true);
+        }
         if (what & DocumentChange::WholeState) {
             SetGoEnabled(!state_.session.SpiralMode);
             Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);

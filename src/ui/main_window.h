@@ -89,7 +89,7 @@ public:
     void RedrawImage();
     void ShowFileName(const QString& text) override;
     void ShowDt() override;
-    void ShowTimeCount() override;
+    void ShowTimeCount();
     // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text) override;
     void SetGoEnabled(bool enabled) override;
@@ -158,8 +158,6 @@ private:
 
     // DocumentWindow
     QWidget* DialogParent() override { return this; }
-    void ShowFileName() override;
-    void EnableGoAndNull() override;
     void ShowVelocitiesNulled() override;
     QString CommentText() const override;
 
