@@ -12,6 +12,7 @@
 #include "app/run_progress.h"
 #include "documents/atomic_file.h"
 #include "documents/example_files.h"
+#include "documents/quoted_name.h"
 #include "dynamics/step_threads.h"
 #include "sweeps/local_sweep.h"
 #include "sweeps/sweep_definition.h"
@@ -92,7 +93,7 @@ int SweepCommand::Execute(const Console& console)
 {
     if (collect_->parsed()) {
         if (!collect_->remaining().empty())
-            throw UsageError("unexpected argument '" + collect_->remaining().front() + "'");
+            throw UsageError("unexpected argument '" + EscapedText(collect_->remaining().front()) + "'");
         return Collect(console);
     }
     if (sweepFile_.empty() || output_.empty())
@@ -105,7 +106,7 @@ int SweepCommand::Execute(const Console& console)
     try {
         grid.emplace(ReadSweepFile(sweepFile_, ExamplesFolder(ProgramFolder())));
         if (grid->RunCount() > RunsWithoutYes && !yes_ && !dryRun_)
-            throw SweepFileError(sweepFile_ + ": the grid makes " +
+            throw SweepFileError(EscapedText(sweepFile_) + ": the grid makes " +
                                  (grid->RunCount() == INT64_MAX ? std::string("too many") : std::to_string(grid->RunCount())) +
                                  " runs, more than " + std::to_string(RunsWithoutYes) + "; give --yes to run them all");
     } catch (const SweepFileError& error) {
