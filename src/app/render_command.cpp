@@ -105,7 +105,8 @@ RenderCommand::RenderCommand(CLI::App& program)
     trailOption_ = parser_.add_option("--trail", trail_, "Draw the trails of the last N steps under the points")
                        ->type_name("N");
     parser_.add_flag("--numbers", numbers_, "Draw the slot numbers, as Show Numbers of Points does");
-    parser_.add_flag("--fit", fit_, "Zoom and shift the first picture so that every taon lies inside, as Fit View does");
+    parser_.add_flag("--fit", fit_,
+                     "Zoom and shift the first picture so that every taon lies inside, as Fit View does");
     followOption_ = parser_.add_option("--follow", follow_,
                                        "Keep the centre of mass (cm) or the taon of SLOT at the middle of each picture")
                         ->type_name("cm|SLOT");
