@@ -33,7 +33,7 @@ std::string Row(const char* name, const AccuracyRun& run, const Conservation& en
         return row;
     }
     const std::string distance = run.distanceFromFiner ? Figure(*run.distanceFromFiner) : "-";
-    const std::string energy = energyKept.conserved ? Figure(run.relativeEnergyError) : "not conserved";
+    const std::string energy = energyKept.conserved ? Figure(run.energyError) : "not conserved";
     std::snprintf(row, sizeof row, "%-6s %-12s %-10lld %-16s %s\n", name, Figure(run.dt).c_str(),
                   static_cast<long long>(run.steps), distance.c_str(), energy.c_str());
     return row;
@@ -53,8 +53,8 @@ AccuracyCommand::AccuracyCommand(CLI::App& program)
     stepOptions_.Declare(parser_);
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     parser_.footer("Prints per run its dt, its steps, the largest distance of a taon from where the next finer\n"
-                   "run ends and the largest relative energy error |E - E0| / |E0|, then the observed order of\n"
-                   "convergence and a one-line verdict.\n"
+                   "run ends and the largest relative energy error |E - E0| / |E0| (the absolute |E - E0| when\n"
+                   "E0 is 0), then the observed order of convergence and a one-line verdict.\n"
                    "Exit status: 0 done, 1 the file could not be read, 2 wrong arguments, 3 a floating-point\n"
                    "fault in one of the runs (its step is named), 130 or 143 interrupted by Ctrl+C or SIGTERM.");
 }
@@ -88,11 +88,14 @@ int AccuracyCommand::Execute(const Console& console)
         return InterruptedExitStatus(InterruptingSignal());
     }
 
-    console.out << "run    dt           steps      from finer run   relative energy error\n";
+    console.out << "run    dt           steps      from finer run   "
+                << (report.absoluteEnergyError ? "absolute" : "relative") << " energy error\n";
     for (int n = 0; n < report.runsDone; ++n)
         console.out << Row(names[n], report.runs[n], report.energyKept);
     if (!report.energyKept.conserved)
         console.out << "The energy is not conserved here: " << report.energyKept.reason << ".\n";
+    else if (report.absoluteEnergyError)
+        console.out << "The energy at the start is 0, so the energy error is the absolute |E - E0|.\n";
     if (report.order)
         console.out << "Observed order of convergence: " << Figure(*report.order) << "\n";
     console.out << report.verdict << "\n";

@@ -132,8 +132,8 @@ std::string RenderCommand::Synopsis() const
 
 int RenderCommand::Execute(const Console& console)
 {
-    const std::optional<PictureSize> givenSize =
-        sizeOption_->count() ? std::optional(PictureSizeOption(size_)) : std::nullopt;
+    const bool sizeGiven = sizeOption_->count() > 0;
+    const PictureSize givenSize = sizeGiven ? PictureSizeOption(size_) : PictureSize{};
     const std::int32_t steps = StepCountOption(steps_);
     const bool drawTrails = trailOption_->count() > 0;
     const int trailLength = drawTrails ? WholeNumberOption("--trail", trail_, 1, TrailStore::MaxLength) : 1;
@@ -150,7 +150,7 @@ int RenderCommand::Execute(const Console& console)
 
     const auto application = OffscreenApplication();
     const QSize windowPicture = StartUpPictureAreaSize();
-    const PictureSize size = givenSize.value_or(PictureSize{windowPicture.width(), windowPicture.height()});
+    const PictureSize size = sizeGiven ? givenSize : PictureSize{windowPicture.width(), windowPicture.height()};
     const QFont font = WindowFont();
     ViewState view = StartUpView(size.width, size.height);
     QImage picture(size.width, size.height, QImage::Format_RGB32);

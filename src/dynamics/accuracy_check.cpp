@@ -74,6 +74,8 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
     AnnihilationWatch watch;
     watch.Start(s);
     const Extended e0 = Diagnose(s, options).energy;
+    // Relative to nothing an error has no size: with E0 = 0 the error is the absolute one.
+    const Extended scale = e0 == 0 ? 1 : std::abs(e0);
     const std::int64_t every = std::max<std::int64_t>(1, run.steps / EnergySamples);
     for (std::int64_t step = 1; step <= run.steps; ++step) {
         try {
@@ -85,8 +87,7 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
         }
         watch.AfterStep(s, step);
         if (step % every == 0 || step == run.steps)
-            run.relativeEnergyError =
-                std::max(run.relativeEnergyError, std::abs(Diagnose(s, options).energy - e0) / std::abs(e0));
+            run.energyError = std::max(run.energyError, std::abs(Diagnose(s, options).energy - e0) / scale);
         if (!stepDone(++done))
             return false;
     }
@@ -115,7 +116,9 @@ AccuracyReport CheckAccuracy(const TaonState& start, const StepOptions& options,
                              const std::function<bool(std::int64_t)>& stepDone)
 {
     AccuracyReport report;
-    report.energyKept = Diagnose(start, options).energyKept;
+    const Diagnostics first = Diagnose(start, options);
+    report.energyKept = first.energyKept;
+    report.absoluteEnergyError = first.energy == 0;
     std::array<TaonState, 3> ends;
     std::int64_t done = 0;
     for (int n = 0; n < 3; ++n) {

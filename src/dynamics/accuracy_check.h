@@ -20,8 +20,8 @@ struct AccuracyRun {
     // The largest distance of a taon from its position at the end of the next finer run; none for
     // the finest, or when the two runs end with different taons present.
     std::optional<Extended> distanceFromFiner;
-    // The largest |E - E0| / |E0| over the run, sampled evenly.
-    Extended relativeEnergyError = 0;
+    // The largest |E - E0| / |E0| over the run, sampled evenly; |E - E0| when E0 is 0.
+    Extended energyError = 0;
     std::int64_t faultStep = 0; // 0: the run completed
     std::string fault;          // the fault's text
 };
@@ -32,6 +32,7 @@ struct AccuracyReport {
     bool interrupted = false;
     std::optional<Extended> order; // log2 of the ratio of the two distances
     Conservation energyKept;        // of the starting ensemble under these settings
+    bool absoluteEnergyError = false; // E0 is 0, so the runs' energy errors are |E - E0|
     std::string verdict;            // one line the user can act on
 };
 

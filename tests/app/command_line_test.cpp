@@ -197,18 +197,7 @@ TEST(CommandLine, SeriesAndOutputIntoAPipeReadLateAreWhole)
 int InterruptedProgram(const std::vector<std::string>& args, const std::function<bool()>& atWork, int signal,
                        const std::filesystem::path& errFile)
 {
-    std::vector<char*> argv{const_cast<char*>(TALTOMERIX3_BINARY)};
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(err, STDERR_FILENO);
-        ::execv(TALTOMERIX3_BINARY, argv.data());
-        ::_exit(127);
-    }
-    ::close(err);
+    const pid_t child = StartProgram(args, errFile);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!atWork() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -221,6 +210,8 @@ int InterruptedProgram(const std::vector<std::string>& args, const std::function
 TEST(CommandLine, AnInterruptedCommandLeavesNoTemporaryFileAndOldFilesWhole)
 {
     TempDir dir;
+    // Standard error goes to a folder of its own: a file in dir would look like the run's temporary file.
+    TempDir errDir;
     WriteBytes(dir / "in.tao", SampleFile());
     const std::string in = (dir / "in.tao").string(), out = (dir / "out.tao").string(),
                       series = (dir / "series.csv").string(), picture = (dir / "frame.png").string();
@@ -246,9 +237,8 @@ TEST(CommandLine, AnInterruptedCommandLeavesNoTemporaryFileAndOldFilesWhole)
     for (const auto& c : cases) {
         WriteBytes(out, "old output");
         WriteBytes(series, "old series");
-        const int status = InterruptedProgram(c.args, c.atWork, c.signal, dir.path().parent_path() / "err");
-        const std::string err = ReadBytes(dir.path().parent_path() / "err");
-        std::filesystem::remove(dir.path().parent_path() / "err");
+        const int status = InterruptedProgram(c.args, c.atWork, c.signal, errDir / "err");
+        const std::string err = ReadBytes(errDir / "err");
         EXPECT_EQ(status, c.status) << err;
         EXPECT_EQ(err.rfind("Interrupted after ", 0), 0u) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;

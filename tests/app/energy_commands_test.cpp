@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <sstream>
@@ -118,6 +119,50 @@ TEST(RunDiagnostics, AFaultKeepsTheRowsUpToTheLastCompletedStep)
     EXPECT_EQ(rows[3][0], "8");
 }
 
+// The exit status of the built program run with args, standard error to errFile; -1 when it did
+// not end within a minute (it is killed then) or a signal ended it.
+int ExitStatusOfProgram(const std::vector<std::string>& args, const std::filesystem::path& errFile)
+{
+    const pid_t child = StartProgram(args, errFile);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RunDiagnostics, CoincidentTaonsUnderSpeEndInAFaultAndFarOnesInTime)
+{
+    TempDir dir;
+    // The SPE potential is a quadrature out from r = 1: at r = 0 it has the law's fault, and at 1e8
+    // it is no longer to reach than at 2.
+    WriteBytes(dir / "met.tao", TaonFileBytes({.dt = 0.125L}, {{.slot = 1, .x = 1}, {.slot = 2, .x = 1}}));
+    WriteBytes(dir / "far.tao", TaonFileBytes({.dt = 0.125L}, {{.slot = 1}, {.slot = 2, .x = 1e8L}}));
+    const std::string met = (dir / "met.tao").string(), far = (dir / "far.tao").string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"run", met, "--steps", "5", "--law", "SPE", "--output", (dir / "o.tao").string(), "--diagnostics",
+          (dir / "d.csv").string()},
+         3},
+        {{"accuracy", met, "--steps", "5", "--law", "SPE"}, 3},
+        {{"run", far, "--steps", "5", "--law", "SPE", "--output", (dir / "o.tao").string(), "--diagnostics",
+          (dir / "d.csv").string()},
+         0},
+        {{"accuracy", far, "--steps", "5", "--law", "SPE"}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExitStatusOfProgram(c.args, dir / "err"), c.status)
+            << c.args[0] << " " << c.args[1] << "\n" << ReadBytes(dir / "err");
+}
+
 std::string AccuracyInput(const TempDir& dir, Extended dt)
 {
     WriteBytes(dir / "in.tao", TaonFileBytes({.dt = dt}, OrbitingPair()));
@@ -151,6 +196,27 @@ TEST(Accuracy, ARunWhoseStepIsTooCoarseEndsElsewhere)
     const Outcome outcome = Call({"accuracy", AccuracyInput(dir, 0.04L), "--steps", "3000"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("the run at dt/2 ends elsewhere: use a smaller dt\n"), std::string::npos) << outcome.out;
+}
+
+TEST(Accuracy, WithNoEnergyAtTheStartTheErrorIsTheAbsoluteOne)
+{
+    TempDir dir;
+    // A = 1 and A = -1 at the distance where the SPE potential is 0, at equal speeds: E0 is exactly 0
+    // while E moves by the step's error.
+    WriteBytes(dir / "in.tao", TaonFileBytes({.dt = 0.002L}, {{.slot = 1, .u = 0.5L}, {.slot = 2, .a = -1, .x = 1, .u = 0.5L}}));
+    const Outcome outcome = Call({"accuracy", (dir / "in.tao").string(), "--steps", "500", "--law", "SPE"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::vector<std::string> line;
+    for (std::string text; std::getline(lines, text);)
+        line.push_back(text);
+    ASSERT_GE(line.size(), 5u) << outcome.out;
+    EXPECT_EQ(line[0], "run    dt           steps      from finer run   absolute energy error");
+    for (int n = 1; n <= 3; ++n) {
+        const Extended error = std::stold(line[n].substr(line[n].rfind(' ') + 1));
+        EXPECT_TRUE(std::isfinite(error) && error > 0 && error < 1e-3L) << line[n];
+    }
+    EXPECT_EQ(line[4], "The energy at the start is 0, so the energy error is the absolute |E - E0|.");
 }
 
 TEST(Accuracy, AFaultIsReportedWithItsStep)
