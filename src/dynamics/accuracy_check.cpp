@@ -14,6 +14,10 @@ namespace {
 
 // Agreement at dt/2 within this share of the ensemble's size counts as the laws' trajectory.
 constexpr Extended AgreementShare = 1e-3L;
+// The step's error is of first order: halving dt halves the distances. Between these ratios of the
+// two distances the runs are in that regime; a larger one says the run at dt was not yet.
+constexpr Extended ConvergingRatio = 1.4L;
+constexpr Extended FirstOrderRatio = 3;
 // Samples of the energy over a run.
 constexpr std::int64_t EnergySamples = 64;
 
@@ -75,6 +79,7 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
     watch.Start(s);
     const Extended e0 = Diagnose(s, options).energy;
     // Relative to nothing an error has no size: with E0 = 0 the error is the absolute one.
+    run.energyErrorIsAbsolute = e0 == 0;
     const Extended scale = e0 == 0 ? 1 : std::abs(e0);
     const std::int64_t every = std::max<std::int64_t>(1, run.steps / EnergySamples);
     for (std::int64_t step = 1; step <= run.steps; ++step) {
@@ -86,6 +91,7 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
             return true;
         }
         watch.AfterStep(s, step);
+        run.annihilated = watch.FirstRemoval();
         if (step % every == 0 || step == run.steps)
             run.energyError = std::max(run.energyError, std::abs(Diagnose(s, options).energy - e0) / scale);
         if (!stepDone(++done))
@@ -104,10 +110,13 @@ std::string Verdict(const AccuracyReport& report, Extended size)
     const std::optional<Extended>& fine = report.runs[1].distanceFromFiner;
     if (!coarse || !fine)
         return "the runs end with different taons present: use a smaller dt";
-    const bool converging = *coarse == 0 || *fine * 1.4L <= *coarse;
-    if (*fine <= AgreementShare * size && converging)
-        return "positions agree to " + Figure(*fine) + " at dt/2: the trajectory is the laws'";
-    return "the run at dt/2 ends elsewhere: use a smaller dt";
+    const bool converging = *coarse == 0 || *fine * ConvergingRatio <= *coarse;
+    if (*fine > AgreementShare * size || !converging)
+        return "the run at dt/2 ends elsewhere: use a smaller dt";
+    if (*fine * FirstOrderRatio < *coarse)
+        return "positions agree to " + Figure(*fine) + " from dt/2 on, but the run at dt ends " + Figure(*coarse) +
+               " away: use dt/2";
+    return "positions agree to " + Figure(*fine) + " at dt/2: the trajectory is the laws'";
 }
 
 } // namespace
@@ -116,9 +125,7 @@ AccuracyReport CheckAccuracy(const TaonState& start, const StepOptions& options,
                              const std::function<bool(std::int64_t)>& stepDone)
 {
     AccuracyReport report;
-    const Diagnostics first = Diagnose(start, options);
-    report.energyKept = first.energyKept;
-    report.absoluteEnergyError = first.energy == 0;
+    report.energyKept = Diagnose(start, options).energyKept;
     std::array<TaonState, 3> ends;
     std::int64_t done = 0;
     for (int n = 0; n < 3; ++n) {

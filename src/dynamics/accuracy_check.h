@@ -22,6 +22,8 @@ struct AccuracyRun {
     std::optional<Extended> distanceFromFiner;
     // The largest |E - E0| / |E0| over the run, sampled evenly; |E - E0| when E0 is 0.
     Extended energyError = 0;
+    bool energyErrorIsAbsolute = false; // E0 is 0
+    AnnihilationStep annihilated;       // the step whose annihilation first removed taons
     std::int64_t faultStep = 0; // 0: the run completed
     std::string fault;          // the fault's text
 };
@@ -32,8 +34,9 @@ struct AccuracyReport {
     bool interrupted = false;
     std::optional<Extended> order; // log2 of the ratio of the two distances
     Conservation energyKept;        // of the starting ensemble under these settings
-    bool absoluteEnergyError = false; // E0 is 0, so the runs' energy errors are |E - E0|
-    std::string verdict;            // one line the user can act on
+    // One line the user can act on: "positions agree to 3e-07 at dt/2: the trajectory is the laws'",
+    // "the run at dt/2 ends elsewhere: use a smaller dt", ...
+    std::string verdict;
 };
 
 // Runs the three and compares them. stepDone is told the steps done over all three runs (7N in

@@ -15,13 +15,17 @@
 
 namespace taon {
 
-DocumentCommands::DocumentCommands(TaonState& state, PicturePoints& points, SessionState& session,
-                                   TaonFileRecord& record, UserDialogs& dialogs, ErrorReport& errors,
+DocumentCommands::DocumentCommands(TaonDocument& document, UserDialogs& dialogs, ErrorReport& errors,
                                    DocumentWindow& window, std::string startFilePath)
-    : state_(state), points_(points), session_(session), record_(record), dialogs_(dialogs), errors_(errors),
+    : document_(document), state_(document.State().taons), points_(document.State().points),
+      session_(document.State().session), record_(document.State().record), dialogs_(dialogs), errors_(errors),
       window_(window), startFilePath_(std::move(startFilePath))
 {
 }
+
+void DocumentCommands::ShowFileName() { document_.SetFileCaption(TextFromFile(session_.FileName)); }
+
+void DocumentCommands::NoteConfiguration() { document_.Note(DocumentChange::Configuration); }
 
 // The file is read before anything changes: a file that cannot be read leaves the current one in
 // force, so that Save never writes over the file that failed. And the ensemble is loaded before the
@@ -46,15 +50,15 @@ void DocumentCommands::LoadFile(const std::string& name)
     errors_.Guard([&] {
         ReadTaonFile(name, record_);
         session_.SpiralMode = false;
-        window_.EnableGoAndNull();
+        NoteConfiguration();
         session_.FileName = name;
-        window_.ShowFileName();
+        ShowFileName();
         LoadSnapshot(record_, state_, points_);
         session_.TimeCount = 0;
-        window_.ShowTimeCount();
+        document_.Note(DocumentChange::Time);
         window_.DrawTaons();
         window_.ShowListing();
-        window_.ShowDt();
+        document_.Note(DocumentChange::Dt);
         LoadCommentary(CommentName(session_.FileName));
         RememberFileName(session_, startFilePath_);
     });
@@ -80,13 +84,20 @@ void DocumentCommands::SaveAs()
 
 // Once written, the chosen name becomes the current and the remembered one; a failed write leaves
 // the previous name in force. The commentary stays where it is.
-void DocumentCommands::SaveUnderChosenName(const std::string& name)
+void DocumentCommands::SaveUnderChosenName(const std::string& name) { SaveUnderName(name, ShowName::Now); }
+
+void DocumentCommands::SaveUnderName(const std::string& name, ShowName show)
 {
     SaveStateToTaonFile(state_, record_, name);
     session_.FileName = name;
-    window_.ShowFileName();
+    if (show == ShowName::Now)
+        ShowFileName();
     RememberFileName(session_, startFilePath_);
 }
+
+void DocumentCommands::SaveForEditor(const std::string& name) { SaveUnderName(name, ShowName::Later); }
+
+void DocumentCommands::SaveCopy(const std::string& name) { SaveStateToTaonFile(state_, record_, name); }
 
 void DocumentCommands::ShowTaons()
 {
@@ -94,7 +105,7 @@ void DocumentCommands::ShowTaons()
         return;
     errors_.Guard([this] {
         session_.SpiralMode = false;
-        window_.EnableGoAndNull();
+        NoteConfiguration();
         const std::optional<std::string> remembered = ReadStartFile(startFilePath_);
         if (!remembered) {
             dialogs_.Inform(window_.DialogParent(), QStringLiteral("The start File not found."));
@@ -105,12 +116,12 @@ void DocumentCommands::ShowTaons()
             BuildEasySquare(state_, points_);
             session_.FileName = "This is a stabil structur of taons";
             window_.ShowListing();
-            window_.ShowFileName();
+            ShowFileName();
             window_.DrawTaons();
             return;
         }
         session_.FileName = session_.StartName;
-        window_.ShowFileName();
+        ShowFileName();
         if (!TryReadTaonFile(session_.FileName, record_)) {
             BuildEasySquare(state_, points_);
             return;
@@ -145,13 +156,13 @@ void DocumentCommands::New(TaonEditor& editor)
         return;
     errors_.Guard([this] {
         session_.SpiralMode = false;
-        window_.EnableGoAndNull();
-        window_.ShowFileName();
+        NoteConfiguration();
+        ShowFileName();
         session_.TimeCount = 0;
-        window_.ShowTimeCount();
+        document_.Note(DocumentChange::Time);
         window_.DrawTaons();
         window_.ShowListing();
-        window_.ShowDt();
+        document_.Note(DocumentChange::Dt);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "model/picture_points.h"
 #include "model/session_state.h"
 #include "model/taon_state.h"
+#include "ui/taon_document.h"
 
 class QWidget;
 
@@ -17,21 +18,14 @@ class ErrorReport;
 class TaonEditor;
 class UserDialogs;
 
-// What the file commands need from the main window.
+// What the file commands need from the main window besides the document, whose views show the
+// file name, the time and dt and enable Go and "0" for another configuration.
 class DocumentWindow {
 public:
     virtual ~DocumentWindow() = default;
 
     // The parent of the file dialogs and message boxes.
     virtual QWidget* DialogParent() = 0;
-    // The file name field shows FileName.
-    virtual void ShowFileName() = 0;
-    // Enables the Go and "0" buttons.
-    virtual void EnableGoAndNull() = 0;
-    // The time label shows TimeCount.
-    virtual void ShowTimeCount() = 0;
-    // The dt field shows Dt.
-    virtual void ShowDt() = 0;
     virtual void DrawTaons() = 0;
     virtual void ShowListing() = 0;
     // The "0" button shows that the velocities were nulled.
@@ -46,8 +40,8 @@ public:
 // window's error report; the failure ends it at the failing step and what it did before stays done.
 class DocumentCommands {
 public:
-    DocumentCommands(TaonState& state, PicturePoints& points, SessionState& session, TaonFileRecord& record,
-                     UserDialogs& dialogs, ErrorReport& errors, DocumentWindow& window, std::string startFilePath);
+    DocumentCommands(TaonDocument& document, UserDialogs& dialogs, ErrorReport& errors, DocumentWindow& window,
+                     std::string startFilePath);
 
     void Open();
     // Open without the dialog (the command line, a dropped file, a recent file, an example): the
@@ -76,13 +70,26 @@ public:
     bool OfferToSaveCommentary();
     bool CommentChanged() const { return commentChanged_; }
 
+    // The editor's saves. Its OK: the ensemble under the name, which becomes the current and the
+    // remembered one (New shows it). Its Save As: a copy under the name; the current file stays.
+    void SaveForEditor(const std::string& name);
+    void SaveCopy(const std::string& name);
+
 private:
     enum class CommentarySave { NotAsked, Declined, Saved, Failed };
     CommentarySave AskAndSaveCommentary();
     // Open once the commentary is taken care of.
     void LoadFile(const std::string& name);
     void SaveUnderChosenName(const std::string& name);
+    // Writes the file; the name becomes the current one, shown when asked, and the remembered one.
+    enum class ShowName { Now, Later };
+    void SaveUnderName(const std::string& name, ShowName show);
+    // The file name field shows FileName.
+    void ShowFileName();
+    // Another configuration is current: Go and "0" can act on it.
+    void NoteConfiguration();
 
+    TaonDocument& document_;
     TaonState& state_;
     PicturePoints& points_;
     SessionState& session_;

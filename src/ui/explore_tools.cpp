@@ -8,21 +8,27 @@
 
 #include "ui/file_text.h"
 #include "ui/history_window.h"
-#include "ui/main_window.h"
+#include "ui/error_report.h"
+#include "ui/file_text.h"
+#include "ui/run_controller.h"
 #include "ui/picture_widget.h"
 #include "ui/probe_panel.h"
 
 namespace taon {
 
-ExploreTools::ExploreTools(MainWindow& window, QMenu* menu) : QObject(&window), window_(window)
+ExploreTools::ExploreTools(TaonDocument& document, RunController& run, ErrorReport& errors, PictureWidget& picture,
+                           ProbePanel& probe, char decimalSeparator, QMenu* menu, QWidget* window)
+    : QObject(window), document_(document), run_(run), errors_(errors), picture_(picture), probe_(probe),
+      separator_(decimalSeparator), window_(window)
 {
-    historyWindow_ = new HistoryWindow(*this, &window);
-    undoView_ = new QUndoView(&window_.Document().UndoStack(), &window);
+    picture_.AddUnderlay(trailDrawing_);
+    historyWindow_ = new HistoryWindow(*this, window);
+    undoView_ = new QUndoView(&document_.UndoStack(), window);
     undoView_->setWindowFlag(Qt::Dialog);
     undoView_->setWindowTitle(QStringLiteral("Undo History"));
     undoView_->setEmptyLabel(QStringLiteral("<start>"));
     BuildMenu(menu);
-    connect(&window_.Document(), &TaonDocument::Changed, this, &ExploreTools::ShowChanges);
+    connect(&document_, &TaonDocument::Changed, this, &ExploreTools::ShowChanges);
     UpdateUndo();
 }
 
@@ -37,7 +43,7 @@ void ExploreTools::BuildMenu(QMenu* menu)
     actions_.history = menu->addAction(QStringLiteral("History..."));
     connect(actions_.history, &QAction::triggered, historyWindow_, &HistoryWindow::Open);
     menu->addSeparator();
-    QUndoStack& stack = window_.Document().UndoStack();
+    QUndoStack& stack = document_.UndoStack();
     actions_.undo = stack.createUndoAction(menu, QStringLiteral("Undo"));
     actions_.undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     menu->addAction(actions_.undo);
@@ -57,15 +63,14 @@ void ExploreTools::ShowUndoHistory()
     undoView_->activateWindow();
 }
 
-bool ExploreTools::Running() const { return window_.Run().Running() || !window_.State().session.Idle; }
+bool ExploreTools::Running() const { return run_.Running() || !document_.State().session.Idle; }
 
 void ExploreTools::ShowChanges(DocumentChanges what)
 {
     if (what & DocumentChange::WholeState) {
         // An undo, a redo or a browse through the history put another state in place.
         ClearTrails();
-        if (!window_.State().session.SpiralMode)
-            window_.Errors().Guard([this] { window_.DrawTaons(); });
+        RedrawTaons();
     } else if (what & (DocumentChange::Configuration | DocumentChange::ImageKind)) {
         ClearTrailsUnlessTheyEndAtTheTaons();
     }
@@ -80,15 +85,20 @@ void ExploreTools::ClearTrailsUnlessTheyEndAtTheTaons()
     if (trails_.FrameCount() == 0 || TrailsEndAtTheTaons())
         return;
     ClearTrails();
-    if (!window_.State().session.SpiralMode)
-        window_.Errors().Guard([this] { window_.DrawTaons(); });
+    RedrawTaons();
+}
+
+void ExploreTools::RedrawTaons()
+{
+    if (!document_.State().session.SpiralMode)
+        errors_.Guard([this] { picture_.DrawTaons(); });
 }
 
 bool ExploreTools::TrailsEndAtTheTaons() const
 {
-    const TaonState& taons = window_.State().taons;
-    const PicturePoints& points = window_.State().points;
-    if (window_.State().session.SpiralMode)
+    const TaonState& taons = document_.State().taons;
+    const PicturePoints& points = document_.State().points;
+    if (document_.State().session.SpiralMode)
         return false;
     const TrailStore::Frame& newest = trails_.FrameAt(0);
     for (int slot = 1; slot <= MaxTaons; ++slot) {
@@ -110,31 +120,30 @@ void ExploreTools::SetTrailsShown(bool shown) { actions_.showTrails->setChecked(
 void ExploreTools::OnTrailsToggled(bool shown)
 {
     trails_.Clear();
-    window_.Widgets().picture->SetUnderlay(shown ? &trailDrawing_ : nullptr);
-    if (!window_.State().session.SpiralMode)
-        window_.Errors().Guard([this] { window_.DrawTaons(); });
+    picture_.ShowUnderlay(trailDrawing_, shown);
+    RedrawTaons();
 }
 
 void ExploreTools::AskTrailLength()
 {
     bool ok = false;
-    const int length = QInputDialog::getInt(&window_, QStringLiteral("Trail Length"),
+    const int length = QInputDialog::getInt(window_, QStringLiteral("Trail Length"),
                                             QStringLiteral("Steps each trail keeps:"), trails_.Length(), 1,
                                             TrailStore::MaxLength, 100, &ok);
     if (!ok)
         return;
     trails_.SetLength(length);
-    if (actions_.showTrails->isChecked() && !window_.State().session.SpiralMode)
-        window_.Errors().Guard([this] { window_.DrawTaons(); });
+    if (actions_.showTrails->isChecked())
+        RedrawTaons();
 }
 
 void ExploreTools::ShowPastStep(std::int64_t step)
 {
     if (Running() || history_.Empty())
         return;
-    TaonDocument& document = window_.Document();
-    SimulatorState& state = window_.State();
-    window_.Errors().Guard([&] {
+    TaonDocument& document = document_;
+    SimulatorState& state = document_.State();
+    errors_.Guard([&] {
         const TaonDocument::ChangeGroup group(document);
         const RunHistory::PastState past =
             history_.ShowStep(step, state.taons, state.points, state.session.TimeCount, state.probe);
@@ -142,7 +151,7 @@ void ExploreTools::ShowPastStep(std::int64_t step)
         document.SetStepOptions(past.settings.options);
         document.Note(DocumentChange::WholeState | DocumentChange::Dt | DocumentChange::Time);
         document.SetFileCaption(TextFromFile(state.session.FileName));
-        window_.Widgets().probe->ShowFigures(state.probe, window_.DecimalSeparator());
+        probe_.ShowFigures(state.probe, separator_);
     });
     document.Record(QStringLiteral("Browse to step %1").arg(state.session.TimeCount),
                     StateChangeCommand::Kind::Browse);
@@ -152,19 +161,19 @@ void ExploreTools::ShowPastStep(std::int64_t step)
 void ExploreTools::Undo()
 {
     if (!Running())
-        window_.Document().UndoStack().undo();
+        document_.UndoStack().undo();
 }
 
 void ExploreTools::Redo()
 {
     if (!Running())
-        window_.Document().UndoStack().redo();
+        document_.UndoStack().redo();
 }
 
 void ExploreTools::UpdateUndo()
 {
     const bool idle = !Running();
-    const QUndoStack& stack = window_.Document().UndoStack();
+    const QUndoStack& stack = document_.UndoStack();
     actions_.undo->setEnabled(idle && stack.canUndo());
     actions_.redo->setEnabled(idle && stack.canRedo());
     undoView_->setEnabled(idle);

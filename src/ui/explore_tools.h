@@ -16,8 +16,11 @@ class QUndoView;
 
 namespace taon {
 
+class ErrorReport;
 class HistoryWindow;
-class MainWindow;
+class PictureWidget;
+class ProbePanel;
+class RunController;
 
 // The commands of the Explore menu: trails under the taon image, the history of the runs with
 // its window, and the document's undo and redo with the list of its steps. It follows the
@@ -34,8 +37,10 @@ public:
         QAction* undoHistory = nullptr;
     };
 
-    // Adds the commands to the menu.
-    ExploreTools(MainWindow& window, QMenu* menu);
+    // Adds the commands to the menu. The picture draws the trails; the probe strip shows the
+    // figures of a past step; window is the parent of the tools' windows.
+    ExploreTools(TaonDocument& document, RunController& run, ErrorReport& errors, PictureWidget& picture,
+                 ProbePanel& probe, char decimalSeparator, QMenu* menu, QWidget* window);
 
     const Actions& MenuActions() const { return actions_; }
     TrailStore& Trails() { return trails_; }
@@ -74,7 +79,16 @@ private:
     void UpdateUndo();
     void ShowUndoHistory();
 
-    MainWindow& window_;
+    // Draws the taon image, when it shows.
+    void RedrawTaons();
+
+    TaonDocument& document_;
+    RunController& run_;
+    ErrorReport& errors_;
+    PictureWidget& picture_;
+    ProbePanel& probe_;
+    const char separator_;
+    QWidget* window_;
     Actions actions_;
     TrailStore trails_;
     TrailDrawing trailDrawing_{trails_};

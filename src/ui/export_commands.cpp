@@ -6,14 +6,16 @@
 #include "documents/taon_csv.h"
 #include "picture/picture_file.h"
 #include "ui/file_text.h"
-#include "ui/main_window.h"
+#include "model/taon_state.h"
+#include "ui/error_report.h"
 #include "ui/picture_widget.h"
 #include "ui/user_dialogs.h"
 
 namespace taon {
 
-ExportCommands::ExportCommands(MainWindow& window, UserDialogs& dialogs, QMenu* fileMenu)
-    : QObject(&window), window_(window), dialogs_(dialogs)
+ExportCommands::ExportCommands(const PictureWidget& picture, const TaonState& taons, ErrorReport& errors,
+                               UserDialogs& dialogs, QMenu* fileMenu, QWidget* window)
+    : QObject(window), shownPicture_(picture), taons_(taons), errors_(errors), dialogs_(dialogs), window_(window)
 {
     fileMenu->addSeparator();
     picture_ = fileMenu->addAction(QStringLiteral("Export Picture..."));
@@ -24,11 +26,11 @@ ExportCommands::ExportCommands(MainWindow& window, UserDialogs& dialogs, QMenu* 
 
 void ExportCommands::ExportPicture()
 {
-    window_.Errors().Guard([this] {
+    errors_.Guard([this] {
         // Taken before the dialog opens: the picture shown when the command was given.
-        const QImage shown = window_.Widgets().picture->Picture().copy();
+        const QImage shown = shownPicture_.Picture().copy();
         const UserDialogs::ExportChoice choice = dialogs_.ChooseExportFile(
-            &window_, QStringLiteral("Export Picture"),
+            window_, QStringLiteral("Export Picture"),
             {QString::fromLatin1(PictureFilter), QString::fromLatin1(DoublePictureFilter)});
         if (!choice.fileName.isEmpty())
             WritePng(FileNameBytes(choice.fileName), shown, choice.filter == 1 ? 2 : 1);
@@ -37,11 +39,11 @@ void ExportCommands::ExportPicture()
 
 void ExportCommands::ExportListing()
 {
-    window_.Errors().Guard([this] {
+    errors_.Guard([this] {
         const UserDialogs::ExportChoice choice =
-            dialogs_.ChooseExportFile(&window_, QStringLiteral("Export Listing"), {QString::fromLatin1(CsvFilter)});
+            dialogs_.ChooseExportFile(window_, QStringLiteral("Export Listing"), {QString::fromLatin1(CsvFilter)});
         if (!choice.fileName.isEmpty())
-            WriteListingCsv(FileNameBytes(choice.fileName), window_.State().taons);
+            WriteListingCsv(FileNameBytes(choice.fileName), taons_);
     });
 }
 

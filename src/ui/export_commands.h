@@ -4,11 +4,14 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace taon {
 
-class MainWindow;
+class ErrorReport;
+class PictureWidget;
 class UserDialogs;
+struct TaonState;
 
 // The filters of the export dialogs; the picture's second filter doubles every pixel.
 inline constexpr const char* PictureFilter = "PNG pictures (*.png)";
@@ -20,7 +23,9 @@ inline constexpr const char* CsvFilter = "CSV files (*.csv)";
 class ExportCommands : public QObject {
     Q_OBJECT
 public:
-    ExportCommands(MainWindow& window, UserDialogs& dialogs, QMenu* fileMenu);
+    // Exports what the picture shows and the ensemble's listing; window is the dialogs' parent.
+    ExportCommands(const PictureWidget& picture, const TaonState& taons, ErrorReport& errors, UserDialogs& dialogs,
+                   QMenu* fileMenu, QWidget* window);
 
     QAction* PictureAction() const { return picture_; }
     QAction* ListingAction() const { return listing_; }
@@ -31,8 +36,11 @@ public:
     void ExportListing();
 
 private:
-    MainWindow& window_;
+    const PictureWidget& shownPicture_;
+    const TaonState& taons_;
+    ErrorReport& errors_;
     UserDialogs& dialogs_;
+    QWidget* window_;
     QAction* picture_;
     QAction* listing_;
 };

@@ -27,6 +27,7 @@ class ExampleMenu;
 class ExploreTools;
 class ExportCommands;
 class ListingModel;
+class PictureTouch;
 class PictureWidget;
 class PlotsWindow;
 class TaonEditor;
@@ -78,6 +79,7 @@ public:
     RecentFiles& Recent() { return *recent_; }
     UserGuide& Guide() { return *guide_; }
     StepThreadsMenu& Threads() { return *threads_; }
+    PictureTouch& Touch() { return *touch_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -89,7 +91,7 @@ public:
     void RedrawImage();
     void ShowFileName(const QString& text) override;
     void ShowDt() override;
-    void ShowTimeCount() override;
+    void ShowTimeCount();
     // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text) override;
     void SetGoEnabled(bool enabled) override;
@@ -142,6 +144,8 @@ private:
     void WatchDocument();
     void ConnectStepOptions();
     void ShowStepOptions();
+    // The selected taon's row in the listing, scrolled into view; no row when none is selected.
+    void ShowSelectedRow();
     // The law buttons, Cool and Blockade.
     std::vector<QAbstractButton*> StepOptionButtons() const;
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
@@ -158,8 +162,6 @@ private:
 
     // DocumentWindow
     QWidget* DialogParent() override { return this; }
-    void ShowFileName() override;
-    void EnableGoAndNull() override;
     void ShowVelocitiesNulled() override;
     QString CommentText() const override;
 
@@ -186,6 +188,7 @@ private:
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;
     StepThreadsMenu* threads_ = nullptr;
+    PictureTouch* touch_ = nullptr;
 };
 
 } // namespace taon

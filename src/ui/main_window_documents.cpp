@@ -66,16 +66,6 @@ void MainWindow::NoteCommentChange()
 
 void MainWindow::OfferToSaveComment() { documents_.CommentExit(); }
 
-void MainWindow::ShowFileName() { ShowFileName(TextFromFile(state_.session.FileName)); }
-
-// Open, Taons and New call this when their configuration becomes current.
-void MainWindow::EnableGoAndNull()
-{
-    document_.Note(DocumentChange::Configuration);
-    Panel().go->setEnabled(true);
-    Panel().nullVelocities->setEnabled(true);
-}
-
 QString MainWindow::CommentText() const { return MemoText(*Panel().comment); }
 
 } // namespace taon

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -18,7 +19,8 @@
 #include "ui/error_report.h"
 #include "ui/export_commands.h"
 #include "ui/file_text.h"
-#include "ui/main_window.h"
+#include "ui/run_controller.h"
+#include "ui/taon_document.h"
 #include "ui/plot_view.h"
 #include "ui/screen_placement.h"
 #include "ui/user_dialogs.h"
@@ -28,10 +30,12 @@ namespace taon {
 namespace {
 
 
-constexpr std::array<QuantityKind, 9> Kinds{
-    QuantityKind::KineticSum, QuantityKind::CmDistance, QuantityKind::CmSpeed,
-    QuantityKind::SlotX,      QuantityKind::SlotY,      QuantityKind::SlotZ,
-    QuantityKind::SlotSpeed,  QuantityKind::SlotDistance, QuantityKind::PresentCount};
+constexpr std::array<QuantityKind, 14> Kinds{
+    QuantityKind::KineticSum,  QuantityKind::CmDistance,   QuantityKind::CmSpeed,
+    QuantityKind::SlotX,       QuantityKind::SlotY,        QuantityKind::SlotZ,
+    QuantityKind::SlotSpeed,   QuantityKind::SlotDistance, QuantityKind::PresentCount,
+    QuantityKind::TotalEnergy, QuantityKind::CorrectedEnergy, QuantityKind::RelativeEnergyError,
+    QuantityKind::Momentum,    QuantityKind::AngularMomentum};
 
 // The name in the chooser: the quantity's own name with the slots left open.
 QString KindCaption(QuantityKind kind)
@@ -46,9 +50,11 @@ QString KindCaption(QuantityKind kind)
     }
 }
 
-// How often the plots follow a run: a chart redraw costs milliseconds, taken from the run's steps
-// (at the display's rate, 16 ms, seven plots slowed a 48-taon run fourfold).
+// How often at most the plots follow a run: a chart redraw costs milliseconds, taken from the run's
+// steps (at the display's rate, 16 ms, seven plots slowed a 48-taon run fourfold). When drawing
+// them takes longer, they are drawn less often: their drawing takes at most a twentieth of the time.
 constexpr int DisplayIntervalMs = 250;
+constexpr int DrawingShare = 20;
 
 QSpinBox* SlotBox(int value, QWidget* parent)
 {
@@ -60,10 +66,13 @@ QSpinBox* SlotBox(int value, QWidget* parent)
 
 } // namespace
 
-PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
-    : QWidget(&window, Qt::Window),
+PlotsWindow::PlotsWindow(RunController& run, TaonDocument& document, ErrorReport& errors, UserDialogs& dialogs,
+                         QMenu* menu, QWidget* window)
+    : QWidget(window, Qt::Window),
       dialogs_(dialogs),
-      errors_(window.Errors()),
+      errors_(errors),
+      document_(document),
+      recorder_(DecimatedSeries::DefaultCapacity, DiagnosticsPacing::Paced),
       quantity_(new QComboBox(this)),
       slot_(SlotBox(1, this)),
       otherSlot_(SlotBox(2, this)),
@@ -109,8 +118,8 @@ PlotsWindow::PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu)
     menu->addSeparator();
     action_ = menu->addAction(QStringLiteral("Plots..."));
     connect(action_, &QAction::triggered, this, &PlotsWindow::Open);
-    window.Run().AddStepListener(this);
-    connect(&window.Document(), &TaonDocument::Changed, this, [this](DocumentChanges what) {
+    run.AddStepListener(this);
+    connect(&document, &TaonDocument::Changed, this, [this](DocumentChanges what) {
         if (what & DocumentChange::Configuration)
             Clear();
     });
@@ -138,7 +147,7 @@ void PlotsWindow::AfterStep(const TaonState& state, const PicturePoints&, std::i
                             const ProbeValues& probe)
 {
     if (isVisible())
-        recorder_.Sample(state, timeCount, probe);
+        recorder_.Sample(state, timeCount, probe, document_.Settings().options);
 }
 
 void PlotsWindow::Clear()
@@ -156,7 +165,7 @@ void PlotsWindow::AddChosenPlot()
 void PlotsWindow::AddPlot(const PlotQuantity& quantity)
 {
     recorder_.Add(quantity);
-    auto* view = new PlotView(this);
+    auto* view = new PlotView(this, OnLogarithmicAxis(quantity.kind));
     views_.push_back(view);
     plotsLayout_->insertWidget(plotsLayout_->count() - 1, view);
     connect(view->ExportCsvButton(), &QPushButton::clicked, this, [this, view] { ExportCsv(IndexOf(view)); });
@@ -186,8 +195,15 @@ void PlotsWindow::SetOverTime(bool overTime)
 
 void PlotsWindow::Redraw()
 {
-    for (std::size_t k = 0; k < views_.size(); ++k)
+    QElapsedTimer timer;
+    timer.start();
+    double painting = 0;
+    for (std::size_t k = 0; k < views_.size(); ++k) {
         views_[k]->Show(recorder_.Plots()[k], overTime_);
+        painting += views_[k]->LastPaintSeconds();
+    }
+    const double drawingMs = timer.nsecsElapsed() * 1e-6 + painting * 1e3;
+    display_.setInterval(std::max(DisplayIntervalMs, int((DrawingShare - 1) * drawingMs)));
 }
 
 void PlotsWindow::Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }

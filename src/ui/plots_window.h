@@ -18,19 +18,22 @@ class QVBoxLayout;
 namespace taon {
 
 class ErrorReport;
-class MainWindow;
+class RunController;
+class TaonDocument;
 class PlotView;
 class UserDialogs;
 
 // Explore > "Plots...": a window of its own, not modal, with plots of chosen quantities over step
-// number or time. While it is open every step of the window's run adds a sample to each plot; the
-// plots are drawn at the display's rate, never once per step. Open, New and Taons clear them; a
+// number or time. While it is open every step of the window's run adds a sample to each plot (the
+// energy and the momenta only as often as keeps the run nine tenths as fast); the plots are drawn
+// at the display's rate, never once per step. Open, New and Taons clear them; a
 // fault in a run keeps what the steps before it gave.
 class PlotsWindow : public QWidget, public StepListener {
     Q_OBJECT
 public:
-    // Adds "Plots..." to the menu and follows the window's runs and configurations.
-    PlotsWindow(MainWindow& window, UserDialogs& dialogs, QMenu* menu);
+    // Adds "Plots..." to the menu and follows the run's steps and the document's configurations.
+    PlotsWindow(RunController& run, TaonDocument& document, ErrorReport& errors, UserDialogs& dialogs, QMenu* menu,
+                QWidget* window);
 
     QAction* MenuAction() const { return action_; }
     // Shows the window and brings it to the front; the first time with a plot of the kinetic sum.
@@ -63,6 +66,7 @@ public:
     const PlotRecorder& Recorder() const { return recorder_; }
     std::size_t PlotCount() const { return views_.size(); }
     PlotView& View(std::size_t index) { return *views_.at(index); }
+    QComboBox* QuantityChoice() const { return quantity_; }
     QComboBox* AxisChoice() const { return axis_; }
 
 protected:
@@ -75,6 +79,7 @@ private:
 
     UserDialogs& dialogs_;
     ErrorReport& errors_;
+    const TaonDocument& document_; // whose step settings the diagnostics follow
     QAction* action_;
     PlotRecorder recorder_;
     std::vector<PlotView*> views_;

@@ -74,8 +74,8 @@ void StartUp(SimulatorState& state, StartingWindow& window, ErrorReport& errors,
     window.ShowListing();
     window.ShowDt();
     session.Idle = true;
-    taons.Dt = 0.0001L;
-    taons.AnnDistance = 0.01L;
+    taons.Dt = StartDt;
+    taons.AnnDistance = StartAnnDistance;
 }
 
 } // namespace taon

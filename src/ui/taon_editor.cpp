@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "documents/save_steps.h"
+#include "ui/document_commands.h"
 #include "dynamics/law_descriptor.h"
 #include "model/listing_text.h"
 #include "model/number_text.h"
@@ -80,10 +80,10 @@ QPushButton* Button(QWidget* parent, std::optional<QStyle::StandardPixmap> icon,
 
 } // namespace
 
-TaonEditor::TaonEditor(TaonState& state, PicturePoints& points, SessionState& session, TaonFileRecord& record,
-                       UserDialogs& dialogs, std::string startFilePath, char decimalSeparator, QWidget* parent)
-    : QDialog(parent), state_(state), points_(points), session_(session), record_(record), dialogs_(dialogs),
-      errors_(dialogs, this), startFilePath_(std::move(startFilePath)), decimalSeparator_(decimalSeparator)
+TaonEditor::TaonEditor(TaonState& state, PicturePoints& points, SessionState& session, DocumentCommands& documents,
+                       UserDialogs& dialogs, char decimalSeparator, QWidget* parent)
+    : QDialog(parent), state_(state), points_(points), session_(session), documents_(documents), dialogs_(dialogs),
+      errors_(dialogs, this), decimalSeparator_(decimalSeparator)
 {
     setObjectName(QStringLiteral("EditDlg"));
     setWindowTitle(QStringLiteral(" Editing of gravon's values"));
@@ -337,9 +337,7 @@ void TaonEditor::SaveAndClose()
             return;
         const std::string name = FileNameBytes(chosen);
         StoreGlobalFields(AnnihilationSwitch::OnOrOff);
-        SaveStateToTaonFile(state_, record_, name);
-        session_.FileName = name;
-        RememberFileName(session_, startFilePath_);
+        documents_.SaveForEditor(name);
         SyncCopies(state_, points_, SyncScope::PresentSlots);
     });
     // OK closes the dialog whatever became of the save; New acts on that.
@@ -354,7 +352,7 @@ void TaonEditor::SaveCopy()
             return;
         // Save As can switch annihilation on, never off.
         StoreGlobalFields(AnnihilationSwitch::OnOnly);
-        SaveStateToTaonFile(state_, record_, FileNameBytes(chosen));
+        documents_.SaveCopy(FileNameBytes(chosen));
         // The name shows only what was saved.
         EditFileName->setText(chosen);
         // The global fields show what was saved: an annihilation left on shows checked.

@@ -19,6 +19,7 @@ class QTableWidget;
 
 namespace taon {
 
+class DocumentCommands;
 class UserDialogs;
 
 // The taon editor: edits the ensemble in place, one slot at a time, plus the global parameters.
@@ -29,8 +30,9 @@ class TaonEditor final : public QDialog {
     Q_OBJECT
 
 public:
-    TaonEditor(TaonState& state, PicturePoints& points, SessionState& session, TaonFileRecord& record,
-               UserDialogs& dialogs, std::string startFilePath, char decimalSeparator, QWidget* parent = nullptr);
+    // Saves through the document commands.
+    TaonEditor(TaonState& state, PicturePoints& points, SessionState& session, DocumentCommands& documents,
+               UserDialogs& dialogs, char decimalSeparator, QWidget* parent = nullptr);
 
     // The table of all slots: positions, or velocities when EditorVelocities is set.
     void ShowEditorTable();
@@ -70,10 +72,9 @@ private:
     TaonState& state_;
     PicturePoints& points_;
     SessionState& session_;
-    TaonFileRecord& record_;
+    DocumentCommands& documents_;
     UserDialogs& dialogs_;
     ErrorReport errors_;
-    const std::string startFilePath_;
     const char decimalSeparator_;
     bool EditorVelocities = false;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "command_line_call.h"
+#include "documents/quoted_name.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/run_step.h"
 #include "model/round_trip_text.h"
@@ -112,29 +113,11 @@ TEST(RunDiagnostics, AFaultKeepsTheRowsUpToTheLastCompletedStep)
     const Outcome outcome = Call({"run", (dir / "in.tao").string(), "--steps", "20", "--output",
                                   (dir / "out.tao").string(), "--diagnostics", (dir / "d.csv").string(), "--every", "5"});
     EXPECT_EQ(outcome.exitCode, 3);
-    EXPECT_NE(outcome.err.find("The diagnostics " + (dir / "d.csv").string() + " hold steps 0 to 8"), std::string::npos)
+    EXPECT_NE(outcome.err.find("The diagnostics " + QuotedName((dir / "d.csv").string()) + " hold steps 0 to 8"), std::string::npos)
         << outcome.err;
     const auto rows = CsvRows(ReadBytes(dir / "d.csv"));
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[3][0], "8");
-}
-
-// The exit status of the built program run with args, standard error to errFile; -1 when it did
-// not end within a minute (it is killed then) or a signal ended it.
-int ExitStatusOfProgram(const std::vector<std::string>& args, const std::filesystem::path& errFile)
-{
-    const pid_t child = StartProgram(args, errFile);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(RunDiagnostics, CoincidentTaonsUnderSpeEndInAFaultAndFarOnesInTime)
@@ -158,8 +141,10 @@ TEST(RunDiagnostics, CoincidentTaonsUnderSpeEndInAFaultAndFarOnesInTime)
          0},
         {{"accuracy", far, "--steps", "5", "--law", "SPE"}, 0},
     };
+    // Through the built program: a hang is killed after a minute, and fails.
+    const auto never = [](pid_t) { return false; };
     for (const auto& c : cases)
-        EXPECT_EQ(ExitStatusOfProgram(c.args, dir / "err"), c.status)
+        EXPECT_EQ(InterruptedProgram(c.args, never, SIGKILL, dir / "err"), c.status)
             << c.args[0] << " " << c.args[1] << "\n" << ReadBytes(dir / "err");
 }
 
@@ -210,13 +195,34 @@ TEST(Accuracy, WithNoEnergyAtTheStartTheErrorIsTheAbsoluteOne)
     std::vector<std::string> line;
     for (std::string text; std::getline(lines, text);)
         line.push_back(text);
-    ASSERT_GE(line.size(), 5u) << outcome.out;
-    EXPECT_EQ(line[0], "run    dt           steps      from finer run   absolute energy error");
+    ASSERT_GE(line.size(), 4u) << outcome.out;
+    const std::string absolute = " (absolute: E0 = 0)";
     for (int n = 1; n <= 3; ++n) {
-        const Extended error = std::stold(line[n].substr(line[n].rfind(' ') + 1));
+        ASSERT_GT(line[n].size(), absolute.size());
+        EXPECT_EQ(line[n].substr(line[n].size() - absolute.size()), absolute) << line[n];
+        const std::string figure = line[n].substr(0, line[n].size() - absolute.size());
+        const Extended error = std::stold(figure.substr(figure.rfind(' ') + 1));
         EXPECT_TRUE(std::isfinite(error) && error > 0 && error < 1e-3L) << line[n];
     }
-    EXPECT_EQ(line[4], "The energy at the start is 0, so the energy error is the absolute |E - E0|.");
+}
+
+TEST(Accuracy, AnAnnihilationIsNamedInPlaceOfTheEnergyError)
+{
+    TempDir dir;
+    // Two like taons that meet head-on annihilate in every run, at a step that doubles with it.
+    WriteBytes(dir / "meet.tao", TaonFileBytes({.annDistance = 0.01L, .dt = 0.001L, .annOn = 1},
+                                               {{.slot = 1, .x = -0.5L, .v = 10}, {.slot = 2, .x = 0.5L, .v = -10},
+                                                {.slot = 3, .y = 30}}));
+    const Outcome meet = Call({"accuracy", (dir / "meet.tao").string(), "--steps", "100"});
+    ASSERT_EQ(meet.exitCode, 0) << meet.err;
+    EXPECT_NE(meet.out.find("not conserved: annihilation at step "), std::string::npos) << meet.out;
+
+    // A lone taon at rest has no energy to measure an error against.
+    WriteBytes(dir / "rest.tao", TaonFileBytes({.dt = 0.001L}, {{.slot = 5}}));
+    const Outcome rest = Call({"accuracy", (dir / "rest.tao").string(), "--steps", "10"});
+    ASSERT_EQ(rest.exitCode, 0) << rest.err;
+    EXPECT_NE(rest.out.find(" 0 (absolute: E0 = 0)\n"), std::string::npos) << rest.out;
+    EXPECT_NE(rest.out.find("positions agree to 0 at dt/2: the trajectory is the laws'"), std::string::npos) << rest.out;
 }
 
 TEST(Accuracy, AFaultIsReportedWithItsStep)

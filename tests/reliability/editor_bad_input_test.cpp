@@ -19,7 +19,8 @@ namespace {
 class EditorInput : public DocumentsFixture {
 protected:
     static constexpr char Separator = ',';
-    TaonEditor editor{state, points, session, record, dialogs, StartFile(), Separator};
+    DocumentCommands commands{document, dialogs, errors, window, StartFile()};
+    TaonEditor editor{state, points, session, commands, dialogs, Separator};
 
     QLineEdit& Edit(const std::string& name) { return *editor.findChild<QLineEdit*>(QString::fromStdString(name)); }
     QPushButton& Button(const char* name) { return *editor.findChild<QPushButton*>(QString::fromLatin1(name)); }

@@ -13,7 +13,7 @@ namespace {
 
 class DocumentCommandsTest : public DocumentsFixture {
 protected:
-    DocumentCommands commands{state, points, session, record, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{document, dialogs, errors, window, StartFile()};
 
     DocumentCommandsTest() { window.commands = &commands; }
 

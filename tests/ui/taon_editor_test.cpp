@@ -24,8 +24,8 @@ namespace {
 
 class TaonEditorTest : public DocumentsFixture {
 protected:
-    TaonEditor editor{state, points, session, record, dialogs, StartFile(), ','};
-    DocumentCommands commands{state, points, session, record, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{document, dialogs, errors, window, StartFile()};
+    TaonEditor editor{state, points, session, commands, dialogs, ','};
 
     QLineEdit& Edit(const char* name) { return *editor.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QCheckBox& Check(const char* name) { return *editor.findChild<QCheckBox*>(QString::fromLatin1(name)); }
@@ -286,15 +286,13 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
     });
     ASSERT_TRUE(dialogs.errors.empty());
 
-    TaonState reopened;
+    TaonDocument reopenedDocument;
+    TaonState& reopened = reopenedDocument.State().taons;
     reopened.Count = MaxTaons;
-    PicturePoints reopenedPoints;
-    SessionState reopenedSession;
-    reopenedSession.Idle = true;
-    TaonFileRecord reopenedRecord{};
+    reopenedDocument.State().session.Idle = true;
+    PicturePoints& reopenedPoints = reopenedDocument.State().points;
     FakeWindow restartedWindow;
-    DocumentCommands restarted(reopened, reopenedPoints, reopenedSession, reopenedRecord, dialogs, errors,
-                               restartedWindow, StartFile());
+    DocumentCommands restarted(reopenedDocument, dialogs, errors, restartedWindow, StartFile());
     dialogs.openAnswers = {QString::fromStdString(FileBytes(StartFile()))};
     restarted.Open();
     ASSERT_TRUE(dialogs.errors.empty());
