@@ -75,7 +75,8 @@ void WarnOfOlderFrames(const Console& console, const std::string& output, int wr
     const std::string next = FrameName(output, written + 1);
     std::error_code ignored;
     if (std::filesystem::exists(next, ignored))
-        console.err << "Warning: " << QuotedName(next) << " and the frames after it are from an earlier render; a video made of "
+        console.err << "Warning: " << QuotedName(next)
+                    << " and the frames after it are from an earlier render; a video made of "
                     << QuotedName(FrameName(output, 1)) << " and on (ffmpeg's -i with %06d) would show them too.\n";
 }
 
@@ -135,6 +136,7 @@ std::string RenderCommand::Synopsis() const
 
 int RenderCommand::Execute(const Console& console)
 {
+    // A plain value, not an optional: g++ 12 takes an optional's payload for uninitialised here.
     const bool sizeGiven = sizeOption_->count() > 0;
     const PictureSize givenSize = sizeGiven ? PictureSizeOption(size_) : PictureSize{};
     const std::int32_t steps = StepCountOption(steps_);
