@@ -45,6 +45,6 @@ shoot() {
 explore_menu="mousemove --window %1 103 9 click 1 sleep 0.7"
 shoot first-start 1 ""
 shoot example-se-ring 1 "" "$PWD/build/examples/se-ring.tao"
-shoot examples-menu 0.3 "$explore_menu mousemove --window %1 136 145" "$PWD/build/examples/pe-crystal.tao"
-shoot user-guide 1 "$explore_menu mousemove --window %1 139 167 click 1" "$PWD/build/examples/pe-crystal.tao"
+shoot examples-menu 0.3 "$explore_menu mousemove --window %1 136 261" "$PWD/build/examples/pe-crystal.tao"
+shoot user-guide 1 "$explore_menu mousemove --window %1 139 283 click 1" "$PWD/build/examples/pe-crystal.tao"
 echo "screenshots in $out"
