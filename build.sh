@@ -9,12 +9,16 @@ cd "$(dirname "$0")"
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev qt6-base-dev
           qt6-charts-dev libqt6opengl6-dev libgl-dev
           libcli11-dev xvfb xauth
+          # sweep files are TOML; the sweep test runs a manifest on GNU parallel and on a one-node Slurm
+          libtomlplusplus-dev parallel slurm-wlm munge
           # the caption test reads the window's properties on the X server
           x11-utils
           # the install test's validators and file-type lookup, and CPack's Debian dependencies
           desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin dpkg-dev
           # the manual pages, written from the program's help and read back by the install test
-          help2man man-db)
+          help2man man-db
+          # the Python module, its tests (with process pools and a Dask cluster) and its plotted example
+          pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed python3-matplotlib)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

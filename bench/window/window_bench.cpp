@@ -3,9 +3,10 @@
 // and how long a click waits while the window runs. Then, on 48 taons, the window's run with trails
 // shown against the same run without them, and how long the history takes to show a step 100000
 // steps back against running the steps between two keyframes and drawing; and the run with the
-// plots window open against the same with it closed.
+// plots window open against the same with it closed, once with plots of the positions and speeds,
+// once with the energy plots, which cost a pass over the pairs.
 //
-//   window_bench [FILE.tao] [--seconds S] [--back STEPS] [--explore-only | --plots-only]
+//   window_bench [FILE.tao] [--seconds S] [--back STEPS] [--explore-only | --plots-only | --energy-only]
 //
 // Without a file it measures the easy square and a full ensemble of 48 taons.
 
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -109,6 +111,8 @@ struct WindowFigures {
 struct WindowExtras {
     bool trails = false;
     bool plots = false; // the plots window open with a plot of every kind of quantity
+    bool energyPlots = false;   // the plots window open with the kinetic sum and four energy plots
+    bool positionPlots = false; // the same with four plots of positions and speeds in their place
 };
 
 // The window started on the file, run with Go for the given time while clicks arrive every 50 ms.
@@ -124,6 +128,15 @@ WindowFigures WindowRate(const std::string& file, double seconds, WindowExtras e
         window.Plots().Open();
         for (const QuantityKind kind : {QuantityKind::CmDistance, QuantityKind::CmSpeed, QuantityKind::SlotX,
                                         QuantityKind::SlotSpeed, QuantityKind::SlotDistance, QuantityKind::PresentCount})
+            window.Plots().AddPlot({kind, 1, 2});
+    }
+    if (extras.energyPlots || extras.positionPlots) {
+        window.Plots().Open();
+        using Kinds = std::array<QuantityKind, 4>;
+        const Kinds energy{QuantityKind::TotalEnergy, QuantityKind::RelativeEnergyError, QuantityKind::Momentum,
+                           QuantityKind::AngularMomentum};
+        const Kinds positions{QuantityKind::SlotX, QuantityKind::SlotY, QuantityKind::SlotZ, QuantityKind::SlotSpeed};
+        for (const QuantityKind kind : extras.energyPlots ? energy : positions)
             window.Plots().AddPlot({kind, 1, 2});
     }
     QApplication::processEvents();
@@ -199,12 +212,13 @@ void Measure(const std::string& name, const std::string& file, double seconds)
 
 // The window's run on 48 taons with trails shown against the same run without, alternated.
 // The window's run alternately without and with the extras; the mean rates of each.
-std::pair<Rates, Rates> AlternatedRates(const std::string& file, double seconds, WindowExtras extras)
+std::pair<Rates, Rates> AlternatedRates(const std::string& file, double seconds, WindowExtras extras,
+                                        WindowExtras base = {})
 {
     Rates off, on;
     constexpr int Rounds = 3;
     for (int round = 0; round < Rounds; ++round) {
-        const Rates without = WindowRate(file, seconds / Rounds / 2).rate;
+        const Rates without = WindowRate(file, seconds / Rounds / 2, base).rate;
         const Rates with = WindowRate(file, seconds / Rounds / 2, extras).rate;
         off.perSecond += without.perSecond / Rounds;
         off.perCpuSecond += without.perCpuSecond / Rounds;
@@ -232,6 +246,24 @@ void MeasurePlots(const std::string& file, double seconds)
                 "  steps per CPU second: closed %10.0f   open %10.0f   open / closed %.3f\n",
                 closed.perSecond, open.perSecond, open.perSecond / closed.perSecond, closed.perCpuSecond,
                 open.perCpuSecond, open.perCpuSecond / closed.perCpuSecond);
+}
+
+void MeasureEnergyPlots(const std::string& file, double seconds)
+{
+    const auto [closed, open] = AlternatedRates(file, seconds, {.energyPlots = true});
+    std::printf("energy plots on 48 taons, open (kinetic sum, energy, its error, momentum, angular momentum)\n"
+                "  against the plots window closed\n"
+                "  steps per second:     closed %10.0f   open %10.0f   open / closed %.3f\n"
+                "  steps per CPU second: closed %10.0f   open %10.0f   open / closed %.3f\n",
+                closed.perSecond, open.perSecond, open.perSecond / closed.perSecond, closed.perCpuSecond,
+                open.perCpuSecond, open.perCpuSecond / closed.perCpuSecond);
+    // What the diagnostics cost beyond drawing as many plots.
+    const auto [positions, energy] = AlternatedRates(file, seconds, {.energyPlots = true}, {.positionPlots = true});
+    std::printf("  against as many plots of positions and speeds\n"
+                "  steps per second:     positions %10.0f   energy %10.0f   energy / positions %.3f\n"
+                "  steps per CPU second: positions %10.0f   energy %10.0f   energy / positions %.3f\n",
+                positions.perSecond, energy.perSecond, energy.perSecond / positions.perSecond,
+                positions.perCpuSecond, energy.perCpuSecond, energy.perCpuSecond / positions.perCpuSecond);
 }
 
 // Runs the window's steps until the history holds back + one keyframe interval of steps, then
@@ -345,6 +377,7 @@ int main(int argc, char** argv)
     std::int64_t back = 100000;
     bool exploreOnly = false;
     bool plotsOnly = false;
+    bool energyOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--seconds" && i + 1 < argc)
@@ -355,6 +388,8 @@ int main(int argc, char** argv)
             exploreOnly = true;
         else if (arg == "--plots-only")
             plotsOnly = true;
+        else if (arg == "--energy-only")
+            energyOnly = true;
         else
             file = arg;
     }
@@ -368,6 +403,10 @@ int main(int argc, char** argv)
         MeasurePlots(full, 2 * seconds);
         return 0;
     }
+    if (energyOnly) {
+        MeasureEnergyPlots(full, 2 * seconds);
+        return 0;
+    }
     if (!exploreOnly) {
         Measure("easy square (4 taons)", SaveEnsemble(folder, "square.tao", EasySquare()), seconds);
         Measure("full ensemble (48 taons)", full, seconds);
@@ -375,5 +414,6 @@ int main(int argc, char** argv)
     MeasureTrails(full, 2 * seconds);
     MeasureHistory(full, back);
     MeasurePlots(full, 2 * seconds);
+    MeasureEnergyPlots(full, 2 * seconds);
     return 0;
 }

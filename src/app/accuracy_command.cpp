@@ -2,13 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
 #include "app/exit_status.h"
 #include "app/interruption.h"
 #include "app/option_values.h"
-#include "app/run_input.h"
+#include "documents/run_input.h"
 #include "app/run_progress.h"
 #include "dynamics/accuracy_check.h"
 #include "dynamics/law_descriptor.h"
@@ -33,7 +34,10 @@ std::string Row(const char* name, const AccuracyRun& run, const Conservation& en
         return row;
     }
     const std::string distance = run.distanceFromFiner ? Figure(*run.distanceFromFiner) : "-";
-    const std::string energy = energyKept.conserved ? Figure(run.relativeEnergyError) : "not conserved";
+    const std::string energy = !energyKept.conserved ? "not conserved"
+                               : run.annihilated ? "not conserved: annihilation at step " + std::to_string(*run.annihilated)
+                               : std::isnan(run.relativeEnergyError) ? "- (E0 = 0)"
+                                                                     : Figure(run.relativeEnergyError);
     std::snprintf(row, sizeof row, "%-6s %-12s %-10lld %-16s %s\n", name, Figure(run.dt).c_str(),
                   static_cast<long long>(run.steps), distance.c_str(), energy.c_str());
     return row;
@@ -44,7 +48,7 @@ std::string Row(const char* name, const AccuracyRun& run, const Conservation& en
 AccuracyCommand::AccuracyCommand(CLI::App& program)
     : parser_(*program.add_subcommand("accuracy", "Run INPUT.tao with dt, dt/2 and dt/4 and judge the time step."))
 {
-    parser_.add_option("INPUT.tao", input_, "The taon file to start from, with its dt, annihilation distance and switch")
+    AddFileOption(parser_, "INPUT.tao", input_, "The taon file to start from, with its dt, annihilation distance and switch")
         ->required()
         ->type_name("");
     parser_.add_option("--steps", steps_, "How many steps of dt; the finer runs take 2N and 4N to the same time")

@@ -2,9 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
+#include "app/interruption.h"
 #include "app/subcommands.h"
+#include "documents/quoted_name.h"
 #include "model/errors.h"
 
 namespace taon {
@@ -90,6 +96,14 @@ std::optional<std::string> FileForTheWindow(const std::vector<std::string>& args
 {
     if (args.size() != 1 || args[0].empty() || args[0].starts_with("-") || Parser().IsSubcommand(args[0]))
         return std::nullopt;
+    // A file, or a name that says it is one (a folder in it, the extension), is the window's, which
+    // reports a missing one as Open does; any other word is taken for a mistyped command.
+    const std::filesystem::path name(args[0]);
+    std::string extension = name.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::error_code ignored;
+    if (!std::filesystem::exists(name, ignored) && args[0].find('/') == std::string::npos && extension != ".tao")
+        return std::nullopt;
     return args[0];
 }
 
@@ -108,9 +122,10 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
         if (IsHelpOption(args[0]) && args.size() > 1)
             throw UsageError(args[0] + " takes no arguments");
         if (args[0].starts_with("-") && !IsHelpOption(args[0]))
-            throw UsageError("unknown option '" + args[0] + "'");
+            throw UsageError("unknown option '" + EscapedText(args[0]) + "'");
         if (!args[0].starts_with("-") && !parser.IsSubcommand(args[0]))
-            throw UsageError("unknown command '" + args[0] + "'");
+            throw UsageError("unknown command '" + EscapedText(args[0]) + "'" +
+                             (args.size() == 1 ? ", and no file of that name" : ""));
         for (const auto& subcommand : parser.subcommands)
             if (subcommand->Parser().get_name() == args[0])
                 chosen = subcommand.get();
@@ -120,7 +135,7 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
             throw UsageError("a command is needed");
         const std::vector<std::string> extra = chosen->Parser().remaining();
         if (!extra.empty())
-            throw UsageError("unexpected argument '" + extra.front() + "'");
+            throw UsageError("unexpected argument '" + EscapedText(extra.front()) + "'");
         return chosen->Execute({out, err, localeSeparator, errIsTerminal});
     } catch (const CLI::CallForHelp&) {
         out << (chosen ? chosen->Parser().help("taltomerix3") : parser.Usage());
@@ -130,6 +145,11 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
     } catch (const UsageError& usage) {
         return refuse(usage.what());
     } catch (const TaonError& error) {
+        // A signal that cut a wait on a pipe short, or a reader gone (SIGPIPE): the signal's doing.
+        if (const int signal = InterruptingSignal()) {
+            err << "Interrupted: " << error.what() << '\n';
+            return InterruptedExitStatus(signal);
+        }
         err << error.what() << '\n';
         return ExitFileError;
     }

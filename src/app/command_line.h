@@ -16,7 +16,8 @@ int RunCommandLine(const std::vector<std::string>& args, char localeSeparator, s
                    bool errIsTerminal = false);
 
 // The taon file the window opens when the arguments are nothing but its name (no subcommand's
-// name, no option); otherwise nothing, and the arguments are a headless command.
+// name, no option; an existing file, or a name with a folder or the extension .tao in it);
+// otherwise nothing, and the arguments are a headless command.
 std::optional<std::string> FileForTheWindow(const std::vector<std::string>& args);
 
 void PrintUsage(std::ostream& out);

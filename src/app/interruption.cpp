@@ -1,6 +1,7 @@
 #include "app/interruption.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace taon {
 
@@ -18,7 +19,8 @@ void Catch(int signal)
     struct sigaction action {};
     action.sa_handler = NoteSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    // No SA_RESTART: a wait on a pipe or FIFO returns, so the signal can end it.
+    action.sa_flags = SA_RESETHAND;
     ::sigaction(signal, &action, nullptr);
 }
 
@@ -26,8 +28,8 @@ void Catch(int signal)
 
 void CatchInterruptions()
 {
-    Catch(SIGINT);
-    Catch(SIGTERM);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE})
+        Catch(signal);
 }
 
 int InterruptingSignal() { return caughtSignal; }

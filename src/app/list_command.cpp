@@ -6,7 +6,7 @@
 
 #include "app/exit_status.h"
 #include "app/option_values.h"
-#include "app/run_input.h"
+#include "documents/run_input.h"
 #include "model/listing_text.h"
 
 namespace taon {
@@ -14,7 +14,7 @@ namespace taon {
 ListCommand::ListCommand(CLI::App& program)
     : parser_(*program.add_subcommand("list", "Print the listing of FILE.tao as the window shows it, tab-separated."))
 {
-    parser_.add_option("FILE.tao", file_, "The taon file to list")->required()->type_name("");
+    AddFileOption(parser_, "FILE.tao", file_, "The taon file to list")->required()->type_name("");
     parser_.add_flag("--velocities", velocities_, "List the velocities in place of the positions");
     separatorOption_ = parser_.add_option("--decimal-separator", separator_, "The decimal separator (the locale's unless given)")
         ->type_name("C");

@@ -7,7 +7,17 @@
 #include "dynamics/laws.h"
 #include "model/taon_state.h"
 
+namespace CLI {
+class App;
+class Option;
+}
+
 namespace taon {
+
+// Declares an option or argument that names a file: an empty name is a wrong argument, as no
+// file has it. Every subcommand declares its file names with it.
+CLI::Option* AddFileOption(CLI::App& parser, const std::string& name, std::string& value,
+                           const std::string& description);
 
 // The values of the subcommands' options, read from their texts; a text that is no such value
 // is a UsageError that says what the option takes.
@@ -21,7 +31,8 @@ std::int32_t StepCountOption(const std::string& text);
 Law LawOption(const std::string& text);
 // --dt: a number with a full stop as decimal separator.
 Extended TimeStepOption(const std::string& text);
-// --decimal-separator: one character.
+// --decimal-separator: one printable ASCII character that is no digit, sign, E or tab, so the
+// listing's numbers and cells stay unambiguous.
 char SeparatorOption(const std::string& text);
 
 // --follow: "cm" (none: the centre of mass of the present taons) or a slot number 1 to 48.

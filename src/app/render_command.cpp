@@ -15,8 +15,9 @@
 #include "app/interruption.h"
 #include "app/option_values.h"
 #include "app/run_progress.h"
-#include "app/run_input.h"
+#include "documents/run_input.h"
 #include "app/same_file.h"
+#include "documents/quoted_name.h"
 #include "dynamics/law_descriptor.h"
 #include "dynamics/run_step.h"
 #include "explore/trail_store.h"
@@ -74,8 +75,8 @@ void WarnOfOlderFrames(const Console& console, const std::string& output, int wr
     const std::string next = FrameName(output, written + 1);
     std::error_code ignored;
     if (std::filesystem::exists(next, ignored))
-        console.err << "Warning: " << next << " and the frames after it are from an earlier render; a video made of "
-                    << FrameName(output, 1) << " and on (ffmpeg's -i with %06d) would show them too.\n";
+        console.err << "Warning: " << QuotedName(next) << " and the frames after it are from an earlier render; a video made of "
+                    << QuotedName(FrameName(output, 1)) << " and on (ffmpeg's -i with %06d) would show them too.\n";
 }
 
 } // namespace
@@ -92,10 +93,10 @@ std::string FrameName(const std::string& output, int frame)
 RenderCommand::RenderCommand(CLI::App& program)
     : parser_(*program.add_subcommand("render", "Draw the picture of INPUT.tao as the window shows it, as PNG."))
 {
-    parser_.add_option("INPUT.tao", input_, "The taon file to draw, with its dt, annihilation distance and switch")
+    AddFileOption(parser_, "INPUT.tao", input_, "The taon file to draw, with its dt, annihilation distance and switch")
         ->required()
         ->type_name("");
-    parser_.add_option("--output", output_, "Where to write the picture")->required()->type_name("PICTURE.png");
+    AddFileOption(parser_, "--output", output_, "Where to write the picture")->required()->type_name("PICTURE.png");
     sizeOption_ = parser_.add_option("--size", size_, "The picture's size in pixels (the window's picture area unless given)")
                       ->type_name("WxH");
     parser_.add_option("--steps", steps_, "Run that many steps first, as \"run\" does (none unless given)")
@@ -104,7 +105,8 @@ RenderCommand::RenderCommand(CLI::App& program)
     trailOption_ = parser_.add_option("--trail", trail_, "Draw the trails of the last N steps under the points")
                        ->type_name("N");
     parser_.add_flag("--numbers", numbers_, "Draw the slot numbers, as Show Numbers of Points does");
-    parser_.add_flag("--fit", fit_, "Zoom and shift the first picture so that every taon lies inside, as Fit View does");
+    parser_.add_flag("--fit", fit_,
+                     "Zoom and shift the first picture so that every taon lies inside, as Fit View does");
     followOption_ = parser_.add_option("--follow", follow_,
                                        "Keep the centre of mass (cm) or the taon of SLOT at the middle of each picture")
                         ->type_name("cm|SLOT");
@@ -115,7 +117,8 @@ RenderCommand::RenderCommand(CLI::App& program)
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     parser_.footer("Exit status: 0 done, 1 a file could not be read or written or a picture could not be made,\n"
                    "2 wrong arguments, 3 a floating-point fault (the frames written before it stay),\n"
-                   "130 or 143 interrupted by Ctrl+C or SIGTERM (the frames written before it stay).");
+                   "128 + the signal's number when a signal stopped it (130 Ctrl+C, 143 SIGTERM;\n"
+                   "the frames written before it stay).");
 }
 
 std::string RenderCommand::Synopsis() const
@@ -191,6 +194,10 @@ int RenderCommand::Execute(const Console& console)
         }
         return true;
     };
+    const auto interrupted = [&] {
+        return stopped("Interrupted after " + std::to_string(done) + " of " + std::to_string(totalSteps) + " steps.",
+                       InterruptedExitStatus(InterruptingSignal()));
+    };
     for (int frame = 1; frame <= frames; ++frame) {
         bool advanced = false;
         try {
@@ -199,8 +206,7 @@ int RenderCommand::Execute(const Console& console)
             return fault("step " + std::to_string(done + 1), error);
         }
         if (!advanced)
-            return stopped("Interrupted after " + std::to_string(done) + " of " + std::to_string(totalSteps) + " steps.",
-                           InterruptedExitStatus(InterruptingSignal()));
+            return interrupted();
         if (fit_ && frame == 1)
             FitView(state, points, view, size.width, size.height, FitMargin(size.width, size.height));
         if (followOption_->count())
@@ -211,7 +217,14 @@ int RenderCommand::Execute(const Console& console)
         } catch (const FloatError& error) {
             return fault("drawing step " + std::to_string(done), error);
         }
-        WritePng(pictureName(frame), picture, 1, PipeWrites::WaitWhenFull);
+        try {
+            WritePng(pictureName(frame), picture, 1, PipeWrites::WaitWhenFull);
+        } catch (const FileError&) {
+            // A wait on a pipe that a signal cut short.
+            if (InterruptingSignal())
+                return interrupted();
+            throw;
+        }
         ++written;
     }
     progress.Finish();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <utility>
 
 namespace taon {
 
@@ -38,9 +39,29 @@ std::string ProgressLine(std::int64_t done, std::int64_t total, double elapsedSe
     return head + std::string(tail) + Duration((total - done) / rate) + " left";
 }
 
+std::string SweepProgressLine(std::int64_t done, std::int64_t doneBefore, std::int64_t failed, std::int64_t total,
+                              double elapsedSeconds)
+{
+    char head[128];
+    std::snprintf(head, sizeof head, "%lld of %lld runs, %lld failed", static_cast<long long>(done + doneBefore),
+                  static_cast<long long>(total), static_cast<long long>(failed));
+    if (done <= 0 || elapsedSeconds <= 0)
+        return head;
+    return head + (", " + Duration((total - doneBefore - done) * elapsedSeconds / done)) + " left";
+}
+
 RunProgress::RunProgress(std::ostream& terminal, bool shown, std::int64_t totalSteps, Clock::duration firstAfter,
                          Clock::duration every)
-    : terminal_(terminal), shown_(shown), total_(totalSteps), started_(Clock::now()),
+    : RunProgress(
+          terminal, shown,
+          [totalSteps](std::int64_t done, double elapsedSeconds) { return ProgressLine(done, totalSteps, elapsedSeconds); },
+          firstAfter, every)
+{
+}
+
+RunProgress::RunProgress(std::ostream& terminal, bool shown, LineText line, Clock::duration firstAfter,
+                         Clock::duration every)
+    : terminal_(terminal), shown_(shown), line_(std::move(line)), started_(Clock::now()),
       nextLine_(started_ + firstAfter), every_(every)
 {
 }
@@ -52,7 +73,7 @@ void RunProgress::Show(std::int64_t done)
         return;
     nextLine_ = now + every_;
     // Carriage return and erase to the end of the line: the line is rewritten in place.
-    terminal_ << "\r\033[K" << ProgressLine(done, total_, std::chrono::duration<double>(now - started_).count())
+    terminal_ << "\r\033[K" << line_(done, std::chrono::duration<double>(now - started_).count())
               << std::flush;
     lineOnScreen_ = true;
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/subcommand.h"
+#include "documents/quoted_name.h"
 
 namespace taon {
 
@@ -34,8 +35,8 @@ void RefuseTheSameFile(const std::string& oneArgument, const std::string& one, c
                        const std::string& other)
 {
     if (NameTheSameFile(one, other))
-        throw UsageError(oneArgument + " and " + otherArgument + " name the same file ('" + one + "' and '" + other +
-                         "')");
+        throw UsageError(oneArgument + " and " + otherArgument + " name the same file ('" + EscapedText(one) + "' and '" +
+                         EscapedText(other) + "')");
 }
 
 } // namespace taon

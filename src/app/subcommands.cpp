@@ -5,6 +5,7 @@
 #include "app/list_command.h"
 #include "app/render_command.h"
 #include "app/run_command.h"
+#include "app/sweep_command.h"
 
 namespace taon {
 
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<Subcommand>> DeclareSubcommands(CLI::App& program)
     subcommands.push_back(std::make_unique<AccuracyCommand>(program));
     subcommands.push_back(std::make_unique<ListCommand>(program));
     subcommands.push_back(std::make_unique<ExamplesCommand>(program));
+    subcommands.push_back(std::make_unique<SweepCommand>(program));
     return subcommands;
 }
 

@@ -2,6 +2,7 @@
 #include "documents/atomic_file_writer.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "documents/quoted_name.h"
 #include "documents/system_reason.h"
 #include "model/errors.h"
 
@@ -21,19 +23,31 @@ constexpr int DiskFullCode = 101;
 [[noreturn]] void FailWrite(const std::string& name, int error)
 {
     const bool diskFull = error == ENOSPC || error == EFBIG || error == EDQUOT;
-    throw FileError("Cannot write \"" + name + "\": " + SystemReason(error), diskFull ? DiskFullCode : 0);
+    throw FileError("Cannot write " + QuotedName(name) + ": " + SystemReason(error), diskFull ? DiskFullCode : 0);
 }
 
-// The file that writing to name really changes: the target of a symbolic link, so the link stays.
+// The file that writing to name really changes: the file a symbolic link names, whether it is
+// there yet or not, so the link stays a link.
 std::string WriteTarget(const std::string& name)
 {
-    std::error_code ignored;
-    if (std::filesystem::is_symlink(name, ignored)) {
-        const auto resolved = std::filesystem::weakly_canonical(name, ignored);
-        if (!ignored)
-            return resolved.string();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_symlink(name, error))
+        return name;
+    if (fs::exists(name, error)) {
+        const fs::path resolved = fs::weakly_canonical(name, error);
+        return error ? name : resolved.string();
     }
-    return name;
+    // A dangling link: its chain of links up to the name that is not there, as many as the system
+    // follows in one name.
+    fs::path target(name);
+    for (int followed = 0; followed < 40 && fs::is_symlink(target, error); ++followed) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error)
+            return name;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
 }
 
 mode_t NewFileMode(const std::string& target)
@@ -50,11 +64,9 @@ bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+        // EINTR too: a signal that asks the program to stop ends a wait on a full pipe.
+        if (written < 0)
             return false;
-        }
         if (written == 0) {
             errno = ENOSPC;
             return false;
@@ -70,6 +82,39 @@ bool IsSpecialFile(const std::string& target)
     return ::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISDIR(existing.st_mode);
 }
 
+// A name that ends in a slash can only be a folder's, as "." and ".." are.
+bool NamesAFolder(const std::string& name)
+{
+    std::error_code ignored;
+    return name.ends_with('/') || std::filesystem::is_directory(name, ignored);
+}
+
+// The template of the temporary file beside the target: the target's name and seven characters,
+// its name cut short where that would be longer than the folder allows, so that any name the
+// file system takes can be written.
+std::string TemporaryTemplate(const std::string& target)
+{
+    constexpr std::string_view Suffix = ".XXXXXX";
+    const std::filesystem::path path(target);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t longest = (limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX) - Suffix.size();
+    std::string name = path.filename().string();
+    if (name.size() > longest)
+        name.resize(longest);
+    return (path.parent_path() / (name + std::string(Suffix))).string();
+}
+
+// Opens the device or pipe in place. A FIFO whose reader has not come yet is waited for when
+// pipes are waited for (a signal cuts the wait short); otherwise it fails at once.
+int OpenInPlace(const std::string& target, PipeWrites pipe)
+{
+    const int flags = O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC;
+    if (pipe == PipeWrites::WaitWhenFull)
+        return ::open(target.c_str(), flags);
+    return ::open(target.c_str(), flags | O_NONBLOCK);
+}
+
 } // namespace
 
 void WriteFileAtomically(const std::string& name, std::string_view bytes, PipeWrites pipe)
@@ -83,25 +128,18 @@ AtomicFileWriter::AtomicFileWriter(std::string name, PipeWrites pipe) : name_(st
 {
     if (name_.empty())
         throw FileError("Cannot write a file without a name: " + SystemReason(ENOENT));
+    target_ = WriteTarget(name_);
+    if (NamesAFolder(name_) || NamesAFolder(target_))
+        FailWrite(name_, EISDIR);
     // Replacing by rename needs no right to write the file itself: refuse what may not be written.
     if (::access(name_.c_str(), F_OK) == 0 && ::access(name_.c_str(), W_OK) != 0)
         FailWrite(name_, errno);
-    target_ = WriteTarget(name_);
     if (IsSpecialFile(target_)) {
         // A device or pipe cannot be replaced by a new file without destroying it (as root,
-        // renaming over /dev/null would do just that), so its bytes go straight into it. The open
-        // does not wait: a FIFO that no one reads fails at once instead of holding the program.
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd_ >= 0 && pipe == PipeWrites::WaitWhenFull) {
-            const int flags = ::fcntl(fd_, F_GETFL);
-            if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-                const int error = errno;
-                ::close(fd_);
-                FailWrite(name_, error);
-            }
-        }
+        // renaming over /dev/null would do just that), so its bytes go straight into it.
+        fd_ = OpenInPlace(target_, pipe);
     } else {
-        temporary_ = target_ + ".XXXXXX";
+        temporary_ = TemporaryTemplate(target_);
         fd_ = ::mkstemp(temporary_.data());
         if (fd_ < 0)
             temporary_.clear();

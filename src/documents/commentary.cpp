@@ -4,6 +4,7 @@
 
 #include "documents/atomic_file.h"
 #include "documents/whole_file.h"
+#include "documents/quoted_name.h"
 #include "model/errors.h"
 
 namespace taon {
@@ -81,8 +82,8 @@ void WriteCommentary(const std::string& name, const std::string& text, const std
 {
     std::error_code ignored;
     if (name == taonFileName || std::filesystem::equivalent(name, taonFileName, ignored))
-        throw FileError("Cannot write the commentary \"" + name +
-                        "\": it would replace the taon file of the same name");
+        throw FileError("Cannot write the commentary " + QuotedName(name) +
+                        ": it would replace the taon file of the same name");
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
     for (char c : text) {

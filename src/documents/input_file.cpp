@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "documents/quoted_name.h"
 #include "documents/system_reason.h"
 #include "model/errors.h"
 
@@ -62,7 +63,7 @@ std::size_t InputFile::Read(void* buffer, std::size_t size)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw FileError("Cannot read \"" + name_ + "\": " + SystemReason(errno));
+            throw FileError("Cannot read " + QuotedName(name_) + ": " + SystemReason(errno));
         if (got == 0)
             break;
         have += static_cast<std::size_t>(got);

@@ -4,6 +4,7 @@
 
 #include "documents/atomic_file.h"
 #include "documents/input_file.h"
+#include "documents/quoted_name.h"
 #include "model/errors.h"
 
 namespace taon {
@@ -77,7 +78,7 @@ void ReadRecord(InputFile& file, const std::string& name, TaonFileRecord& record
     TaonFileRecord incoming;
     const std::size_t have = file.Read(incoming.data(), incoming.size());
     if (have < incoming.size())
-        throw FileError("Cannot read \"" + name + "\": Read beyond end of file (it holds " + std::to_string(have) +
+        throw FileError("Cannot read " + QuotedName(name) + ": Read beyond end of file (it holds " + std::to_string(have) +
                             " of " + std::to_string(TaonRecordSize) + " bytes)",
                         ReadBeyondEndCode);
     record = incoming;
@@ -98,7 +99,7 @@ void ReadTaonFile(const std::string& name, TaonFileRecord& record)
 {
     InputFile file(name);
     if (!file.IsOpen())
-        throw FileError("Cannot open \"" + name + "\": " + file.OpenFailure());
+        throw FileError("Cannot open " + QuotedName(name) + ": " + file.OpenFailure());
     ReadRecord(file, name, record);
 }
 

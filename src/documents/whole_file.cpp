@@ -1,6 +1,7 @@
 #include "documents/whole_file.h"
 
 #include "documents/input_file.h"
+#include "documents/quoted_name.h"
 #include "model/errors.h"
 
 namespace taon {
@@ -18,7 +19,7 @@ std::optional<std::string> TryReadWholeFile(const std::string& name)
         const std::size_t got = file.Read(content.data() + had, Chunk);
         content.resize(had + got);
         if (content.size() > TextFileLimit)
-            throw FileError("Cannot read \"" + name + "\": File too large (more than " +
+            throw FileError("Cannot read " + QuotedName(name) + ": File too large (more than " +
                             std::to_string(TextFileLimit >> 20) + " MiB)");
         if (got < Chunk)
             return content;

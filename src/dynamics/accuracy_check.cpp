@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "dynamics/run_step.h"
 #include "model/errors.h"
@@ -14,6 +15,10 @@ namespace {
 
 // Agreement at dt/2 within this share of the ensemble's size counts as the laws' trajectory.
 constexpr Extended AgreementShare = 1e-3L;
+// The step's error is of first order: halving dt halves the distances. Between these ratios of the
+// two distances the runs are in that regime; a larger one says the run at dt was not yet.
+constexpr Extended ConvergingRatio = 1.4L;
+constexpr Extended FirstOrderRatio = 3;
 // Samples of the energy over a run.
 constexpr std::int64_t EnergySamples = 64;
 
@@ -74,6 +79,8 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
     AnnihilationWatch watch;
     watch.Start(s);
     const Extended e0 = Diagnose(s, options).energy;
+    if (e0 == 0)
+        run.relativeEnergyError = std::numeric_limits<Extended>::quiet_NaN();
     const std::int64_t every = std::max<std::int64_t>(1, run.steps / EnergySamples);
     for (std::int64_t step = 1; step <= run.steps; ++step) {
         try {
@@ -84,7 +91,8 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
             return true;
         }
         watch.AfterStep(s, step);
-        if (step % every == 0 || step == run.steps)
+        run.annihilated = watch.FirstRemoval();
+        if (e0 != 0 && (step % every == 0 || step == run.steps))
             run.relativeEnergyError =
                 std::max(run.relativeEnergyError, std::abs(Diagnose(s, options).energy - e0) / std::abs(e0));
         if (!stepDone(++done))
@@ -103,10 +111,13 @@ std::string Verdict(const AccuracyReport& report, Extended size)
     const std::optional<Extended>& fine = report.runs[1].distanceFromFiner;
     if (!coarse || !fine)
         return "the runs end with different taons present: use a smaller dt";
-    const bool converging = *coarse == 0 || *fine * 1.4L <= *coarse;
-    if (*fine <= AgreementShare * size && converging)
-        return "positions agree to " + Figure(*fine) + " at dt/2: the trajectory is the laws'";
-    return "the run at dt/2 ends elsewhere: use a smaller dt";
+    const bool converging = *coarse == 0 || *fine * ConvergingRatio <= *coarse;
+    if (*fine > AgreementShare * size || !converging)
+        return "the run at dt/2 ends elsewhere: use a smaller dt";
+    if (*fine * FirstOrderRatio < *coarse)
+        return "positions agree to " + Figure(*fine) + " from dt/2 on, but the run at dt ends " + Figure(*coarse) +
+               " away: use dt/2";
+    return "positions agree to " + Figure(*fine) + " at dt/2: the trajectory is the laws'";
 }
 
 } // namespace

@@ -20,8 +20,9 @@ struct AccuracyRun {
     // The largest distance of a taon from its position at the end of the next finer run; none for
     // the finest, or when the two runs end with different taons present.
     std::optional<Extended> distanceFromFiner;
-    // The largest |E - E0| / |E0| over the run, sampled evenly.
+    // The largest |E - E0| / |E0| over the run, sampled evenly; NaN when E0 is 0.
     Extended relativeEnergyError = 0;
+    AnnihilationStep annihilated; // the step whose annihilation first removed taons
     std::int64_t faultStep = 0; // 0: the run completed
     std::string fault;          // the fault's text
 };
@@ -32,7 +33,9 @@ struct AccuracyReport {
     bool interrupted = false;
     std::optional<Extended> order; // log2 of the ratio of the two distances
     Conservation energyKept;        // of the starting ensemble under these settings
-    std::string verdict;            // one line the user can act on
+    // One line the user can act on: "positions agree to 3e-07 at dt/2: the trajectory is the laws'",
+    // "the run at dt/2 ends elsewhere: use a smaller dt", ...
+    std::string verdict;
 };
 
 // Runs the three and compares them. stepDone is told the steps done over all three runs (7N in

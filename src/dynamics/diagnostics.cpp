@@ -114,10 +114,10 @@ Diagnostics Diagnose(const TaonState& s, const StepOptions& options, Annihilatio
     return d;
 }
 
-void AnnihilationWatch::Start(const TaonState& state)
+void AnnihilationWatch::Start(const TaonState& state, AnnihilationStep firstRemoval)
 {
     present_ = CountPresent(state);
-    firstRemoval_.reset();
+    firstRemoval_ = firstRemoval;
 }
 
 void AnnihilationWatch::AfterStep(const TaonState& state, std::int64_t step)

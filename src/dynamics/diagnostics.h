@@ -42,7 +42,8 @@ Diagnostics Diagnose(const TaonState& state, const StepOptions& options, Annihil
 // Notes the first step whose annihilation removed taons; cheap enough for every step.
 class AnnihilationWatch {
 public:
-    void Start(const TaonState& state);
+    // From the state's taons on; firstRemoval carries on a watch that saw one already.
+    void Start(const TaonState& state, AnnihilationStep firstRemoval = {});
     void AfterStep(const TaonState& state, std::int64_t step);
     AnnihilationStep FirstRemoval() const { return firstRemoval_; }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -190,12 +191,15 @@ private:
     // The caller's wait for one chunk: briefly for a helper's, then it takes the chunk over.
     std::uint32_t Finish(Slot& slot, int c, Clock::duration patience)
     {
-        const auto deadline = Clock::now() + patience;
+        // The clock is read only for a chunk that is not done at the first look: most are.
+        std::optional<Clock::time_point> deadline;
         for (;;) {
             std::uint32_t state = slot.states[c].load(std::memory_order_acquire);
             if (state & Done)
                 return state;
-            if (state == Free || Clock::now() >= deadline) {
+            if (state != Free && !deadline)
+                deadline = Clock::now() + patience;
+            if (state == Free || Clock::now() >= *deadline) {
                 if (slot.states[c].compare_exchange_strong(state, Taken | 0, std::memory_order_acq_rel))
                     Compute(slot, c, 0);
                 continue;

@@ -11,6 +11,8 @@ struct StepOptions {
     Law law = Law::E;
     bool cool = false;     // damp every velocity by 0.99 per step
     bool blockade = false; // slots 41-44 move along x only, slots 45-48 stay put
+
+    friend bool operator==(const StepOptions&, const StepOptions&) = default;
 };
 
 Extended CoolFactor(bool cool);

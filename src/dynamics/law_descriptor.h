@@ -25,6 +25,8 @@ struct LawDescriptor {
 // The laws in the order of their radio buttons, which is the order of enum Law.
 const std::array<LawDescriptor, LawCount>& Laws();
 const LawDescriptor& DescriptorOf(Law law);
+// The law whose command-line name this is; nullptr for a text that names none.
+const LawDescriptor* LawNamed(std::string_view name);
 
 // The laws' command-line names joined, "E, PE, SE, SPE or PES" or "E|PE|SE|SPE|PES".
 std::string LawNames(std::string_view separator, std::string_view beforeLast);

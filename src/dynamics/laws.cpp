@@ -62,6 +62,14 @@ const std::array<LawDescriptor, LawCount>& Laws() { return Descriptors; }
 
 const LawDescriptor& DescriptorOf(Law law) { return Descriptors[static_cast<std::size_t>(law)]; }
 
+const LawDescriptor* LawNamed(std::string_view name)
+{
+    for (const LawDescriptor& law : Descriptors)
+        if (law.name == name)
+            return &law;
+    return nullptr;
+}
+
 std::string LawNames(std::string_view separator, std::string_view beforeLast)
 {
     std::string names;

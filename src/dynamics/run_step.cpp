@@ -6,16 +6,16 @@
 
 namespace taon {
 
-void IntegrateStep(TaonState& state, PicturePoints& points, const StepOptions& options)
+void IntegrateStep(TaonState& state, PicturePoints& points, const StepOptions& options, StepThreading threading)
 {
     ClearFloatFaults();
-    IntegrateStepFast(state, points, options);
+    IntegrateStepFast(state, points, options, nullptr, threading);
 }
 
 void RunStep(TaonState& state, PicturePoints& points, ProbeValues& probe, const StepOptions& options,
-             ListedValues listed)
+             ListedValues listed, StepThreading threading)
 {
-    IntegrateStep(state, points, options);
+    IntegrateStep(state, points, options, threading);
     ProbeStep(state, points, listed, probe);
     AnnihilationPass(state);
 }

@@ -14,17 +14,6 @@ ThreadingChoice::ThreadingChoice(int mostThreads)
 
 int ThreadingChoice::SizeClass(int pairs) { return std::clamp(pairs / 24, 0, 47); }
 
-// The rung with the shortest recent time, or -1 before any was tried. Tried rungs are 0 and up
-// without a gap.
-int ThreadingChoice::Fastest(const Record& record)
-{
-    int fastest = -1;
-    for (int rung = 0; rung < MostRungs && record.seconds[rung] != 0; ++rung)
-        if (fastest < 0 || record.seconds[rung] < record.seconds[fastest])
-            fastest = rung;
-    return fastest;
-}
-
 int ThreadingChoice::RungOf(int threads) const
 {
     return static_cast<int>(std::find(rungs_.begin(), rungs_.begin() + rungCount_, threads) - rungs_.begin());
@@ -34,26 +23,66 @@ int ThreadingChoice::Threads(int pairs)
 {
     Record& record = bySize_[SizeClass(pairs)];
     ++record.passes;
-    const int fastest = Fastest(record);
-    if (fastest < 0)
-        return rungs_[0];
-    const bool higherUntried = fastest + 1 < rungCount_ && record.seconds[fastest + 1] == 0;
-    if (higherUntried)
-        return rungs_[fastest + 1];
-    if (record.passes % RetryEvery != 0 || rungCount_ == 1)
-        return rungs_[fastest];
-    const bool tryMore = (record.passes / RetryEvery) % 2 == 1;
-    const int neighbour = (tryMore && fastest + 1 < rungCount_) || fastest == 0 ? fastest + 1 : fastest - 1;
-    return rungs_[neighbour];
+    const int rung = NextRung(record);
+    record.untimedPass = rung != record.lastRung;
+    if (record.untimedPass) {
+        record.blockSeconds = 0;
+        record.blockPasses = 0;
+    }
+    record.lastRung = rung;
+    return rungs_[rung];
+}
+
+int ThreadingChoice::NextRung(Record& record) const
+{
+    if (record.trialPassesLeft > 0) {
+        --record.trialPassesLeft;
+        return record.trialRung;
+    }
+    const int current = record.current;
+    if (record.seconds[current] == 0)
+        return current;
+    int tried = current;
+    if (current + 1 < rungCount_ && record.seconds[current + 1] == 0)
+        tried = current + 1;
+    else if (record.passes % RetryEvery == 0 && rungCount_ > 1) {
+        const bool tryMore = (record.passes / RetryEvery) % 2 == 1;
+        tried = (tryMore && current + 1 < rungCount_) || current == 0 ? current + 1 : current - 1;
+    }
+    if (tried != current) {
+        record.trialRung = tried;
+        record.trialPassesLeft = TrialPasses - 1;
+    }
+    return tried;
 }
 
 void ThreadingChoice::Timed(int pairs, int threads, double seconds)
 {
+    Record& record = bySize_[SizeClass(pairs)];
     const int rung = RungOf(threads);
     if (rung == rungCount_)
         return;
-    double& average = bySize_[SizeClass(pairs)].seconds[rung];
-    average = average == 0 ? seconds : 0.75 * average + 0.25 * seconds;
+    if (record.untimedPass || rung != record.lastRung) {
+        record.untimedPass = false;
+        return;
+    }
+    record.blockSeconds += seconds;
+    if (++record.blockPasses < BlockPasses)
+        return;
+    const double mean = record.blockSeconds / BlockPasses;
+    record.blockSeconds = 0;
+    record.blockPasses = 0;
+    double& average = record.seconds[rung];
+    if (rung == record.current) {
+        average = average == 0 ? mean : 0.5 * average + 0.5 * mean;
+        return;
+    }
+    // A try is compared with the number in use, both measured just now. More threads must win
+    // clearly: on a busy machine the cost of too many grows faster than the gain of enough.
+    average = mean;
+    const double bar = rung > record.current ? MoreThreadsMargin : 1.0;
+    if (mean < bar * record.seconds[record.current])
+        record.current = rung;
 }
 
 } // namespace taon

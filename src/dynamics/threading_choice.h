@@ -9,8 +9,13 @@ namespace taon {
 // on. Every number gives the same bits, so the choice changes nothing but the time.
 //
 // The numbers tried are 1, 2, 4, 8, ... up to the most the step may use, that one included. A size
-// starts alone and climbs to the next number as long as the highest tried is the fastest; every
-// RetryEvery passes it tries a neighbour of the fastest, alternately one more and one fewer.
+// starts alone and climbs to the next number as long as each is faster than the one before; every
+// RetryEvery passes it tries a neighbour of the number in use, alternately one more and one fewer,
+// for TrialPasses passes in a row, and keeps the faster of the two (more threads by a margin). Only
+// times taken just now are compared, as the machine's load changes. On a busy machine single passes
+// vary several times over, so a number is judged by blocks of BlockPasses passes. The first pass
+// after a change of number is not timed: helpers that were asleep take a while to wake, which says
+// nothing of their speed.
 class ThreadingChoice {
 public:
     explicit ThreadingChoice(int mostThreads);
@@ -22,16 +27,26 @@ public:
 
     int MostThreads() const { return rungs_[rungCount_ - 1]; }
 
-    static constexpr int RetryEvery = 32;
+    static constexpr int RetryEvery = 128;
+    static constexpr int BlockPasses = 8;
+    static constexpr int TrialPasses = BlockPasses + 1;
+    // A try of more threads is kept when it takes at most this part of the time of the number in use.
+    static constexpr double MoreThreadsMargin = 0.9;
 
 private:
     static constexpr int MostRungs = 8;
     struct Record {
-        std::array<double, MostRungs> seconds{}; // recent average per rung, 0 until tried
+        std::array<double, MostRungs> seconds{}; // recent average per rung, 0 until a block was timed
+        int current = 0;                         // the rung in use
+        double blockSeconds = 0;                 // the passes of the block under way, of lastRung
+        int blockPasses = 0;
         int passes = 0;
+        int trialRung = 0, trialPassesLeft = 0; // a number being tried and its passes still to go
+        int lastRung = 0;
+        bool untimedPass = false; // the next pass's time is left out
     };
     static int SizeClass(int pairs);
-    static int Fastest(const Record& record);
+    int NextRung(Record& record) const;
     int RungOf(int threads) const;
 
     std::array<int, MostRungs> rungs_{};

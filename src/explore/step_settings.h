@@ -10,11 +10,7 @@ struct StepSettings {
     StepOptions options;
     ListedValues listed = ListedValues::Positions; // what the probe measures
 
-    friend bool operator==(const StepSettings& a, const StepSettings& b)
-    {
-        return a.options.law == b.options.law && a.options.cool == b.options.cool &&
-               a.options.blockade == b.options.blockade && a.listed == b.listed;
-    }
+    friend bool operator==(const StepSettings&, const StepSettings&) = default;
 };
 
 } // namespace taon

@@ -30,6 +30,10 @@ struct TaonState {
     SlotArray<std::uint8_t> Present{}; // non-zero where the slot holds a taon
 };
 
+// The time step and annihilation distance a new window starts with.
+inline constexpr Extended StartDt = 0.0001L;
+inline constexpr Extended StartAnnDistance = 0.01L;
+
 // Every per-slot value of the ensemble with its name, for code that copies or compares them all.
 struct NamedSlotValues {
     const char* name;

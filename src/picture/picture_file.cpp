@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "documents/atomic_file.h"
+#include "documents/quoted_name.h"
 #include "model/errors.h"
 
 namespace taon {
@@ -22,7 +23,7 @@ std::string PngBytes(const QImage& picture, int scale)
 void WritePng(const std::string& name, const QImage& picture, int scale, PipeWrites pipe)
 {
     if (picture.isNull())
-        throw TaonError("There is no picture to write to \"" + name + "\": the picture area is empty.");
+        throw TaonError("There is no picture to write to " + QuotedName(name) + ": the picture area is empty.");
     WriteFileAtomically(name, PngBytes(picture, scale), pipe);
 }
 

@@ -62,7 +62,8 @@ void VelocityArrows::DrawUnder(QImage& picture, const ViewState& view)
         if (!state_.Present[i] || !std::isfinite(std::hypot(turned[i][0], turned[i][2])))
             continue;
         const QPointF from(view.PixelX[i], view.PixelY[i]);
-        const QPointF to(from.x() + double(turned[i][0] * pixelsPerSpeed), from.y() + double(turned[i][2] * pixelsPerSpeed));
+        const QPointF to(from.x() + double(turned[i][0] * pixelsPerSpeed),
+                         from.y() + double(turned[i][2] * pixelsPerSpeed));
         DrawArrow(picture, from, to, ArrowColour);
     }
     QPainter painter(&picture);
@@ -71,7 +72,10 @@ void VelocityArrows::DrawUnder(QImage& picture, const ViewState& view)
     const QString scale = QStringLiteral("Arrows: %1 px = speed %2")
                               .arg(LongestArrowPixels)
                               .arg(QString::number(double(longestSpeed_), 'g', 3));
-    painter.drawText(QPoint(4, picture.height() - QFontMetrics(font_).descent() - 4), scale);
+    // The lower right corner: the lower left one holds the selected taon's line.
+    const QFontMetrics metrics(font_);
+    const int width = metrics.horizontalAdvance(scale);
+    painter.drawText(QPoint(picture.width() - width - 4, picture.height() - metrics.descent() - 4), scale);
 }
 
 } // namespace taon

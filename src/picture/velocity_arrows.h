@@ -21,7 +21,7 @@ void DrawArrow(QImage& picture, QPointF from, QPointF to, QRgb colour);
 
 // The velocity of every present taon as an arrow from its point, in the plane of the picture,
 // scaled so that the longest is LongestArrowPixels long; the scale is written in the picture's
-// lower left corner. Drawn under the points, so the points, marker and numbers stay as they are.
+// lower right corner. Drawn under the points, so the points, marker and numbers stay as they are.
 class VelocityArrows : public PictureUnderlay {
 public:
     VelocityArrows(const TaonState& state, const QFont& font) : state_(state), font_(font) {}

@@ -19,7 +19,8 @@ bool Finite(const std::array<Extended, 3>& point)
 
 int FitMargin(int width, int height) { return std::max(8, std::min(width, height) / 20); }
 
-bool FitView(const TaonState& s, const PicturePoints& points, ViewState& view, int width, int height, int margin)
+bool FitView(const TaonState& s, const PicturePoints& points, ViewState& view, int width, int height, int margin,
+             int coveredTop)
 {
     BuildViewMatrix(view);
     bool any = false;
@@ -42,9 +43,11 @@ bool FitView(const TaonState& s, const PicturePoints& points, ViewState& view, i
     const Extended centreX = minX / 2 + maxX / 2, centreZ = minZ / 2 + maxZ / 2;
     const Extended extentX = maxX / 2 - minX / 2, extentZ = maxZ / 2 - minZ / 2;
     // A taon's square reaches one pixel right of and below its pixel.
+    // The room on each side of the centre of the free part, which the taons' middle is shifted to.
+    const Extended freeMiddleRow = (Extended(coveredTop) + height) / 2;
     const Extended room = std::max<Extended>(
         1, std::min({Extended(view.CenterX - margin), Extended(width - 2 - margin - view.CenterX),
-                     Extended(view.CenterY - margin), Extended(height - 2 - margin - view.CenterY)}));
+                     freeMiddleRow - coveredTop - margin, height - 2 - margin - freeMiddleRow}));
     Extended scale = view.Scale;
     if (extentX > 0 || extentZ > 0)
         scale = 2 * room / std::max(extentX, extentZ);
@@ -52,7 +55,7 @@ bool FitView(const TaonState& s, const PicturePoints& points, ViewState& view, i
         scale = HomeScale;
     if (!std::isfinite(scale) || scale == 0)
         return false;
-    const Extended shiftX = -(centreX * scale) / 2, shiftY = -(centreZ * scale) / 2;
+    const Extended shiftX = -(centreX * scale) / 2, shiftY = freeMiddleRow - view.CenterY - (centreZ * scale) / 2;
     if (!std::isfinite(shiftX) || !std::isfinite(shiftY))
         return false;
     view.Scale = scale;

@@ -19,8 +19,10 @@ int FitMargin(int width, int height);
 // Sets Scale and the shift so that the point of every present taon with a finite turned position
 // lies inside a picture of width x height pixels, at least the margin from each edge, centred.
 // Coincident taons (or a single one) keep a finite non-zero Scale (120 otherwise) and are centred.
-// False, changing nothing, when no present taon has a finite point.
-bool FitView(const TaonState& state, const PicturePoints& points, ViewState& view, int width, int height, int margin);
+// False, changing only ViewMatrix (built for the taon image), when no present taon has a finite point.
+// Rows above coveredTop lie under controls and count as outside.
+bool FitView(const TaonState& state, const PicturePoints& points, ViewState& view, int width, int height, int margin,
+             int coveredTop = 0);
 
 // Sets the shift so that the point lands on the picture's centre (CenterX, CenterY).
 // False, changing nothing, when the point's turned position or the shift is not finite.

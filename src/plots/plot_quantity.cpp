@@ -26,8 +26,45 @@ std::string QuantityName(const PlotQuantity& quantity)
         return "Distance of taons " + SlotText(quantity.slot) + " and " + SlotText(quantity.otherSlot);
     case QuantityKind::PresentCount: return "Present taons";
     case QuantityKind::KineticSum: return "Kinetic sum";
+    case QuantityKind::TotalEnergy: return "Total energy";
+    case QuantityKind::CorrectedEnergy: return "Corrected energy";
+    case QuantityKind::RelativeEnergyError: return "Relative energy error";
+    case QuantityKind::Momentum: return "Momentum";
+    case QuantityKind::AngularMomentum: return "Angular momentum";
     }
     return {};
+}
+
+bool IsDiagnostic(QuantityKind kind)
+{
+    switch (kind) {
+    case QuantityKind::TotalEnergy:
+    case QuantityKind::CorrectedEnergy:
+    case QuantityKind::RelativeEnergyError:
+    case QuantityKind::Momentum:
+    case QuantityKind::AngularMomentum: return true;
+    default: return false;
+    }
+}
+
+Extended DiagnosticValue(QuantityKind kind, const Diagnostics& d, Extended firstEnergy)
+{
+    switch (kind) {
+    case QuantityKind::TotalEnergy: return d.energy;
+    case QuantityKind::CorrectedEnergy: return d.correctedEnergy;
+    case QuantityKind::RelativeEnergyError: return std::abs(d.energy - firstEnergy) / std::abs(firstEnergy);
+    case QuantityKind::Momentum: return Length(d.momentum[0], d.momentum[1], d.momentum[2]);
+    case QuantityKind::AngularMomentum:
+        return Length(d.angularMomentum[0], d.angularMomentum[1], d.angularMomentum[2]);
+    default: return std::numeric_limits<Extended>::quiet_NaN();
+    }
+}
+
+const Conservation& ConservationOf(QuantityKind kind, const Diagnostics& d)
+{
+    if (kind == QuantityKind::Momentum)
+        return d.momentumKept;
+    return kind == QuantityKind::AngularMomentum ? d.angularMomentumKept : d.energyKept;
 }
 
 Extended SampleQuantity(const PlotQuantity& quantity, const TaonState& state, const ProbeValues& probe)
@@ -55,6 +92,11 @@ Extended SampleQuantity(const PlotQuantity& quantity, const TaonState& state, co
                                         state.W[slot] * state.W[slot]) / 2;
         return sum;
     }
+    case QuantityKind::TotalEnergy:
+    case QuantityKind::CorrectedEnergy:
+    case QuantityKind::RelativeEnergyError:
+    case QuantityKind::Momentum:
+    case QuantityKind::AngularMomentum: return Absent; // DiagnosticValue gives them
     }
     return Absent;
 }

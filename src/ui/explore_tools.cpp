@@ -21,6 +21,7 @@ ExploreTools::ExploreTools(TaonDocument& document, RunController& run, ErrorRepo
     : QObject(window), document_(document), run_(run), errors_(errors), picture_(picture), probe_(probe),
       separator_(decimalSeparator), window_(window)
 {
+    picture_.AddUnderlay(trailDrawing_);
     historyWindow_ = new HistoryWindow(*this, window);
     undoView_ = new QUndoView(&document_.UndoStack(), window);
     undoView_->setWindowFlag(Qt::Dialog);
@@ -119,7 +120,7 @@ void ExploreTools::SetTrailsShown(bool shown) { actions_.showTrails->setChecked(
 void ExploreTools::OnTrailsToggled(bool shown)
 {
     trails_.Clear();
-    picture_.SetUnderlay(shown ? &trailDrawing_ : nullptr);
+    picture_.ShowUnderlay(trailDrawing_, shown);
     RedrawTaons();
 }
 

@@ -36,6 +36,7 @@
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
 #include "ui/listing_table.h"
+#include "ui/picture_touch.h"
 #include "ui/picture_widget.h"
 #include "ui/plots_window.h"
 #include "ui/probe_panel.h"
@@ -148,6 +149,11 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     plots_ = new PlotsWindow(run_, document_, errors_, dialogs_, ui_.explore, this);
     AddDesktopTools();
     exports_ = new ExportCommands(*ui_.picture, state_.taons, errors_, dialogs_, ui_.file, this);
+    touch_ = new PictureTouch(document_, *ui_.picture, errors_, [this] {
+        ShowListing();
+        DrawTaons();
+    }, this);
+    touch_->AddCommands(*ui_.explore);
 }
 
 MainWindow::~MainWindow()
@@ -192,6 +198,15 @@ void MainWindow::BuildBottomPanel(QWidget* client)
     connect(escape, &QShortcut::activated, this, [this, go = panel.go] {
         if (!state_.session.Idle && go->isEnabled())
             go->click();
+        else if (state_.session.Idle)
+            document_.Select(std::nullopt);
+    });
+    // Selecting a row selects its taon; selecting a taon elsewhere selects its row.
+    QItemSelectionModel* rows = panel.listing->selectionModel();
+    connect(rows, &QItemSelectionModel::selectionChanged, this, [this, rows] {
+        const QModelIndexList selected = rows->selectedIndexes();
+        if (!selected.isEmpty())
+            document_.Select(selected.front().row() + 1);
     });
 
     ui_.spinTimer = new QTimer(this);
@@ -272,7 +287,9 @@ void MainWindow::ConnectViewCommands()
     connect(Panel().zoomIn, &QToolButton::clicked, this,
             command([&view](bool spiral, ImagePainter& p) { ZoomInClick(view, spiral, p); }));
 
+    // A shift of the user's own ends following.
     const auto shift = [&](QAction* action, ShiftDirection direction) {
+        connect(action, &QAction::triggered, this, [this] { touch_->SetFollow(PictureTouch::Follow::Nothing); });
         connect(action, &QAction::triggered, this,
                 command([&view, direction](bool spiral, ImagePainter& p) { ShiftClick(direction, view, spiral, p); }));
     };
@@ -280,6 +297,7 @@ void MainWindow::ConnectViewCommands()
     shift(ui_.right, ShiftDirection::Right);
     shift(ui_.up, ShiftDirection::Up);
     shift(ui_.down, ShiftDirection::Down);
+    connect(ui_.moveToCenter, &QAction::triggered, this, [this] { touch_->SetFollow(PictureTouch::Follow::Nothing); });
     connect(ui_.moveToCenter, &QAction::triggered, this,
             command([&view](bool spiral, ImagePainter& p) { MoveToCenterClick(view, spiral, p); }));
 
@@ -303,13 +321,24 @@ void MainWindow::ConnectViewCommands()
         errors_.ReportKept();
     });
 
+    // Ctrl and Shift drags from a taon are the touch's; every other press is the classic one, and
+    // a left press released where it went down is also a click that selects.
     connect(ui_.picture, &PictureWidget::mousePressed, this,
-            [this](MouseButton button, std::int32_t x, std::int32_t y) { PictureMousePress(controls_, button, x, y); });
+            [this](MouseButton button, std::int32_t x, std::int32_t y, Qt::KeyboardModifiers modifiers) {
+                if (!touch_->TakePress(button, modifiers, Pixel{x, y}))
+                    PictureMousePress(controls_, button, x, y);
+            });
+    connect(ui_.picture, &PictureWidget::mouseDragged, this,
+            [this](std::int32_t x, std::int32_t y) { touch_->Drag(Pixel{x, y}); });
     connect(ui_.picture, &PictureWidget::mouseReleased, this,
             [this, &view](MouseButton button, std::int32_t x, std::int32_t y) {
+                if (touch_->TakeRelease(Pixel{x, y}))
+                    return;
                 Guarded([&] {
                     PictureMouseRelease(controls_, button, x, y, view, state_.session.SpiralMode, *ui_.picture);
                 });
+                if (button == MouseButton::Left && x == controls_.LeftPressX && y == controls_.LeftPressY)
+                    touch_->Click(Pixel{x, y});
             });
 }
 
@@ -360,6 +389,8 @@ void MainWindow::WatchDocument()
             Panel().go->setEnabled(true);
             Panel().nullVelocities->setEnabled(true);
         }
+        if (what & DocumentChange::Selection)
+            ShowSelectedRow();
         if (what & DocumentChange::WholeState) {
             Panel().go->setEnabled(!state_.session.SpiralMode);
             Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);
@@ -367,6 +398,20 @@ void MainWindow::WatchDocument()
             Guarded([this] { RedrawImage(); });
         }
     });
+}
+
+void MainWindow::ShowSelectedRow()
+{
+    ListingTable& listing = *Panel().listing;
+    const QSignalBlocker quiet(listing.selectionModel());
+    if (const auto slot = document_.Selected()) {
+        const QModelIndex row = listingModel_->index(*slot - 1, 0);
+        listing.selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        listing.scrollTo(row);
+    } else {
+        listing.selectionModel()->clearSelection();
+    }
+    listing.viewport()->update();
 }
 
 void MainWindow::ShowListing() { listingModel_->Show(state_.taons, document_.Settings().listed, separator_); }

@@ -27,6 +27,7 @@ class ExampleMenu;
 class ExploreTools;
 class ExportCommands;
 class ListingModel;
+class PictureTouch;
 class PictureWidget;
 class PlotsWindow;
 class TaonEditor;
@@ -78,6 +79,7 @@ public:
     RecentFiles& Recent() { return *recent_; }
     UserGuide& Guide() { return *guide_; }
     StepThreadsMenu& Threads() { return *threads_; }
+    PictureTouch& Touch() { return *touch_; }
     const MainWindowWidgets& Widgets() const { return ui_; }
     QString StartFilePath() const;
     char DecimalSeparator() const { return separator_; }
@@ -139,6 +141,8 @@ private:
     void WatchDocument();
     void ConnectStepOptions();
     void ShowStepOptions();
+    // The selected taon's row in the listing, scrolled into view; no row when none is selected.
+    void ShowSelectedRow();
     // The law buttons, Cool and Blockade.
     std::vector<QAbstractButton*> StepOptionButtons() const;
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
@@ -181,6 +185,7 @@ private:
     RecentFiles* recent_ = nullptr;
     UserGuide* guide_ = nullptr;
     StepThreadsMenu* threads_ = nullptr;
+    PictureTouch* touch_ = nullptr;
 };
 
 } // namespace taon

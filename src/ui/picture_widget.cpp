@@ -44,7 +44,7 @@ void PictureWidget::SetPictureSize(QSize size)
 void PictureWidget::DrawTaons()
 {
     taon::DrawTaons(picture_, font(), state_.taons, state_.points, state_.view, controls_.ShowNumbers, stopCmChecked_(),
-                    underlay_);
+                    &underlays_);
     Present();
 }
 
@@ -56,7 +56,7 @@ void PictureWidget::DrawSpiral()
 
 void PictureWidget::PaintTaons(const ProjectedSlots& projected)
 {
-    taon::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers, underlay_);
+    taon::PaintTaons(picture_, font(), state_.view, projected, controls_.ShowNumbers, &underlays_);
     Present();
 }
 
@@ -81,7 +81,12 @@ void PictureWidget::paintEvent(QPaintEvent* event)
 void PictureWidget::mousePressEvent(QMouseEvent* event)
 {
     if (const auto button = ViewButton(event->button()))
-        emit mousePressed(*button, event->position().toPoint().x(), event->position().toPoint().y());
+        emit mousePressed(*button, event->position().toPoint().x(), event->position().toPoint().y(), event->modifiers());
+}
+
+void PictureWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseDragged(event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 void PictureWidget::mouseReleaseEvent(QMouseEvent* event)

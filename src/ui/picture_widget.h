@@ -7,13 +7,13 @@
 #include <functional>
 
 #include "picture/image_painter.h"
+#include "picture/picture_underlays.h"
 #include "picture/projection.h"
 #include "picture/view_commands.h"
 
 namespace taon {
 
 struct SimulatorState;
-class PictureUnderlay;
 
 // The picture area. The images are drawn into a retained image the size of the area, and
 // painting only presents that image: no flicker, and the screen shows the latest drawing however
@@ -33,16 +33,22 @@ public:
     void DrawSpiral() override;
     // The taon image from the pixels and marker the run's last step computed.
     void PaintTaons(const ProjectedSlots& projected);
-    // What the taon image draws under its points from now on (the trails); nothing when null.
-    void SetUnderlay(PictureUnderlay* underlay) { underlay_ = underlay; }
+    // What the taon image may draw under its points (trails, arrows, the selection), lowest first;
+    // each starts hidden.
+    void AddUnderlay(PictureUnderlay& underlay) { underlays_.Add(underlay); }
+    void ShowUnderlay(const PictureUnderlay& underlay, bool shown) { underlays_.SetShown(underlay, shown); }
 
 signals:
-    void mousePressed(MouseButton button, std::int32_t x, std::int32_t y);
+    // The modifiers are those held at the press; the classic view commands ignore them.
+    void mousePressed(MouseButton button, std::int32_t x, std::int32_t y, Qt::KeyboardModifiers modifiers);
+    // The pointer moved while a button is held.
+    void mouseDragged(std::int32_t x, std::int32_t y);
     void mouseReleased(MouseButton button, std::int32_t x, std::int32_t y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -53,7 +59,7 @@ private:
     const ViewControls& controls_;
     std::function<bool()> stopCmChecked_;
     QImage picture_;
-    PictureUnderlay* underlay_ = nullptr;
+    PictureUnderlays underlays_;
 };
 
 } // namespace taon

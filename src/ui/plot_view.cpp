@@ -2,8 +2,9 @@
 
 #include <QBoxLayout>
 #include <QChart>
-#include <QChartView>
+#include <QLabel>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QPushButton>
 #include <QValueAxis>
 
@@ -12,6 +13,7 @@
 #include <limits>
 
 #include "plots/plot_recorder.h"
+#include "ui/timed_chart_view.h"
 
 namespace taon {
 
@@ -21,13 +23,13 @@ namespace {
 // its lowest and highest value, so spikes stay visible.
 constexpr std::size_t DrawnBuckets = 800;
 
-QList<QPointF> DrawnPoints(const std::vector<PlotSample>& samples, bool overTime)
+QList<QPointF> DrawnPoints(const std::vector<PlotSample>& samples, bool overTime, bool positiveOnly)
 {
     QList<QPointF> points;
     const auto x = [overTime](const PlotSample& s) { return overTime ? double(s.time) : double(s.step); };
     const auto add = [&](const PlotSample& s) {
         const double px = x(s), py = double(s.value);
-        if (std::isfinite(px) && std::isfinite(py))
+        if (std::isfinite(px) && std::isfinite(py) && (py > 0 || !positiveOnly))
             points.append({px, py});
     };
     if (samples.size() <= 2 * DrawnBuckets) {
@@ -77,12 +79,21 @@ void FitAxis(QValueAxis* axis, double low, double high, double margin)
     axis->setLabelFormat(QStringLiteral("%.%1g").arg(std::clamp(digits, 6, 17)));
 }
 
+// A logarithmic axis over the positive values from low to high, with at most about five labels:
+// over many decades a tick every few decades, so that the labels never crowd into ellipses.
+void FitLogarithmicAxis(QLogValueAxis* axis, double low, double high)
+{
+    const double decades = std::log10(high / low) + 1;
+    axis->setBase(std::pow(10.0, std::max(1.0, std::ceil(decades / 4))));
+    axis->setRange(low / 2, high * 2);
+}
+
 } // namespace
 
-PlotView::PlotView(QWidget* parent)
+PlotView::PlotView(QWidget* parent, bool logarithmic)
     : QWidget(parent),
       chart_(new QChart),
-      view_(new QChartView(chart_, this)),
+      view_(new TimedChartView(chart_, this)),
       line_(new QLineSeries(chart_)),
       xAxis_(new QValueAxis(chart_)),
       yAxis_(new QValueAxis(chart_)),
@@ -90,12 +101,24 @@ PlotView::PlotView(QWidget* parent)
       exportPicture_(new QPushButton(QStringLiteral("Export PNG..."), this)),
       remove_(new QPushButton(QStringLiteral("Remove"), this))
 {
+    note_ = new QLabel(this);
+    QPalette notePalette = note_->palette();
+    notePalette.setColor(QPalette::WindowText, Qt::darkRed);
+    note_->setPalette(notePalette);
+    note_->hide();
     chart_->legend()->hide();
     chart_->addSeries(line_);
     chart_->addAxis(xAxis_, Qt::AlignBottom);
-    chart_->addAxis(yAxis_, Qt::AlignLeft);
     line_->attachAxis(xAxis_);
-    line_->attachAxis(yAxis_);
+    if (logarithmic) {
+        logAxis_ = new QLogValueAxis(chart_);
+        logAxis_->setLabelFormat(QStringLiteral("%.0e"));
+        chart_->addAxis(logAxis_, Qt::AlignLeft);
+        line_->attachAxis(logAxis_);
+    } else {
+        chart_->addAxis(yAxis_, Qt::AlignLeft);
+        line_->attachAxis(yAxis_);
+    }
     chart_->setAnimationOptions(QChart::NoAnimation);
     view_->setRenderHint(QPainter::Antialiasing, false);
     view_->setMinimumHeight(220);
@@ -107,6 +130,7 @@ PlotView::PlotView(QWidget* parent)
     buttons->addWidget(remove_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(note_);
     layout->addWidget(view_);
     layout->addLayout(buttons);
 }
@@ -118,9 +142,11 @@ void PlotView::Show(const RecordedPlot& plot, bool overTime)
     shownRevision_ = plot.series.Revision();
     shownOverTime_ = overTime;
     chart_->setTitle(QString::fromStdString(QuantityName(plot.quantity)));
+    note_->setText(QString::fromStdString(plot.note));
+    note_->setVisible(!plot.note.empty());
     xAxis_->setTitleText(overTime ? QStringLiteral("time") : QStringLiteral("step"));
 
-    const QList<QPointF> points = DrawnPoints(plot.series.Samples(), overTime);
+    const QList<QPointF> points = DrawnPoints(plot.series.Samples(), overTime, logAxis_ != nullptr);
     line_->replace(points);
     if (points.isEmpty())
         return;
@@ -130,9 +156,14 @@ void PlotView::Show(const RecordedPlot& plot, bool overTime)
         high = std::max(high, p.y());
     }
     FitAxis(xAxis_, points.first().x(), points.last().x(), 0);
-    FitAxis(yAxis_, low, high, 0.05);
+    if (logAxis_)
+        FitLogarithmicAxis(logAxis_, low, high);
+    else
+        FitAxis(yAxis_, low, high, 0.05);
 }
 
 QImage PlotView::Picture() { return view_->grab().toImage(); }
+
+double PlotView::LastPaintSeconds() const { return view_->LastPaintSeconds(); }
 
 } // namespace taon

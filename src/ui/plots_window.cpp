@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -29,10 +30,12 @@ namespace taon {
 namespace {
 
 
-constexpr std::array<QuantityKind, 9> Kinds{
-    QuantityKind::KineticSum, QuantityKind::CmDistance, QuantityKind::CmSpeed,
-    QuantityKind::SlotX,      QuantityKind::SlotY,      QuantityKind::SlotZ,
-    QuantityKind::SlotSpeed,  QuantityKind::SlotDistance, QuantityKind::PresentCount};
+constexpr std::array<QuantityKind, 14> Kinds{
+    QuantityKind::KineticSum,  QuantityKind::CmDistance,   QuantityKind::CmSpeed,
+    QuantityKind::SlotX,       QuantityKind::SlotY,        QuantityKind::SlotZ,
+    QuantityKind::SlotSpeed,   QuantityKind::SlotDistance, QuantityKind::PresentCount,
+    QuantityKind::TotalEnergy, QuantityKind::CorrectedEnergy, QuantityKind::RelativeEnergyError,
+    QuantityKind::Momentum,    QuantityKind::AngularMomentum};
 
 // The name in the chooser: the quantity's own name with the slots left open.
 QString KindCaption(QuantityKind kind)
@@ -47,9 +50,11 @@ QString KindCaption(QuantityKind kind)
     }
 }
 
-// How often the plots follow a run: a chart redraw costs milliseconds, taken from the run's steps
-// (at the display's rate, 16 ms, seven plots slowed a 48-taon run fourfold).
+// How often at most the plots follow a run: a chart redraw costs milliseconds, taken from the run's
+// steps (at the display's rate, 16 ms, seven plots slowed a 48-taon run fourfold). When drawing
+// them takes longer, they are drawn less often: their drawing takes at most a twentieth of the time.
 constexpr int DisplayIntervalMs = 250;
+constexpr int DrawingShare = 20;
 
 QSpinBox* SlotBox(int value, QWidget* parent)
 {
@@ -66,6 +71,8 @@ PlotsWindow::PlotsWindow(RunController& run, TaonDocument& document, ErrorReport
     : QWidget(window, Qt::Window),
       dialogs_(dialogs),
       errors_(errors),
+      document_(document),
+      recorder_(DecimatedSeries::DefaultCapacity, DiagnosticsPacing::Paced),
       quantity_(new QComboBox(this)),
       slot_(SlotBox(1, this)),
       otherSlot_(SlotBox(2, this)),
@@ -140,7 +147,7 @@ void PlotsWindow::AfterStep(const TaonState& state, const PicturePoints&, std::i
                             const ProbeValues& probe)
 {
     if (isVisible())
-        recorder_.Sample(state, timeCount, probe);
+        recorder_.Sample(state, timeCount, probe, document_.Settings().options);
 }
 
 void PlotsWindow::Clear()
@@ -158,7 +165,7 @@ void PlotsWindow::AddChosenPlot()
 void PlotsWindow::AddPlot(const PlotQuantity& quantity)
 {
     recorder_.Add(quantity);
-    auto* view = new PlotView(this);
+    auto* view = new PlotView(this, OnLogarithmicAxis(quantity.kind));
     views_.push_back(view);
     plotsLayout_->insertWidget(plotsLayout_->count() - 1, view);
     connect(view->ExportCsvButton(), &QPushButton::clicked, this, [this, view] { ExportCsv(IndexOf(view)); });
@@ -188,8 +195,15 @@ void PlotsWindow::SetOverTime(bool overTime)
 
 void PlotsWindow::Redraw()
 {
-    for (std::size_t k = 0; k < views_.size(); ++k)
+    QElapsedTimer timer;
+    timer.start();
+    double painting = 0;
+    for (std::size_t k = 0; k < views_.size(); ++k) {
         views_[k]->Show(recorder_.Plots()[k], overTime_);
+        painting += views_[k]->LastPaintSeconds();
+    }
+    const double drawingMs = timer.nsecsElapsed() * 1e-6 + painting * 1e3;
+    display_.setInterval(std::max(DisplayIntervalMs, int((DrawingShare - 1) * drawingMs)));
 }
 
 void PlotsWindow::Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }

@@ -24,8 +24,9 @@ class PlotView;
 class UserDialogs;
 
 // Explore > "Plots...": a window of its own, not modal, with plots of chosen quantities over step
-// number or time. While it is open every step of the window's run adds a sample to each plot; the
-// plots are drawn at the display's rate, never once per step. Open, New and Taons clear them; a
+// number or time. While it is open every step of the window's run adds a sample to each plot (the
+// energy and the momenta only as often as keeps the run nine tenths as fast); the plots are drawn
+// at the display's rate, never once per step. Open, New and Taons clear them; a
 // fault in a run keeps what the steps before it gave.
 class PlotsWindow : public QWidget, public StepListener {
     Q_OBJECT
@@ -65,6 +66,7 @@ public:
     const PlotRecorder& Recorder() const { return recorder_; }
     std::size_t PlotCount() const { return views_.size(); }
     PlotView& View(std::size_t index) { return *views_.at(index); }
+    QComboBox* QuantityChoice() const { return quantity_; }
     QComboBox* AxisChoice() const { return axis_; }
 
 protected:
@@ -77,6 +79,7 @@ private:
 
     UserDialogs& dialogs_;
     ErrorReport& errors_;
+    const TaonDocument& document_; // whose step settings the diagnostics follow
     QAction* action_;
     PlotRecorder recorder_;
     std::vector<PlotView*> views_;

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMenu>
+#include <QSettings>
 
 #include "ui/file_text.h"
 #include "ui/main_window.h"
@@ -14,12 +16,16 @@ namespace {
 
 const QString FilesKey = QStringLiteral("files");
 
+// How long a window waits for another to finish its change of the list; a lock left by a process
+// that died is taken over at once.
+constexpr int LockWaitMilliseconds = 3000;
+
 } // namespace
 
 RecentFiles::RecentFiles(MainWindow& window, QMenu* fileMenu, const QString& configFolder)
     : QObject(&window),
       window_(window),
-      settings_(QDir(configFolder).filePath(QStringLiteral("recent-files.ini")), QSettings::IniFormat)
+      settingsFile_(QDir(configFolder).filePath(QStringLiteral("recent-files.ini")))
 {
     fileMenu->addSeparator();
     menu_ = fileMenu->addMenu(QStringLiteral("Open Recent"));
@@ -33,7 +39,11 @@ RecentFiles::RecentFiles(MainWindow& window, QMenu* fileMenu, const QString& con
     NoteRememberedFile();
 }
 
-QStringList RecentFiles::Files() const { return settings_.value(FilesKey).toStringList(); }
+QStringList RecentFiles::Files() const
+{
+    // Read afresh each time: another window may have changed the file since.
+    return QSettings(settingsFile_, QSettings::IniFormat).value(FilesKey).toStringList();
+}
 
 void RecentFiles::NoteRememberedFile()
 {
@@ -41,15 +51,25 @@ void RecentFiles::NoteRememberedFile()
     if (remembered.empty())
         return;
     const QString file = TextFromFile(remembered);
-    QStringList files = Files();
-    if (!files.isEmpty() && files.front() == file)
+    QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
+    // Not the settings file's own ".lock", which QSettings takes while it writes.
+    QLockFile lock(QFileInfo(settingsFile_).absolutePath() + QStringLiteral("/recent-files.lock"));
+    // Without the lock the entry is left out rather than another window's entries lost.
+    if (!lock.tryLock(LockWaitMilliseconds))
         return;
-    files.removeAll(file);
-    files.prepend(file);
-    while (files.size() > Kept)
-        files.removeLast();
-    settings_.setValue(FilesKey, files);
-    settings_.sync();
+    {
+        QSettings settings(settingsFile_, QSettings::IniFormat);
+        QStringList files = settings.value(FilesKey).toStringList();
+        if (!files.isEmpty() && files.front() == file)
+            return;
+        files.removeAll(file);
+        files.prepend(file);
+        while (files.size() > Kept)
+            files.removeLast();
+        settings.setValue(FilesKey, files);
+        settings.sync();
+    }
+    lock.unlock();
     Refresh();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +12,8 @@ class MainWindow;
 
 // File > Open Recent: the last eight taon files the window remembered (opened, or saved under a
 // new name), newest first, kept in a settings file beside the start file. A file that no longer
-// exists stays in the list, greyed.
+// exists stays in the list, greyed. Windows of several processes share the file: each change
+// reads it afresh, merges and writes it back under a lock, so none drops another's entries.
 class RecentFiles : public QObject {
     Q_OBJECT
 public:
@@ -31,7 +31,7 @@ public:
 private:
     MainWindow& window_;
     QMenu* menu_;
-    QSettings settings_;
+    QString settingsFile_;
 };
 
 } // namespace taon

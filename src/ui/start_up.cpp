@@ -75,8 +75,8 @@ std::optional<QString> StartUp(TaonDocument& document, ErrorReport& errors, cons
     view.TurnStep = 0.01L;
     document.Note(DocumentChange::Dt);
     session.Idle = true;
-    taons.Dt = 0.0001L;
-    taons.AnnDistance = 0.01L;
+    taons.Dt = StartDt;
+    taons.AnnDistance = StartAnnDistance;
     return commentary;
 }
 

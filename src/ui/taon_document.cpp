@@ -76,8 +76,23 @@ void TaonDocument::Restore(const taon::WholeState& state)
     Note(DocumentChange::WholeState | DocumentChange::Dt | DocumentChange::Time);
 }
 
+void TaonDocument::Select(std::optional<int> slot)
+{
+    if (slot && (*slot < 1 || *slot > MaxTaons || !state_.taons.Present[*slot]))
+        slot.reset();
+    if (slot == selected_)
+        return;
+    selected_ = slot;
+    Note(DocumentChange::Selection);
+}
+
 void TaonDocument::Note(DocumentChanges what)
 {
+    const bool taken = selected_ && ((what & DocumentChange::Configuration) || !state_.taons.Present[*selected_]);
+    if (taken) {
+        selected_.reset();
+        what |= DocumentChange::Selection;
+    }
     if (groupDepth_ > 0) {
         pending_ |= what;
         return;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUndoStack>
 
+#include <optional>
+
 #include "explore/step_settings.h"
 #include "explore/whole_state.h"
 #include "ui/state_change_command.h"
@@ -26,6 +28,7 @@ enum class DocumentChange : unsigned {
     ImageKind = 1u << 9,     // the picture switched between the spiral and the taons
     WholeState = 1u << 10,   // an undo, a redo or a browse put another whole state in place
     Run = 1u << 11,          // a run started or stopped
+    Selection = 1u << 12,    // another taon, or none, is selected
 };
 Q_DECLARE_FLAGS(DocumentChanges, DocumentChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(DocumentChanges)
@@ -53,7 +56,13 @@ public:
     void TakeTypedDt(Extended dt, const QString& typed);
 
     // A change made to the state in place: told at once, or at the end of the outermost group.
+    // A selected slot that no longer holds a taon, or another configuration, ends the selection.
     void Note(DocumentChanges what);
+
+    // The taon picked in the picture or the listing, by slot; none when nothing is selected.
+    std::optional<int> Selected() const { return selected_; }
+    // Selects a slot that holds a taon, or nothing.
+    void Select(std::optional<int> slot);
 
     QUndoStack& UndoStack() { return undo_; }
     // Nothing to undo or redo; the state as it is now is the first.
@@ -86,6 +95,7 @@ private:
     QUndoStack undo_;
     taon::WholeState settled_; // what the last undo step left
     QString fileCaption_;
+    std::optional<int> selected_;
     int groupDepth_ = 0;
     DocumentChanges pending_;
 };

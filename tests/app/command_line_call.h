@@ -5,13 +5,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "built_program.h"
 
 namespace taon {
-
-struct Outcome {
-    int exitCode;
-    std::string out, err;
-};
 
 // Runs the command line in this process with its two outputs captured.
 inline Outcome Call(const std::vector<std::string>& args, char localeSeparator = '.', bool errIsTerminal = false)

@@ -112,6 +112,10 @@ TEST(CommandLineForms, OnlyALoneFileNameOpensTheWindow)
         {{""}, false},
         {{"ring.tao", "other.tao"}, false},
         {{"list", "ring.tao"}, false},
+        // A word that is neither a command nor a file nor named as one is a mistyped command.
+        {{"frobnicate"}, false},
+        {{"RING.TAO"}, true},
+        {{"./frobnicate"}, true},
     };
     for (const auto& c : cases) {
         const auto file = FileForTheWindow(c.args);

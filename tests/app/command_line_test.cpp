@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "command_line_call.h"
+#include "documents/quoted_name.h"
 #include "documents/taon_file.h"
 #include "dynamics/run_step.h"
 #include "dynamics/step_threads.h"
@@ -25,21 +26,6 @@ using fixtures::ReadBytes;
 using fixtures::TaonFileBytes;
 using fixtures::TempDir;
 using fixtures::WriteBytes;
-
-// The built program itself, with its output captured in files of the directory.
-Outcome Program(const TempDir& dir, const std::string& arguments, const std::string& shellPrefix = "")
-{
-    const std::string command = shellPrefix + "'" TALTOMERIX3_BINARY "' " + arguments + " >'" +
-                                (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
-    const int status = std::system(("sh -c \"" + command + "\"").c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Outcome outcome{code, ReadBytes(dir / "stdout"), ReadBytes(dir / "stderr")};
-    std::filesystem::remove(dir / "stdout");
-    std::filesystem::remove(dir / "stderr");
-    return outcome;
-}
-
-std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // Four taons that pull each other about, an absent slot with values and a non-zero padding.
 std::string SampleFile()
@@ -192,32 +178,6 @@ TEST(CommandLine, SeriesAndOutputIntoAPipeReadLateAreWhole)
     EXPECT_TRUE(ReadBytes(dir / "piped.tao") == ReadBytes(dir / "out.tao"));
 }
 
-// Starts the built program, sends it the signal once it is at work, and returns its exit status
-// (-1 when the signal killed it); standard error goes to the file.
-int InterruptedProgram(const std::vector<std::string>& args, const std::function<bool()>& atWork, int signal,
-                       const std::filesystem::path& errFile)
-{
-    std::vector<char*> argv{const_cast<char*>(TALTOMERIX3_BINARY)};
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(err, STDERR_FILENO);
-        ::execv(TALTOMERIX3_BINARY, argv.data());
-        ::_exit(127);
-    }
-    ::close(err);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!atWork() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ::kill(child, signal);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(CommandLine, AnInterruptedCommandLeavesNoTemporaryFileAndOldFilesWhole)
 {
     TempDir dir;
@@ -226,19 +186,19 @@ TEST(CommandLine, AnInterruptedCommandLeavesNoTemporaryFileAndOldFilesWhole)
                       series = (dir / "series.csv").string(), picture = (dir / "frame.png").string();
     const std::vector<std::string> before = {"in.tao", "out.tao", "series.csv"};
     // The series' temporary file is made just before the first step.
-    const auto runAtWork = [&] { return dir.Entries().size() > before.size(); };
-    const auto renderAtWork = [&] { return std::filesystem::exists(dir / "frame-000001.png"); };
+    const auto runAtWork = [&](pid_t) { return dir.Entries().size() > before.size(); };
+    const auto renderAtWork = [&](pid_t) { return std::filesystem::exists(dir / "frame-000001.png"); };
     const struct {
         std::vector<std::string> args;
-        std::function<bool()> atWork;
+        std::function<bool(pid_t)> atWork;
         int signal, status;
         std::string message;
         std::vector<std::string> left;
     } cases[] = {
         {{"run", in, "--steps", "2000000000", "--output", out, "--record", series, "--every", "100000000"},
-         runAtWork, SIGINT, 130, "; " + out + " and the series " + series + " were not written.\n", before},
+         runAtWork, SIGINT, 130, "; " + QuotedName(out) + " and the series " + QuotedName(series) + " were not written.\n", before},
         {{"run", in, "--steps", "2000000000", "--output", out, "--record", series, "--every", "100000000"},
-         runAtWork, SIGTERM, 143, "; " + out + " and the series " + series + " were not written.\n", before},
+         runAtWork, SIGTERM, 143, "; " + QuotedName(out) + " and the series " + QuotedName(series) + " were not written.\n", before},
         {{"render", in, "--output", picture, "--size", "40x30", "--frames", "9", "--every", "2000000000"},
          renderAtWork, SIGTERM, 143, " steps.\n1 of 9 frames were written.\n",
          {"frame-000001.png", "in.tao", "out.tao", "series.csv"}},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "command_line_call.h"
+#include "documents/quoted_name.h"
 #include "dynamics/diagnostics.h"
 #include "dynamics/run_step.h"
 #include "model/round_trip_text.h"
@@ -111,7 +112,7 @@ TEST(RunDiagnostics, AFaultKeepsTheRowsUpToTheLastCompletedStep)
     const Outcome outcome = Call({"run", (dir / "in.tao").string(), "--steps", "20", "--output",
                                   (dir / "out.tao").string(), "--diagnostics", (dir / "d.csv").string(), "--every", "5"});
     EXPECT_EQ(outcome.exitCode, 3);
-    EXPECT_NE(outcome.err.find("The diagnostics " + (dir / "d.csv").string() + " hold steps 0 to 8"), std::string::npos)
+    EXPECT_NE(outcome.err.find("The diagnostics " + QuotedName((dir / "d.csv").string()) + " hold steps 0 to 8"), std::string::npos)
         << outcome.err;
     const auto rows = CsvRows(ReadBytes(dir / "d.csv"));
     ASSERT_EQ(rows.size(), 4u);
@@ -151,6 +152,25 @@ TEST(Accuracy, ARunWhoseStepIsTooCoarseEndsElsewhere)
     const Outcome outcome = Call({"accuracy", AccuracyInput(dir, 0.04L), "--steps", "3000"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_NE(outcome.out.find("the run at dt/2 ends elsewhere: use a smaller dt\n"), std::string::npos) << outcome.out;
+}
+
+TEST(Accuracy, AnAnnihilationIsNamedInPlaceOfTheEnergyError)
+{
+    TempDir dir;
+    // Two like taons that meet head-on annihilate in every run, at a step that doubles with it.
+    WriteBytes(dir / "meet.tao", TaonFileBytes({.annDistance = 0.01L, .dt = 0.001L, .annOn = 1},
+                                               {{.slot = 1, .x = -0.5L, .v = 10}, {.slot = 2, .x = 0.5L, .v = -10},
+                                                {.slot = 3, .y = 30}}));
+    const Outcome meet = Call({"accuracy", (dir / "meet.tao").string(), "--steps", "100"});
+    ASSERT_EQ(meet.exitCode, 0) << meet.err;
+    EXPECT_NE(meet.out.find("not conserved: annihilation at step "), std::string::npos) << meet.out;
+
+    // A lone taon at rest has no energy to measure an error against.
+    WriteBytes(dir / "rest.tao", TaonFileBytes({.dt = 0.001L}, {{.slot = 5}}));
+    const Outcome rest = Call({"accuracy", (dir / "rest.tao").string(), "--steps", "10"});
+    ASSERT_EQ(rest.exitCode, 0) << rest.err;
+    EXPECT_NE(rest.out.find("- (E0 = 0)\n"), std::string::npos) << rest.out;
+    EXPECT_NE(rest.out.find("positions agree to 0 at dt/2: the trajectory is the laws'"), std::string::npos) << rest.out;
 }
 
 TEST(Accuracy, AFaultIsReportedWithItsStep)

@@ -336,7 +336,7 @@ TEST(AnnihilationPass, RemovesTheSameWithOperandsThatMightFault)
         PicturePoints points;
         s.AnnOn = 1;
         for (int slot = 1; slot <= 12; ++slot)
-            Place(s, points, {.slot = slot, .a = 1, .b = 1 + slot % 3, .x = 0.004L * (slot % 5), .y = 0.003L * slot});
+            Place(s, points, {.slot = slot, .a = 1, .b = Extended(1 + slot % 3), .x = 0.004L * (slot % 5), .y = 0.003L * slot});
         for (const Taon& taon : extra)
             Place(s, points, taon);
         AnnihilationPass(s);

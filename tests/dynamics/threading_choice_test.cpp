@@ -35,9 +35,12 @@ TEST(ThreadingChoice, TriesBothKindsThenKeepsToTheFasterWithAnOccasionalRetry)
 {
     ThreadingChoice choice(2);
     const int passes = 10 * ThreadingChoice::RetryEvery;
-    EXPECT_EQ(PassesWithHelpers(choice, 1000, passes, 2e-4, 1e-4), passes - 1 - 10);
+    // A first block alone, then the helpers' try; each retry lasts TrialPasses passes, and the last
+    // starts on the last pass.
+    constexpr int retries = 9 * ThreadingChoice::TrialPasses + 1;
+    EXPECT_EQ(PassesWithHelpers(choice, 1000, passes, 2e-4, 1e-4), passes - ThreadingChoice::BlockPasses - retries);
     ThreadingChoice other(2);
-    EXPECT_EQ(PassesWithHelpers(other, 1000, passes, 1e-4, 2e-4), 1 + 10);
+    EXPECT_EQ(PassesWithHelpers(other, 1000, passes, 1e-4, 2e-4), ThreadingChoice::TrialPasses + retries);
 }
 
 TEST(ThreadingChoice, FollowsAChangeOfLoad)
@@ -47,6 +50,20 @@ TEST(ThreadingChoice, FollowsAChangeOfLoad)
     // The helpers now lose their core: after a few retries the pass goes alone.
     PassesWithHelpers(choice, 500, 10 * ThreadingChoice::RetryEvery, 2e-4, 6e-4);
     EXPECT_EQ(choice.Threads(500), 1);
+}
+
+// The first pass after a change of number wakes helpers that were asleep: its time must not count.
+TEST(ThreadingChoice, LeavesOutTheFirstPassOfATry)
+{
+    ThreadingChoice choice(2);
+    int last = 1;
+    const int passes = 10 * ThreadingChoice::RetryEvery;
+    const int helped = PassesWithHelpers(choice, 1000, passes, [&](int threads) {
+        const bool waking = threads > 1 && last == 1;
+        last = threads;
+        return threads > 1 ? (waking ? 1e-3 : 1e-4) : 2e-4;
+    });
+    EXPECT_GT(helped, passes * 3 / 4);
 }
 
 TEST(ThreadingChoice, KeepsSizesApart)
@@ -67,12 +84,27 @@ TEST(ThreadingChoice, ClimbsToTheFastestNumberOfThreadsAndNoFurther)
     const std::map<int, double> seconds{{1, 100e-6}, {2, 60e-6}, {4, 40e-6}, {8, 50e-6}, {15, 200e-6}};
     std::map<int, int> taken;
     const int passes = 10 * ThreadingChoice::RetryEvery;
-    PassesWithHelpers(choice, 1000, passes, [&](int threads) { return seconds.at(threads); }, &taken);
+    // Eight threads have a lucky pass now and then, as on a busy machine: still slower on the whole.
+    int eights = 0;
+    const auto secondsOf = [&](int threads) {
+        return threads == 8 && ++eights % 4 == 0 ? 5e-6 : seconds.at(threads) + (threads == 8 ? 10e-6 : 0);
+    };
+    PassesWithHelpers(choice, 1000, passes, secondsOf, &taken);
     EXPECT_EQ(taken[15], 0);
-    EXPECT_EQ(taken[1], 1);
+    EXPECT_EQ(taken[1], ThreadingChoice::BlockPasses);
+    EXPECT_LE(taken[2] + taken[8], (2 + 10) * ThreadingChoice::TrialPasses);
     EXPECT_EQ(taken[4], passes - taken[1] - taken[2] - taken[8]);
-    EXPECT_LE(taken[2] + taken[8], 2 + 10);
-    EXPECT_EQ(choice.Threads(1000), 4);
+}
+
+// More threads that are only a little faster do not pay for the cores they take from others.
+TEST(ThreadingChoice, KeepsFewerThreadsUnlessMoreAreClearlyFaster)
+{
+    ThreadingChoice choice(4);
+    std::map<int, int> taken;
+    const int passes = 10 * ThreadingChoice::RetryEvery;
+    const std::map<int, double> seconds{{1, 100e-6}, {2, 60e-6}, {4, 57e-6}};
+    PassesWithHelpers(choice, 1000, passes, [&](int threads) { return seconds.at(threads); }, &taken);
+    EXPECT_GT(taken[2], passes * 3 / 4);
 }
 
 // A machine whose cores are not all powers of two: every number up to the most is reachable.

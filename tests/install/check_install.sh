@@ -73,5 +73,18 @@ type=$(xdg-mime query filetype "$prefix/example.tao")
 handler=$(xdg-mime query default application/x-taltomerix-taon)
 [ "$handler" = taltomerix3.desktop ] || fail "the taon type opens with '$handler'"
 
+# The Python module, when it was built: under a prefix other than /usr it goes where Debian's python3
+# looks under /usr/local, and it runs an installed example.
+if compgen -G "$build/python/taltomerix*.so" >/dev/null; then
+  python_dir=$(/usr/bin/python3 -c 'import sys; print("lib/python%d.%d/dist-packages" % sys.version_info[:2])')
+  /usr/bin/python3 -c "import sys; sys.exit('/usr/local/$python_dir' not in sys.path)" ||
+    fail "python3 does not look in /usr/local/$python_dir"
+  module=$(compgen -G "$prefix/$python_dir/taltomerix*.so") || fail "the Python module is not in $python_dir"
+  (cd / && PYTHONPATH=$prefix/$python_dir /usr/bin/python3 -c "
+import sys, taltomerix
+assert taltomerix.__file__ == sys.argv[1], taltomerix.__file__
+taltomerix.Simulation(sys.argv[2]).steps(3)" "$module" "${examples[0]}") || fail "the installed Python module does not run"
+fi
+
 [ "$failures" -eq 0 ] && echo "install checked in $prefix"
 exit "$failures"

@@ -43,10 +43,10 @@ protected:
         return ProjectToPixel(view, points.X[slot], points.Y[slot], points.Z[slot]);
     }
 
-    bool InsideWithMargin(int slot, int margin) const
+    bool InsideWithMargin(int slot, int margin, int coveredTop) const
     {
         const auto pixel = PixelOf(slot);
-        return pixel && pixel->X >= margin && pixel->Y >= margin && pixel->X + 1 < Width - margin &&
+        return pixel && pixel->X >= margin && pixel->Y >= coveredTop + margin && pixel->X + 1 < Width - margin &&
                pixel->Y + 1 < Height - margin;
     }
 
@@ -128,10 +128,14 @@ TEST_P(FitView_, PutsEveryPresentTaonInsideTheMargin)
     for (const Taon& taon : GetParam().taons)
         Place(state, points, taon);
     view.ShiftX = 1e6L; // far away before the fit
-    ASSERT_TRUE(FitView(state, points, view, Width, Height, FitMargin(Width, Height)));
-    EXPECT_TRUE(std::isfinite(view.Scale) && view.Scale > 0);
-    for (const Taon& taon : GetParam().taons)
-        EXPECT_TRUE(InsideWithMargin(taon.slot, FitMargin(Width, Height))) << "slot " << taon.slot;
+    // Free, and with its top rows under controls, as the window's picture has them.
+    for (const int coveredTop : {0, 57}) {
+        ASSERT_TRUE(FitView(state, points, view, Width, Height, FitMargin(Width, Height), coveredTop));
+        EXPECT_TRUE(std::isfinite(view.Scale) && view.Scale > 0);
+        for (const Taon& taon : GetParam().taons)
+            EXPECT_TRUE(InsideWithMargin(taon.slot, FitMargin(Width, Height), coveredTop))
+                << "slot " << taon.slot << " below row " << coveredTop;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,9 +191,9 @@ TEST_F(Touch, ArrowsAndTheSelectionRingLieUnderThePointsAndTheMarker)
     DrawTaons(plain, font, state, points, plainView, true, false);
 
     VelocityArrows arrows(state, font);
-    SelectionMarks marks;
+    SelectionMarks marks(state, font);
     marks.Select(2);
-    marks.SetAim(Pixel{20, 20});
+    marks.SetAim(Pixel{20, 20}, QStringLiteral("velocity 1, 0, 0"));
     PictureUnderlays underlays;
     underlays.Add(arrows);
     underlays.Add(marks);
@@ -197,13 +201,15 @@ TEST_F(Touch, ArrowsAndTheSelectionRingLieUnderThePointsAndTheMarker)
     underlays.SetShown(marks, true);
     DrawTaons(marked, font, state, points, markedView, true, false, &underlays);
 
-    EXPECT_EQ(arrows.LongestSpeed(), std::hypot(TurnPoint(view.ViewMatrix, 3, 0, 0)[0], TurnPoint(view.ViewMatrix, 3, 0, 0)[2]));
+    const auto turned = TurnPoint(view.ViewMatrix, 3, 0, 0);
+    EXPECT_EQ(arrows.LongestSpeed(), std::hypot(turned[0], turned[2]));
     int arrowPixels = 0, markPixels = 0;
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
             const QRgb before = plain.pixel(x, y), after = marked.pixel(x, y);
-            if (before != 0xff000000)
-                EXPECT_EQ(after, before) << x << "," << y; // every drawn pixel of the plain image is kept
+            if (before != 0xff000000) { // every drawn pixel of the plain image is kept
+                EXPECT_EQ(after, before) << x << "," << y;
+            }
             arrowPixels += after == ArrowColour;
             markPixels += after == MarkColour;
         }

@@ -87,6 +87,61 @@ TEST(DecimatedSeries, KeepsBoundedEvenlySpacedSamplesOfTheWholeRun)
     EXPECT_EQ(series.Stride(), 1);
 }
 
+TEST(PlotRecorder, EnergyPlotsAreTheDiagnosticsWithTheReasonTheyAreNotConserved)
+{
+    PlotRecorder recorder;
+    const QuantityKind kinds[] = {QuantityKind::TotalEnergy, QuantityKind::CorrectedEnergy,
+                                  QuantityKind::RelativeEnergyError, QuantityKind::Momentum,
+                                  QuantityKind::AngularMomentum};
+    for (QuantityKind kind : kinds)
+        recorder.Add({kind});
+    TaonState state = ThreeTaons();
+    PicturePoints points;
+    SyncCopies(state, points, SyncScope::AllSlots);
+    ProbeValues probe;
+    Extended firstEnergy = 0;
+    for (int step = 1; step <= 6; ++step) {
+        const StepOptions options{Law::E, step > 3}; // Cool from step 4 on
+        RunStep(state, points, probe, options, ListedValues::Positions);
+        recorder.Sample(state, step, probe, options);
+        const Diagnostics d = Diagnose(state, options);
+        if (step == 1)
+            firstEnergy = d.energy;
+        const Extended expected[] = {d.energy, d.correctedEnergy, std::abs(d.energy - firstEnergy) / std::abs(firstEnergy),
+                                     Length(d.momentum[0], d.momentum[1], d.momentum[2]),
+                                     Length(d.angularMomentum[0], d.angularMomentum[1], d.angularMomentum[2])};
+        for (std::size_t plot = 0; plot < std::size(expected); ++plot) {
+            const RecordedPlot& recorded = recorder.Plots()[plot];
+            EXPECT_EQ(recorded.series.Samples().at(step - 1).value, expected[plot]) << QuantityName(recorded.quantity);
+            EXPECT_EQ(recorded.note, step > 3 ? "not conserved: Cool is on" : "") << step;
+        }
+    }
+    EXPECT_EQ(recorder.Plots()[2].series.Samples()[0].value, 0);
+    // A new configuration measures its errors from its own first energy.
+    recorder.Clear();
+    state.V[1] = 3;
+    recorder.Sample(state, 7, probe);
+    EXPECT_EQ(recorder.Plots()[2].series.Samples().at(0).value, 0);
+    EXPECT_EQ(recorder.Plots()[0].note, "");
+}
+
+TEST(PlotRecorder, PacedDiagnosticsTakeTheFirstSampleAndThenFarFewer)
+{
+    PlotRecorder recorder(DecimatedSeries::DefaultCapacity, DiagnosticsPacing::Paced);
+    recorder.Add({QuantityKind::TotalEnergy});
+    recorder.Add({QuantityKind::KineticSum});
+    const TaonState state = ThreeTaons();
+    const ProbeValues probe;
+    // Samples with no step between them: the diagnostics' own time is all there is.
+    for (int step = 1; step <= 2000; ++step)
+        recorder.Sample(state, step, probe);
+    EXPECT_EQ(recorder.Plots()[1].series.Samples().size(), 2000u);
+    const auto& energy = recorder.Plots()[0].series.Samples();
+    ASSERT_FALSE(energy.empty());
+    EXPECT_EQ(energy[0].step, 1);
+    EXPECT_LT(energy.size(), 2000u / 10);
+}
+
 } // namespace
 
 } // namespace taon

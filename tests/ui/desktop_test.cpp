@@ -139,11 +139,13 @@ TEST_F(DesktopTest, ExamplesAndTheGuideComeAfterTheExploreMenusOwnItemsAndOpenRe
 
 // Every core unless chosen otherwise, at the end of the Explore menu; a choice sets the threads
 // of the steps to come, and a new window starts again with every core.
-TEST_F(DesktopTest, TheThreadsMenuEndsExploreStartsWithEveryCoreAndSetsTheStepsThreads)
+TEST_F(DesktopTest, TheThreadsMenuComesAfterTheGuideStartsWithEveryCoreAndSetsTheStepsThreads)
 {
     SetStepThreads(1);
     StartWindow();
-    EXPECT_EQ(ActionTexts(Ui().explore).back(), QStringLiteral("Threads"));
+    // After the items that were there before it.
+    const QStringList explore = ActionTexts(Ui().explore);
+    EXPECT_GT(explore.indexOf(QStringLiteral("Threads")), explore.indexOf(QStringLiteral("User Guide")));
     QMenu* threads = Window().Threads().Menu();
     const QList<QAction*> choices = threads->actions();
     ASSERT_FALSE(choices.isEmpty());

@@ -1,9 +1,11 @@
 // Explore > "Plots...": samples of every step, whatever the batching, cleared by a new
 // configuration, kept through a fault, and exported whole or not at all.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPushButton>
@@ -218,6 +220,30 @@ TEST_F(PlotsTest, PlotsAreAnItemOfTheExploreMenuAndTheirWindowIsNotModal)
     EXPECT_EQ(Plots().MenuAction()->text(), "Plots...");
     EXPECT_FALSE(Plots().isModal());
     EXPECT_TRUE(Plots().isWindow());
+}
+
+TEST_F(PlotsTest, EnergyPlotsSayWhyTheyAreNotConservedAndTheRelativeErrorIsLogarithmic)
+{
+    const int firstEnergyKind = Plots().QuantityChoice()->findText(QStringLiteral("Total energy"));
+    ASSERT_GE(firstEnergyKind, 0);
+    EXPECT_EQ(Plots().QuantityChoice()->itemText(firstEnergyKind + 2), QStringLiteral("Relative energy error"));
+    Plots().QuantityChoice()->setCurrentIndex(firstEnergyKind + 2);
+    Plots().AddChosenPlot();
+    Plots().AddPlot({QuantityKind::Momentum});
+    RunSteps(6, 3);
+    Plots().Redraw();
+    EXPECT_TRUE(Plots().View(1).Note()->isHidden());
+    EXPECT_NE(Plots().View(1).LogarithmicAxis(), nullptr);
+    EXPECT_EQ(Plots().View(2).LogarithmicAxis(), nullptr);
+    ASSERT_FALSE(Samples(1).empty());
+    EXPECT_EQ(Samples(1)[0].value, 0); // measured from the first sample; not drawn on the log axis
+
+    Panel().cool->click();
+    RunSteps(3, 3);
+    Plots().Redraw();
+    EXPECT_FALSE(Plots().View(1).Note()->isHidden());
+    EXPECT_EQ(Plots().View(1).Note()->text(), QStringLiteral("not conserved: Cool is on"));
+    EXPECT_EQ(Plots().View(2).Note()->text(), QStringLiteral("not conserved: Cool is on"));
 }
 
 TEST(PlotsWindowPlace, BesideTheMainWindowWithinTheScreen)

@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/render_command.h"
+#include "documents/quoted_name.h"
 #include "taon_fixtures.h"
 #include "ui/explore_tools.h"
 #include "ui/picture_widget.h"
@@ -86,7 +87,7 @@ TEST_F(RenderTest, FramesOfAnEarlierLongerRenderAreNamedInAWarningAndKept)
     ASSERT_EQ(Render({"--output", PathOf("movie.png"), "--frames", "5"}), ExitOk) << err.str();
     EXPECT_EQ(err.str(), "");
     ASSERT_EQ(Render({"--output", PathOf("movie.png"), "--frames", "3"}), ExitOk) << err.str();
-    EXPECT_EQ(err.str().rfind("Warning: " + PathOf("movie-000004.png") + " and the frames after it are from an "
+    EXPECT_EQ(err.str().rfind("Warning: " + QuotedName(PathOf("movie-000004.png")) + " and the frames after it are from an "
                               "earlier render", 0), 0u) << err.str();
     EXPECT_EQ(QDir(folder.path()).entryList({"movie*"}, QDir::Files).size(), 5);
 }

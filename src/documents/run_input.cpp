@@ -1,4 +1,4 @@
-#include "app/run_input.h"
+#include "documents/run_input.h"
 
 namespace taon {
 
