@@ -48,7 +48,8 @@ std::string Row(const char* name, const AccuracyRun& run, const Conservation& en
 AccuracyCommand::AccuracyCommand(CLI::App& program)
     : parser_(*program.add_subcommand("accuracy", "Run INPUT.tao with dt, dt/2 and dt/4 and judge the time step."))
 {
-    AddFileOption(parser_, "INPUT.tao", input_, "The taon file to start from, with its dt, annihilation distance and switch")
+    AddFileOption(parser_, "INPUT.tao", input_,
+                  "The taon file to start from, with its dt, annihilation distance and switch")
         ->required()
         ->type_name("");
     parser_.add_option("--steps", steps_, "How many steps of dt; the finer runs take 2N and 4N to the same time")

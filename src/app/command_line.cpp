@@ -100,7 +100,8 @@ std::optional<std::string> FileForTheWindow(const std::vector<std::string>& args
     // reports a missing one as Open does; any other word is taken for a mistyped command.
     const std::filesystem::path name(args[0]);
     std::string extension = name.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::error_code ignored;
     if (!std::filesystem::exists(name, ignored) && args[0].find('/') == std::string::npos && extension != ".tao")
         return std::nullopt;

@@ -75,7 +75,8 @@ void WarnOfOlderFrames(const Console& console, const std::string& output, int wr
     const std::string next = FrameName(output, written + 1);
     std::error_code ignored;
     if (std::filesystem::exists(next, ignored))
-        console.err << "Warning: " << QuotedName(next) << " and the frames after it are from an earlier render; a video made of "
+        console.err << "Warning: " << QuotedName(next)
+                    << " and the frames after it are from an earlier render; a video made of "
                     << QuotedName(FrameName(output, 1)) << " and on (ffmpeg's -i with %06d) would show them too.\n";
 }
 
@@ -135,8 +136,9 @@ std::string RenderCommand::Synopsis() const
 
 int RenderCommand::Execute(const Console& console)
 {
-    const std::optional<PictureSize> givenSize =
-        sizeOption_->count() ? std::optional(PictureSizeOption(size_)) : std::nullopt;
+    // A plain value, not an optional: g++ 12 takes an optional's payload for uninitialised here.
+    const bool sizeGiven = sizeOption_->count() > 0;
+    const PictureSize givenSize = sizeGiven ? PictureSizeOption(size_) : PictureSize{};
     const std::int32_t steps = StepCountOption(steps_);
     const bool drawTrails = trailOption_->count() > 0;
     const int trailLength = drawTrails ? WholeNumberOption("--trail", trail_, 1, TrailStore::MaxLength) : 1;
@@ -153,7 +155,7 @@ int RenderCommand::Execute(const Console& console)
 
     const auto application = OffscreenApplication();
     const QSize windowPicture = StartUpPictureAreaSize();
-    const PictureSize size = givenSize.value_or(PictureSize{windowPicture.width(), windowPicture.height()});
+    const PictureSize size = sizeGiven ? givenSize : PictureSize{windowPicture.width(), windowPicture.height()};
     const QFont font = WindowFont();
     ViewState view = StartUpView(size.width, size.height);
     QImage picture(size.width, size.height, QImage::Format_RGB32);

@@ -26,7 +26,8 @@ namespace taon {
 RunCommand::RunCommand(CLI::App& program)
     : parser_(*program.add_subcommand("run", "Run N steps of INPUT.tao and save the result as OUTPUT.tao."))
 {
-    AddFileOption(parser_, "INPUT.tao", input_, "The taon file to start from, with its dt, annihilation distance and switch")
+    AddFileOption(parser_, "INPUT.tao", input_,
+                  "The taon file to start from, with its dt, annihilation distance and switch")
         ->required()
         ->type_name("");
     parser_.add_option("--steps", steps_, "How many steps to perform")->required()->type_name("N");
@@ -95,12 +96,12 @@ int RunCommand::Execute(const Console& console)
     bool recordsCommitted = false;
     // The end of a run that a signal stopped, or whose wait on a pipe it cut short: what it left.
     const auto interrupted = [&](int signal) {
-        const bool records = !recordsCommitted && (recordOption_->count() || diagnosticsOption_->count());
+        const bool unwrittenSeries = !recordsCommitted && recordOption_->count();
+        const bool unwrittenDiagnostics = !recordsCommitted && diagnosticsOption_->count();
         console.err << "Interrupted after " << done << " of " << steps << " steps; " << QuotedName(output_)
-                    << (!recordsCommitted && recordOption_->count() ? " and the series " + QuotedName(record_) : "")
-                    << (!recordsCommitted && diagnosticsOption_->count() ? " and the diagnostics " + QuotedName(diagnostics_)
-                                                                         : "")
-                    << (records ? " were" : " was") << " not written.\n";
+                    << (unwrittenSeries ? " and the series " + QuotedName(record_) : "")
+                    << (unwrittenDiagnostics ? " and the diagnostics " + QuotedName(diagnostics_) : "")
+                    << (unwrittenSeries || unwrittenDiagnostics ? " were" : " was") << " not written.\n";
         return InterruptedExitStatus(signal);
     };
     std::chrono::steady_clock::duration elapsed{};

@@ -35,8 +35,8 @@ void RefuseTheSameFile(const std::string& oneArgument, const std::string& one, c
                        const std::string& other)
 {
     if (NameTheSameFile(one, other))
-        throw UsageError(oneArgument + " and " + otherArgument + " name the same file ('" + EscapedText(one) + "' and '" +
-                         EscapedText(other) + "')");
+        throw UsageError(oneArgument + " and " + otherArgument + " name the same file ('" + EscapedText(one) +
+                         "' and '" + EscapedText(other) + "')");
 }
 
 } // namespace taon

@@ -41,20 +41,21 @@ bool Interrupted() { return InterruptingSignal() != 0; }
 SweepCommand::SweepCommand(CLI::App& program)
     : parser_(*program.add_subcommand("sweep", "Run every combination of the settings a sweep file lists."))
 {
-    parser_.add_option("SWEEP.toml", sweepFile_, "The sweep file: its inputs, the values to combine, what to record")
+    AddFileOption(parser_, "SWEEP.toml", sweepFile_,
+                  "The sweep file: its inputs, the values to combine, what to record")
         ->type_name("");
-    parser_.add_option("--output", output_, "The folder of the sweep's results, made when missing")->type_name("DIR");
+    AddFileOption(parser_, "--output", output_, "The folder of the sweep's results, made when missing")->type_name("DIR");
     jobsOption_ = parser_.add_option("--jobs", jobs_, "Runs at a time on this machine, each on one thread (all cores unless given)")
                       ->type_name("N");
     parser_.add_flag("--dry-run", dryRun_, "Print how many runs there are and their settings; run nothing");
-    manifestOption_ = parser_.add_option("--manifest", manifest_,
-                                         "Run nothing; write one command line per run, for GNU parallel or a Slurm job array")
+    manifestOption_ = AddFileOption(parser_, "--manifest", manifest_,
+                                    "Run nothing; write one command line per run, for GNU parallel or a Slurm job array")
                           ->type_name("FILE");
     runOption_ = parser_.add_option("--run", run_, "Perform run K alone (a line of the manifest)")->type_name("K");
     parser_.add_flag("--yes", yes_, "Run a grid of more than 10000 runs");
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     collect_ = parser_.add_subcommand("collect", "Merge the rows of the runs in DIR into DIR/summary.csv");
-    collect_->add_option("DIR", collectFolder_, "The folder given to --output")->type_name("");
+    AddFileOption(*collect_, "DIR", collectFolder_, "The folder given to --output")->type_name("");
     collect_->allow_extras();
     parser_.footer(
         "A sweep file (TOML) names its inputs (examples = [\"se-ring\"], files = [\"my.tao\"], relative to\n"

@@ -392,7 +392,9 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
         for (int m = 0; m < p.moverCount; ++m)
             forces[p.slot[p.movers[m]]] = p.parts[0].sums[p.movers[m]];
     }
-    if (chosen)
+    // A pass that woke sleeping helpers (after a pause of the run, as the window's drawing makes)
+    // is left untimed.
+    if (chosen && !(crew && crew->helpers.WokeSleepers()))
         ThisThreadsChoice(law, mostThreads)
             .Timed(pairs, threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return helpersFaultFree;

@@ -59,6 +59,9 @@ public:
     HelperCrew& operator=(const HelperCrew&) = delete;
 
     int Parts() const { return static_cast<int>(helpers_.size()) + 1; }
+    // Whether the last Run had to wake a helper that had gone to sleep: its time then tells more
+    // of the wake-up than of the work.
+    bool WokeSleepers() const { return wokeSleepers_; }
 
     // A job that no helper is reading, for the caller to fill and then Run. Each helper holds at
     // most one slot at a time, so of helpers + 2 slots one is always free.
@@ -89,8 +92,9 @@ public:
         for (int c = 0; c < chunks; ++c)
             slot.states[c].store(Free, std::memory_order_relaxed);
         current_.store(&slot);
+        wokeSleepers_ = false;
         for (int part = 1; part < parts; ++part)
-            Publish(wakes_[part]);
+            wokeSleepers_ = Publish(wakes_[part]) || wokeSleepers_;
 
         bool faultFree = FinishStage(slot, 0, 0, owners);
         if (secondStage < chunks) {
@@ -119,11 +123,14 @@ private:
         std::atomic<bool> asleep{false};
     };
 
-    static void Publish(Wake& wake)
+    // True when the helper was asleep and had to be woken.
+    static bool Publish(Wake& wake)
     {
         wake.published.fetch_add(1);
-        if (wake.asleep.load())
-            wake.published.notify_one();
+        if (!wake.asleep.load())
+            return false;
+        wake.published.notify_one();
+        return true;
     }
 
     struct Slot {
@@ -266,6 +273,7 @@ private:
 
     std::vector<std::unique_ptr<Slot>> slots_;
     Slot* filling_ = nullptr;
+    bool wokeSleepers_ = false;
     std::atomic<Slot*> current_{nullptr};
     std::vector<Wake> wakes_; // by part; 0, the caller's, unused
     std::atomic<bool> stopping_{false};

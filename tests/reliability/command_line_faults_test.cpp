@@ -34,7 +34,10 @@ protected:
 
     std::string In() const { return (dir / "in.tao").string(); }
     // A run that reaches its writes at once.
-    std::string ShortRun(const std::string& output) const { return "run " + Quoted(In()) + " --steps 3 --output " + output; }
+    std::string ShortRun(const std::string& output) const
+    {
+        return "run " + Quoted(In()) + " --steps 3 --output " + output;
+    }
     // The exit status and standard error of the program started with its standard output on the
     // write end of a pipe whose reader has gone.
     Outcome IntoAClosedPipe(const std::vector<std::string>& args) const
@@ -243,7 +246,8 @@ TEST_F(CommandLineFaults, MessagesNameWhatHappenedAndEscapeControlCharacters)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         // No display: a word taken for a file must not start the window.
-        const Outcome outcome = Program(dir, c.arguments, "cd " + Quoted(dir.path()) + "; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ");
+        const Outcome outcome =
+            Program(dir, c.arguments, "cd " + Quoted(dir.path()) + "; env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ");
         EXPECT_EQ(outcome.exitCode, c.status);
         EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
         EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos);
@@ -269,6 +273,30 @@ TEST_F(CommandLineFaults, ALinkAsOutputIsFollowedWhetherItsFileIsThereOrNot)
     }
     EXPECT_EQ(ReadBytes(dir / "target.tao").size(), 3912u);
     EXPECT_EQ(ReadBytes(dir / "existing.tao").size(), 3912u);
+}
+
+// Each writer renames its own whole file over the name: the last one wins, whole.
+TEST_F(CommandLineFaults, ConcurrentWritersOfOneOutputLeaveItWhole)
+{
+    constexpr int Writers = 6;
+    // Writer k runs 10 k steps.
+    const auto run = [&](int k, const std::string& output, const std::string& series) {
+        return "run " + Quoted(In()) + " --steps " + std::to_string(10 * k) + " --output " + Quoted(dir / output) +
+               " --record " + Quoted(dir / series);
+    };
+    std::vector<std::string> outputs, series;
+    std::string together;
+    for (int k = 1; k <= Writers; ++k) {
+        const std::string name = std::to_string(k);
+        ASSERT_EQ(Program(dir, run(k, "out" + name, "series" + name)).exitCode, 0);
+        outputs.push_back(ReadBytes(dir / ("out" + name)));
+        series.push_back(ReadBytes(dir / ("series" + name)));
+        together += "'" TALTOMERIX3_BINARY "' " + run(k, "out.tao", "series.csv") + " >/dev/null & ";
+    }
+    ASSERT_EQ(std::system((together + "wait").c_str()), 0);
+    EXPECT_NE(std::find(outputs.begin(), outputs.end(), ReadBytes(dir / "out.tao")), outputs.end());
+    EXPECT_NE(std::find(series.begin(), series.end(), ReadBytes(dir / "series.csv")), series.end());
+    EXPECT_EQ(dir.Entries().size(), 3u + 2 * Writers); // no temporary file is left
 }
 
 TEST_F(CommandLineFaults, TheWindowWithoutADisplaySaysSoAndExits1)

@@ -159,8 +159,9 @@ TEST_F(PictureTouchTest, ArrowsLieUnderThePointsWhosePixelsStayAsTheyWere)
     int changed = 0;
     for (int y = 0; y < plain.height(); ++y)
         for (int x = 0; x < plain.width(); ++x) {
-            if (plain.pixel(x, y) != 0xff000000)
+            if (plain.pixel(x, y) != 0xff000000) {
                 EXPECT_EQ(shown.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+            }
             changed += shown.pixel(x, y) != plain.pixel(x, y);
         }
     EXPECT_GT(changed, LongestArrowPixels);
