@@ -36,8 +36,8 @@ std::string Row(const char* name, const AccuracyRun& run, const Conservation& en
     const std::string distance = run.distanceFromFiner ? Figure(*run.distanceFromFiner) : "-";
     const std::string energy = !energyKept.conserved ? "not conserved"
                                : run.annihilated ? "not conserved: annihilation at step " + std::to_string(*run.annihilated)
-                               : std::isnan(run.relativeEnergyError) ? "- (E0 = 0)"
-                                                                     : Figure(run.relativeEnergyError);
+                               : run.energyErrorIsAbsolute ? Figure(run.energyError) + " (absolute: E0 = 0)"
+                                                           : Figure(run.energyError);
     std::snprintf(row, sizeof row, "%-6s %-12s %-10lld %-16s %s\n", name, Figure(run.dt).c_str(),
                   static_cast<long long>(run.steps), distance.c_str(), energy.c_str());
     return row;
@@ -58,8 +58,8 @@ AccuracyCommand::AccuracyCommand(CLI::App& program)
     stepOptions_.Declare(parser_);
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     parser_.footer("Prints per run its dt, its steps, the largest distance of a taon from where the next finer\n"
-                   "run ends and the largest relative energy error |E - E0| / |E0|, then the observed order of\n"
-                   "convergence and a one-line verdict.\n"
+                   "run ends and the largest relative energy error |E - E0| / |E0| (the absolute |E - E0| when\n"
+                   "E0 is 0), then the observed order of convergence and a one-line verdict.\n"
                    "Exit status: 0 done, 1 the file could not be read, 2 wrong arguments, 3 a floating-point\n"
                    "fault in one of the runs (its step is named), 130 or 143 interrupted by Ctrl+C or SIGTERM.");
 }

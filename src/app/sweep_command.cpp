@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
-#include <thread>
 
 #include "app/exit_status.h"
 #include "app/interruption.h"
@@ -13,6 +12,8 @@
 #include "app/run_progress.h"
 #include "documents/atomic_file.h"
 #include "documents/example_files.h"
+#include "documents/quoted_name.h"
+#include "dynamics/step_threads.h"
 #include "sweeps/local_sweep.h"
 #include "sweeps/sweep_definition.h"
 #include "sweeps/sweep_folder.h"
@@ -45,14 +46,15 @@ SweepCommand::SweepCommand(CLI::App& program)
                   "The sweep file: its inputs, the values to combine, what to record")
         ->type_name("");
     AddFileOption(parser_, "--output", output_, "The folder of the sweep's results, made when missing")->type_name("DIR");
-    jobsOption_ = parser_.add_option("--jobs", jobs_, "Runs at a time on this machine, each on one thread (all cores unless given)")
+    jobsOption_ = parser_.add_option("--jobs", jobs_,
+                                     "Runs at a time on this machine, each on one thread (every core the program may use unless given)")
                       ->type_name("N");
     parser_.add_flag("--dry-run", dryRun_, "Print how many runs there are and their settings; run nothing");
     manifestOption_ = AddFileOption(parser_, "--manifest", manifest_,
                                     "Run nothing; write one command line per run, for GNU parallel or a Slurm job array")
                           ->type_name("FILE");
     runOption_ = parser_.add_option("--run", run_, "Perform run K alone (a line of the manifest)")->type_name("K");
-    parser_.add_flag("--yes", yes_, "Run a grid of more than 10000 runs");
+    parser_.add_flag("--yes", yes_, "Run a grid of more than " + std::to_string(RunsWithoutYes) + " runs");
     parser_.add_flag("-q,--quiet", quiet_, "Show no progress line, even on a terminal");
     collect_ = parser_.add_subcommand("collect", "Merge the rows of the runs in DIR into DIR/summary.csv");
     AddFileOption(*collect_, "DIR", collectFolder_, "The folder given to --output")->type_name("");
@@ -93,7 +95,7 @@ int SweepCommand::Execute(const Console& console)
 {
     if (collect_->parsed()) {
         if (!collect_->remaining().empty())
-            throw UsageError("unexpected argument '" + collect_->remaining().front() + "'");
+            throw UsageError("unexpected argument '" + EscapedText(collect_->remaining().front()) + "'");
         return Collect(console);
     }
     if (sweepFile_.empty() || output_.empty())
@@ -101,12 +103,12 @@ int SweepCommand::Execute(const Console& console)
     if (manifestOption_->count() && runOption_->count())
         throw UsageError("--manifest and --run exclude each other");
     const int jobs = jobsOption_->count() ? WholeNumberOption("--jobs", jobs_, 1, 4096)
-                                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+                                          : AffinityCores();
     std::optional<SweepGrid> grid;
     try {
         grid.emplace(ReadSweepFile(sweepFile_, ExamplesFolder(ProgramFolder())));
         if (grid->RunCount() > RunsWithoutYes && !yes_ && !dryRun_)
-            throw SweepFileError(sweepFile_ + ": the grid makes " +
+            throw SweepFileError(EscapedText(sweepFile_) + ": the grid makes " +
                                  (grid->RunCount() == INT64_MAX ? std::string("too many") : std::to_string(grid->RunCount())) +
                                  " runs, more than " + std::to_string(RunsWithoutYes) + "; give --yes to run them all");
     } catch (const SweepFileError& error) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "dynamics/run_step.h"
 #include "model/errors.h"
@@ -79,8 +78,9 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
     AnnihilationWatch watch;
     watch.Start(s);
     const Extended e0 = Diagnose(s, options).energy;
-    if (e0 == 0)
-        run.relativeEnergyError = std::numeric_limits<Extended>::quiet_NaN();
+    // Relative to nothing an error has no size: with E0 = 0 the error is the absolute one.
+    run.energyErrorIsAbsolute = e0 == 0;
+    const Extended scale = e0 == 0 ? 1 : std::abs(e0);
     const std::int64_t every = std::max<std::int64_t>(1, run.steps / EnergySamples);
     for (std::int64_t step = 1; step <= run.steps; ++step) {
         try {
@@ -92,9 +92,8 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
         }
         watch.AfterStep(s, step);
         run.annihilated = watch.FirstRemoval();
-        if (e0 != 0 && (step % every == 0 || step == run.steps))
-            run.relativeEnergyError =
-                std::max(run.relativeEnergyError, std::abs(Diagnose(s, options).energy - e0) / std::abs(e0));
+        if (step % every == 0 || step == run.steps)
+            run.energyError = std::max(run.energyError, std::abs(Diagnose(s, options).energy - e0) / scale);
         if (!stepDone(++done))
             return false;
     }

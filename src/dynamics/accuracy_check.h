@@ -20,9 +20,10 @@ struct AccuracyRun {
     // The largest distance of a taon from its position at the end of the next finer run; none for
     // the finest, or when the two runs end with different taons present.
     std::optional<Extended> distanceFromFiner;
-    // The largest |E - E0| / |E0| over the run, sampled evenly; NaN when E0 is 0.
-    Extended relativeEnergyError = 0;
-    AnnihilationStep annihilated; // the step whose annihilation first removed taons
+    // The largest |E - E0| / |E0| over the run, sampled evenly; |E - E0| when E0 is 0.
+    Extended energyError = 0;
+    bool energyErrorIsAbsolute = false; // E0 is 0
+    AnnihilationStep annihilated;       // the step whose annihilation first removed taons
     std::int64_t faultStep = 0; // 0: the run completed
     std::string fault;          // the fault's text
 };

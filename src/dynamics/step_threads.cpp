@@ -17,14 +17,16 @@ std::atomic<int>& ChosenThreads()
 
 } // namespace
 
-int UsableCores()
+int AffinityCores()
 {
     cpu_set_t cores;
     CPU_ZERO(&cores);
     if (sched_getaffinity(0, sizeof cores, &cores) != 0)
         return 1;
-    return std::clamp(CPU_COUNT(&cores), 1, MostStepThreads);
+    return std::max(CPU_COUNT(&cores), 1);
 }
+
+int UsableCores() { return std::min(AffinityCores(), MostStepThreads); }
 
 int StepThreads() { return ChosenThreads().load(std::memory_order_relaxed); }
 

@@ -9,7 +9,9 @@ namespace taon {
 // The most a step takes: beyond this a pass of 48 taons has too few pairs to share.
 inline constexpr int MostStepThreads = 64;
 
-// The cores the process may run on, at least 1 and at most MostStepThreads.
+// The cores the process may run on (its CPU affinity), at least 1.
+int AffinityCores();
+// The same, at most MostStepThreads.
 int UsableCores();
 
 int StepThreads();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "documents/quoted_name.h"
 #include "documents/taon_file.h"
 #include "documents/whole_file.h"
 #include "dynamics/law_descriptor.h"
@@ -20,7 +21,7 @@ namespace {
 // Reports what is wrong at a place of the sweep file.
 class Complaints {
 public:
-    explicit Complaints(std::string file) : file_(std::move(file)) {}
+    explicit Complaints(const std::string& file) : file_(EscapedText(file)) {}
 
     [[noreturn]] void At(const toml::node& node, const std::string& reason) const { AtLine(node.source().begin.line, reason); }
     [[noreturn]] void AtLine(std::uint32_t line, const std::string& reason) const
@@ -79,7 +80,7 @@ std::string NumberText(const std::string& key, const toml::node& value, const Co
     try {
         ParseNumber(text, '.');
     } catch (const ConversionError& error) {
-        complain.At(value, key + ": " + error.what());
+        complain.At(value, key + ": " + EscapedText(error.what()));
     }
     return text;
 }
@@ -192,7 +193,7 @@ void RefuseUnknownKeys(const toml::table& table, const std::set<std::string>& kn
 {
     for (const auto& [key, value] : table)
         if (!known.count(std::string(key.str())))
-            complain.AtLine(key.source().begin.line, "unknown key '" + std::string(key.str()) + "'" + where);
+            complain.AtLine(key.source().begin.line, "unknown key '" + EscapedText(key.str()) + "'" + where);
 }
 
 // The settings of A and B for one group of slots: a table of [[slots]].
@@ -260,7 +261,7 @@ void ReadInputs(const toml::table& table, const std::filesystem::path& sweepFold
         for (const std::string& name : StringTexts("examples", *examples, complain)) {
             if (examplesFolder.empty() || !IsColumnName(name) ||
                 !std::filesystem::is_regular_file(examplesFolder / (name + ".tao")))
-                complain.At(*examples, "no example is named '" + name + "' (taltomerix3 examples lists them)");
+                complain.At(*examples, "no example is named '" + EscapedText(name) + "' (taltomerix3 examples lists them)");
             add(*examples, name, examplesFolder / (name + ".tao"));
         }
     if (const toml::node* files = table.get("files"))
@@ -291,7 +292,7 @@ SweepDefinition ReadSweepFile(const std::string& name, const std::filesystem::pa
     try {
         table = toml::parse(*text, name);
     } catch (const toml::parse_error& error) {
-        complain.AtLine(error.source().begin.line, std::string(error.description()));
+        complain.AtLine(error.source().begin.line, EscapedText(error.description()));
     }
     RefuseUnknownKeys(table, {"examples", "files", "law", "dt", "cool", "blockade", "steps", "slots", "record"},
                       " (a sweep file takes examples, files, law, dt, cool, blockade, steps, [[slots]] and [record])",

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "documents/atomic_file.h"
+#include "documents/quoted_name.h"
 #include "documents/whole_file.h"
 #include "model/errors.h"
 #include "sweeps/sweep_table.h"
@@ -27,7 +28,7 @@ std::string WholeText(const std::string& name)
 {
     std::optional<std::string> text = TryReadWholeFile(name);
     if (!text)
-        throw FileError(name + " cannot be opened.");
+        throw FileError(QuotedName(name) + " cannot be opened.");
     return *text;
 }
 
@@ -53,10 +54,10 @@ void SweepFolder::Prepare(const std::string& plan) const
     std::error_code error;
     std::filesystem::create_directories(folder_ / "runs", error);
     if (error)
-        throw FileError("The folder " + (folder_ / "runs").string() + " cannot be made: " + error.message() + ".");
+        throw FileError("The folder " + QuotedName((folder_ / "runs").string()) + " cannot be made: " + error.message() + ".");
     if (std::filesystem::exists(PlanFile())) {
         if (WholeText(PlanFile()) != plan)
-            throw FileError(folder_.string() + " holds the runs of another sweep (its plan.csv differs); give another " +
+            throw FileError(QuotedName(folder_.string()) + " holds the runs of another sweep (its plan.csv differs); give another " +
                             "folder, or remove that one.");
         return;
     }
@@ -69,7 +70,7 @@ CollectedSummary SweepFolder::Collect() const
 {
     const std::vector<std::string> plan = Lines(WholeText(PlanFile()));
     if (plan.empty())
-        throw FileError(PlanFile() + " is empty.");
+        throw FileError(QuotedName(PlanFile()) + " is empty.");
     std::string header = plan.front();
     header.pop_back();
     std::string summary = header;

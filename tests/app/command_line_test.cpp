@@ -181,6 +181,8 @@ TEST(CommandLine, SeriesAndOutputIntoAPipeReadLateAreWhole)
 TEST(CommandLine, AnInterruptedCommandLeavesNoTemporaryFileAndOldFilesWhole)
 {
     TempDir dir;
+    // Standard error goes to a folder of its own: a file in dir would look like the run's temporary file.
+    TempDir errDir;
     WriteBytes(dir / "in.tao", SampleFile());
     const std::string in = (dir / "in.tao").string(), out = (dir / "out.tao").string(),
                       series = (dir / "series.csv").string(), picture = (dir / "frame.png").string();
@@ -206,9 +208,8 @@ TEST(CommandLine, AnInterruptedCommandLeavesNoTemporaryFileAndOldFilesWhole)
     for (const auto& c : cases) {
         WriteBytes(out, "old output");
         WriteBytes(series, "old series");
-        const int status = InterruptedProgram(c.args, c.atWork, c.signal, dir.path().parent_path() / "err");
-        const std::string err = ReadBytes(dir.path().parent_path() / "err");
-        std::filesystem::remove(dir.path().parent_path() / "err");
+        const int status = InterruptedProgram(c.args, c.atWork, c.signal, errDir / "err");
+        const std::string err = ReadBytes(errDir / "err");
         EXPECT_EQ(status, c.status) << err;
         EXPECT_EQ(err.rfind("Interrupted after ", 0), 0u) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;

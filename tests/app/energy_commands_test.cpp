@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <sstream>
@@ -119,6 +120,34 @@ TEST(RunDiagnostics, AFaultKeepsTheRowsUpToTheLastCompletedStep)
     EXPECT_EQ(rows[3][0], "8");
 }
 
+TEST(RunDiagnostics, CoincidentTaonsUnderSpeEndInAFaultAndFarOnesInTime)
+{
+    TempDir dir;
+    // The SPE potential is a quadrature out from r = 1: at r = 0 it has the law's fault, and at 1e8
+    // it is no longer to reach than at 2.
+    WriteBytes(dir / "met.tao", TaonFileBytes({.dt = 0.125L}, {{.slot = 1, .x = 1}, {.slot = 2, .x = 1}}));
+    WriteBytes(dir / "far.tao", TaonFileBytes({.dt = 0.125L}, {{.slot = 1}, {.slot = 2, .x = 1e8L}}));
+    const std::string met = (dir / "met.tao").string(), far = (dir / "far.tao").string();
+    const struct {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"run", met, "--steps", "5", "--law", "SPE", "--output", (dir / "o.tao").string(), "--diagnostics",
+          (dir / "d.csv").string()},
+         3},
+        {{"accuracy", met, "--steps", "5", "--law", "SPE"}, 3},
+        {{"run", far, "--steps", "5", "--law", "SPE", "--output", (dir / "o.tao").string(), "--diagnostics",
+          (dir / "d.csv").string()},
+         0},
+        {{"accuracy", far, "--steps", "5", "--law", "SPE"}, 0},
+    };
+    // Through the built program: a hang is killed after a minute, and fails.
+    const auto never = [](pid_t) { return false; };
+    for (const auto& c : cases)
+        EXPECT_EQ(InterruptedProgram(c.args, never, SIGKILL, dir / "err"), c.status)
+            << c.args[0] << " " << c.args[1] << "\n" << ReadBytes(dir / "err");
+}
+
 std::string AccuracyInput(const TempDir& dir, Extended dt)
 {
     WriteBytes(dir / "in.tao", TaonFileBytes({.dt = dt}, OrbitingPair()));
@@ -154,6 +183,29 @@ TEST(Accuracy, ARunWhoseStepIsTooCoarseEndsElsewhere)
     EXPECT_NE(outcome.out.find("the run at dt/2 ends elsewhere: use a smaller dt\n"), std::string::npos) << outcome.out;
 }
 
+TEST(Accuracy, WithNoEnergyAtTheStartTheErrorIsTheAbsoluteOne)
+{
+    TempDir dir;
+    // A = 1 and A = -1 at the distance where the SPE potential is 0, at equal speeds: E0 is exactly 0
+    // while E moves by the step's error.
+    WriteBytes(dir / "in.tao", TaonFileBytes({.dt = 0.002L}, {{.slot = 1, .u = 0.5L}, {.slot = 2, .a = -1, .x = 1, .u = 0.5L}}));
+    const Outcome outcome = Call({"accuracy", (dir / "in.tao").string(), "--steps", "500", "--law", "SPE"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::vector<std::string> line;
+    for (std::string text; std::getline(lines, text);)
+        line.push_back(text);
+    ASSERT_GE(line.size(), 4u) << outcome.out;
+    const std::string absolute = " (absolute: E0 = 0)";
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_GT(line[n].size(), absolute.size());
+        EXPECT_EQ(line[n].substr(line[n].size() - absolute.size()), absolute) << line[n];
+        const std::string figure = line[n].substr(0, line[n].size() - absolute.size());
+        const Extended error = std::stold(figure.substr(figure.rfind(' ') + 1));
+        EXPECT_TRUE(std::isfinite(error) && error > 0 && error < 1e-3L) << line[n];
+    }
+}
+
 TEST(Accuracy, AnAnnihilationIsNamedInPlaceOfTheEnergyError)
 {
     TempDir dir;
@@ -169,7 +221,7 @@ TEST(Accuracy, AnAnnihilationIsNamedInPlaceOfTheEnergyError)
     WriteBytes(dir / "rest.tao", TaonFileBytes({.dt = 0.001L}, {{.slot = 5}}));
     const Outcome rest = Call({"accuracy", (dir / "rest.tao").string(), "--steps", "10"});
     ASSERT_EQ(rest.exitCode, 0) << rest.err;
-    EXPECT_NE(rest.out.find("- (E0 = 0)\n"), std::string::npos) << rest.out;
+    EXPECT_NE(rest.out.find(" 0 (absolute: E0 = 0)\n"), std::string::npos) << rest.out;
     EXPECT_NE(rest.out.find("positions agree to 0 at dt/2: the trajectory is the laws'"), std::string::npos) << rest.out;
 }
 

@@ -37,7 +37,7 @@ void Restore(const EnsembleSnapshot& snapshot, RunState& state)
 // The easy square with company: a taon in slot 7 for the probe, two in the slots Blockade holds.
 RunState Ensemble()
 {
-    RunState state{fixtures::StartedState()};
+    RunState state{fixtures::StartedState(), {}, 0};
     BuildEasySquare(state.taons, state.points);
     fixtures::Place(state.taons, state.points, {7, 2, 1.5L, 0.9L, -0.3L, 0.2L, 0, 0.4L, 0});
     fixtures::Place(state.taons, state.points, {42, 3, 1.5L, -0.8L, 0.5L, 0.1L, 0.1L, 0, 0});

@@ -124,8 +124,9 @@ TEST(SweepRun, AStoppedSweepLeavesOnlyWholeRunsAndGoesOnToTheSameSummary)
     for (const auto& entry : std::filesystem::directory_iterator(fixture.dir / "resumed" / "runs")) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name.ends_with(".tao") || name.ends_with(".row")) << name;
-        if (name.ends_with(".tao"))
+        if (name.ends_with(".tao")) {
             EXPECT_TRUE(std::filesystem::exists(entry.path().parent_path() / (entry.path().stem().string() + ".row")));
+        }
     }
     const LocalSweepProgress second = RunLocalSweep(grid, resumed, 2, [] { return false; }, [](const auto&) {});
     EXPECT_EQ(second.doneBefore, first.done);
