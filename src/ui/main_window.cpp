@@ -137,7 +137,13 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     resize(StartUpWindowSize);
     PlaceCentredOnScreen(*this, StartUpWindowSize);
     layout()->activate();
-    StartUp(state_, *this, errors_, StartFilePath());
+    PlaceControls(); // sets the picture's centre from the window's size
+    const std::optional<QString> commentary = StartUp(document_, errors_, StartFilePath());
+    // Go acts on taons, not on the spiral.
+    Panel().go->setEnabled(!state_.session.SpiralMode);
+    if (commentary)
+        ShowCommentary(*commentary);
+    ShowListing();
     document_.ResetUndo();
     explore_ = new ExploreTools(document_, run_, errors_, *ui_.picture, *ui_.probe, separator_, ui_.explore, this);
     run_.AddStepListener(explore_);
@@ -388,7 +394,7 @@ void MainWindow::WatchDocument()
         if (what & DocumentChange::Selection)
             ShowSelectedRow();
         if (what & DocumentChange::WholeState) {
-            SetGoEnabled(!state_.session.SpiralMode);
+            Panel().go->setEnabled(!state_.session.SpiralMode);
             Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);
             ShowListing();
             Guarded([this] { RedrawImage(); });
@@ -418,10 +424,6 @@ void MainWindow::DrawSpiral() { ui_.picture->DrawSpiral(); }
 
 void MainWindow::RedrawImage() { taon::RedrawImage(state_.session.SpiralMode, *ui_.picture); }
 
-void MainWindow::ShowFileName(const QString& text) { document_.SetFileCaption(text); }
-
-void MainWindow::ShowDt() { document_.Note(DocumentChange::Dt); }
-
 void MainWindow::ShowTimeCount() { document_.Note(DocumentChange::Time); }
 
 void MainWindow::ShowCommentary(const QString& text)
@@ -433,8 +435,6 @@ void MainWindow::ShowCommentary(const QString& text)
     Panel().comment->setPlainText(text);
     showingCommentary_ = false;
 }
-
-void MainWindow::SetGoEnabled(bool enabled) { Panel().go->setEnabled(enabled); }
 
 void MainWindow::ShowRunLook(bool running)
 {

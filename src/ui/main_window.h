@@ -60,7 +60,7 @@ struct MainWindowWidgets {
 // The main window: the picture with the probe's strip over it, and the bottom panel with the file
 // name, the listing and commentary pages, and the run and view controls. Creating it runs the
 // start-up, which restores the last configuration through the start file in configFolder.
-class MainWindow : public QMainWindow, private RunHost, private DocumentWindow, private StartingWindow {
+class MainWindow : public QMainWindow, private RunHost, private DocumentWindow {
     Q_OBJECT
 public:
     MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent = nullptr);
@@ -91,12 +91,9 @@ public:
     void DrawTaons() override;
     void DrawSpiral();
     void RedrawImage();
-    void ShowFileName(const QString& text) override;
-    void ShowDt() override;
     void ShowTimeCount();
     // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text) override;
-    void SetGoEnabled(bool enabled) override;
 
     // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
     // recent file, an example).
@@ -114,7 +111,7 @@ public:
     // Enter: a focused push button takes it; otherwise, while idle, it clicks Go.
     void EnterPressed();
     void CalculateCmFromListing();
-    void PlaceControls() override; // PlaceAndRedraw without the drawing
+    void PlaceControls(); // PlaceAndRedraw without the drawing
     void PlaceAndRedraw();
     void RedrawWindow();
 

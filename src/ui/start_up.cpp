@@ -11,23 +11,25 @@
 #include "ui/file_text.h"
 #include "ui/error_report.h"
 #include "ui/simulator_state.h"
+#include "ui/taon_document.h"
 
 namespace taon {
 
 namespace {
 
 // What every failed restore leaves: the spiral, as at a first start.
-void FallBackToSpiral(PicturePoints& points, SessionState& session, StartingWindow& window)
+void FallBackToSpiral(TaonDocument& document)
 {
+    SessionState& session = document.State().session;
     session.SpiralMode = true;
-    BuildSpiral(points, session.FigureKind);
+    BuildSpiral(document.State().points, session.FigureKind);
     session.FileName = DefaultDocumentName;
-    window.SetGoEnabled(false);
-    window.ShowFileName(QStringLiteral("File Name"));
+    document.SetFileCaption(QStringLiteral("File Name"));
 }
 
-void Restore(SimulatorState& state, StartingWindow& window, const QString& startFilePath)
+std::optional<QString> Restore(TaonDocument& document, const QString& startFilePath)
 {
+    SimulatorState& state = document.State();
     // The per-user configuration folder may not exist yet at a first start.
     QDir().mkpath(QFileInfo(startFilePath).absolutePath());
     const RestoreOutcome outcome = RestoreLastConfiguration(state.taons, state.points, state.session, state.record,
@@ -36,27 +38,26 @@ void Restore(SimulatorState& state, StartingWindow& window, const QString& start
     case RestoreOutcome::Kind::Spiral:
         break;
     case RestoreOutcome::Kind::EasySquare:
-        window.SetGoEnabled(true);
-        window.ShowFileName(QStringLiteral("The easy square"));
+        document.SetFileCaption(QStringLiteral("The easy square"));
         break;
     case RestoreOutcome::Kind::File:
-        window.SetGoEnabled(true);
-        window.ShowFileName(TextFromFile(state.session.FileName));
+        document.SetFileCaption(TextFromFile(state.session.FileName));
         if (outcome.commentary)
-            window.ShowCommentary(TextFromFile(*outcome.commentary));
+            return TextFromFile(*outcome.commentary);
         break;
     }
+    return std::nullopt;
 }
 
 } // namespace
 
-void StartUp(SimulatorState& state, StartingWindow& window, ErrorReport& errors, const QString& startFilePath)
+std::optional<QString> StartUp(TaonDocument& document, ErrorReport& errors, const QString& startFilePath)
 {
+    SimulatorState& state = document.State();
     ViewState& view = state.view;
     TaonState& taons = state.taons;
     SessionState& session = state.session;
 
-    window.PlaceControls(); // sets the picture's centre from the window's size
     view.Scale = HomeScale;
     view.SpinTeta = view.SpinPsi = view.SpinPhi = 0;
     session.SpiralMode = true;
@@ -69,15 +70,16 @@ void StartUp(SimulatorState& state, StartingWindow& window, ErrorReport& errors,
     taons.AnnDistance = StartAnnDistance;
 
     // Reported once the window is on the screen.
-    if (!errors.GuardAndKeep([&] { Restore(state, window, startFilePath); }))
-        FallBackToSpiral(state.points, session, window);
+    std::optional<QString> commentary;
+    if (!errors.GuardAndKeep([&] { commentary = Restore(document, startFilePath); }))
+        FallBackToSpiral(document);
 
     view.ShiftStep = 5;
     view.ZoomStep = 3;
     view.TurnStep = 0.01L;
-    window.ShowListing();
-    window.ShowDt();
+    document.Note(DocumentChange::Dt);
     session.Idle = true;
+    return commentary;
 }
 
 } // namespace taon
