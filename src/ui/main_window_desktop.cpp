@@ -28,8 +28,9 @@ void MainWindow::AddDesktopTools()
     new WheelZoom(*ui_.picture, [this](double factor, QPoint at) {
         Guarded([&] { ZoomAboutPixel(state_.view, factor, at.x(), at.y(), state_.session.SpiralMode, *ui_.picture); });
     });
-    new TaonFileDrop(*this);
-    recent_ = new RecentFiles(*this, ui_.file, configFolder_);
+    const auto openFile = [this](const std::string& name) { OpenFile(name); };
+    new TaonFileDrop(*this, openFile);
+    recent_ = new RecentFiles(document_, ui_.file, configFolder_, openFile, this);
     ui_.explore->addSeparator();
     examples_ = new ExampleMenu(*this, ui_.explore, ExamplesFolder(ProgramFolder()));
     guide_ = new UserGuide(ui_.explore, this);

@@ -8,7 +8,7 @@
 #include <QSettings>
 
 #include "ui/file_text.h"
-#include "ui/main_window.h"
+#include "ui/taon_document.h"
 
 namespace taon {
 
@@ -22,16 +22,18 @@ constexpr int LockWaitMilliseconds = 3000;
 
 } // namespace
 
-RecentFiles::RecentFiles(MainWindow& window, QMenu* fileMenu, const QString& configFolder)
-    : QObject(&window),
-      window_(window),
+RecentFiles::RecentFiles(TaonDocument& document, QMenu* fileMenu, const QString& configFolder,
+                         std::function<void(const std::string&)> openFile, QObject* parent)
+    : QObject(parent),
+      document_(document),
+      openFile_(std::move(openFile)),
       settingsFile_(QDir(configFolder).filePath(QStringLiteral("recent-files.ini")))
 {
     fileMenu->addSeparator();
     menu_ = fileMenu->addMenu(QStringLiteral("Open Recent"));
     connect(menu_, &QMenu::aboutToShow, this, &RecentFiles::Refresh);
 
-    connect(&window.Document(), &TaonDocument::Changed, this, [this](DocumentChanges what) {
+    connect(&document_, &TaonDocument::Changed, this, [this](DocumentChanges what) {
         if (what & DocumentChange::RememberedFile)
             NoteRememberedFile();
     });
@@ -47,7 +49,7 @@ QStringList RecentFiles::Files() const
 
 void RecentFiles::NoteRememberedFile()
 {
-    const std::string& remembered = window_.State().session.StartName;
+    const std::string& remembered = document_.State().session.StartName;
     if (remembered.empty())
         return;
     const QString file = TextFromFile(remembered);
@@ -83,7 +85,7 @@ void RecentFiles::Refresh()
         // "&1" to "&8": the digit chooses the entry from the keyboard.
         QAction* action = menu_->addAction(QStringLiteral("&%1  %2").arg(k + 1).arg(QDir::toNativeSeparators(file).replace(u'&', QStringLiteral("&&"))));
         action->setEnabled(QFileInfo(file).isFile());
-        connect(action, &QAction::triggered, this, [this, file] { window_.OpenFile(FileNameBytes(file)); });
+        connect(action, &QAction::triggered, this, [this, file] { openFile_(FileNameBytes(file)); });
     }
 }
 

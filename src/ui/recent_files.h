@@ -4,11 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <string>
+
 class QMenu;
 
 namespace taon {
 
-class MainWindow;
+class TaonDocument;
 
 // File > Open Recent: the last eight taon files the window remembered (opened, or saved under a
 // new name), newest first, kept in a settings file beside the start file. A file that no longer
@@ -19,7 +22,9 @@ class RecentFiles : public QObject {
 public:
     static constexpr int Kept = 8;
 
-    RecentFiles(MainWindow& window, QMenu* fileMenu, const QString& configFolder);
+    // openFile opens a chosen entry as Open does.
+    RecentFiles(TaonDocument& document, QMenu* fileMenu, const QString& configFolder,
+                std::function<void(const std::string&)> openFile, QObject* parent);
 
     QMenu* Menu() const { return menu_; }
     QStringList Files() const;
@@ -29,7 +34,8 @@ public:
     void Refresh();
 
 private:
-    MainWindow& window_;
+    TaonDocument& document_;
+    std::function<void(const std::string&)> openFile_;
     QMenu* menu_;
     QString settingsFile_;
 };

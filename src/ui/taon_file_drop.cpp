@@ -5,13 +5,14 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include "ui/file_text.h"
-#include "ui/main_window.h"
 
 namespace taon {
 
-TaonFileDrop::TaonFileDrop(MainWindow& window) : QObject(&window), window_(window)
+TaonFileDrop::TaonFileDrop(QWidget& window, std::function<void(const std::string&)> openFile)
+    : QObject(&window), openFile_(std::move(openFile))
 {
     window.setAcceptDrops(true);
     // The edits and the commentary take drops themselves; a taon file must reach us first there.
@@ -49,7 +50,7 @@ bool TaonFileDrop::eventFilter(QObject* watched, QEvent* event)
             return false;
         drop->acceptProposedAction();
         // After the drop is done, so that the file manager is not held while a question is open.
-        QTimer::singleShot(0, this, [this, file] { window_.OpenFile(FileNameBytes(file)); });
+        QTimer::singleShot(0, this, [this, file] { openFile_(FileNameBytes(file)); });
         return true;
     }
     default: return QObject::eventFilter(watched, event);

@@ -3,18 +3,20 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <string>
+
 class QMimeData;
+class QWidget;
 
 namespace taon {
 
-class MainWindow;
-
-// A taon file dropped anywhere on the main window opens as Open opens it. Other drops go where
+// A taon file dropped anywhere on the window opens, through openFile, as Open opens it. Other drops go where
 // they went before (text into the edits and the commentary).
 class TaonFileDrop : public QObject {
     Q_OBJECT
 public:
-    explicit TaonFileDrop(MainWindow& window);
+    TaonFileDrop(QWidget& window, std::function<void(const std::string&)> openFile);
 
     // The local .tao file the drag carries; empty unless it carries exactly one.
     static QString DroppedTaonFile(const QMimeData* data);
@@ -23,7 +25,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindow& window_;
+    std::function<void(const std::string&)> openFile_;
 };
 
 } // namespace taon
