@@ -25,7 +25,7 @@ class ListingTable;
 // Every control of the bottom panel, for the window's commands and for tests.
 struct BottomPanelWidgets {
     QLineEdit* fileName = nullptr;
-    QTabWidget* pages = nullptr;
+    QTabWidget* pages = nullptr; // the listing page, then the commentary page (CommentaryPage)
     ListingTable* listing = nullptr;
     QPlainTextEdit* comment = nullptr;
 
@@ -43,6 +43,8 @@ struct BottomPanelWidgets {
     std::array<QToolButton*, 6> turns{}; // by TurnButton
     QToolButton *zoomOut = nullptr, *zoomIn = nullptr, *stopSpin = nullptr;
 };
+
+inline constexpr int CommentaryPage = 1;
 
 // The panel under the picture: the file name, the listing and commentary pages, and at its right
 // edge the run controls (laws, time, Cool, dt, the "0" button, amplitude, Go) and the view buttons.

@@ -1,20 +1,17 @@
 #include "ui/example_menu.h"
 
 #include <QMenu>
-#include <QTabWidget>
 
 #include "documents/example_files.h"
 #include "examples/example.h"
-#include "ui/explore_tools.h"
-#include "ui/bottom_panel.h"
+#include "explore/trail_store.h"
+#include "ui/document_commands.h"
 #include "ui/file_text.h"
-#include "ui/main_window.h"
+#include "ui/taon_document.h"
 
 namespace taon {
 
 namespace {
-
-constexpr int CommentaryPage = 1;
 
 // Rich text, so that the tool tip wraps its long lines.
 QString WrappedToolTip(const QString& text)
@@ -25,10 +22,13 @@ QString WrappedToolTip(const QString& text)
 
 } // namespace
 
-ExampleMenu::ExampleMenu(MainWindow& window, QMenu* explore, std::filesystem::path folder)
-    : QObject(&window), window_(window), menu_(explore->addMenu(QStringLiteral("Examples"))), folder_(std::move(folder))
+ExampleMenu::ExampleMenu(TaonDocument& document, DocumentCommands& documents, TrailStore& trails, QMenu* explore,
+                         std::filesystem::path folder, std::function<void(const std::string&)> openFile,
+                         QObject* parent)
+    : QObject(parent), document_(document), documents_(documents), trails_(trails), openFile_(std::move(openFile)),
+      menu_(explore->addMenu(QStringLiteral("Examples"))), folder_(std::move(folder))
 {
-    window_.Documents().SetExamplesFolder(folder_);
+    documents_.SetExamplesFolder(folder_);
     menu_->setToolTipsVisible(true);
     connect(menu_, &QMenu::aboutToShow, this, &ExampleMenu::Refresh);
     Refresh();
@@ -37,7 +37,7 @@ ExampleMenu::ExampleMenu(MainWindow& window, QMenu* explore, std::filesystem::pa
 void ExampleMenu::SetFolder(std::filesystem::path folder)
 {
     folder_ = std::move(folder);
-    window_.Documents().SetExamplesFolder(folder_);
+    documents_.SetExamplesFolder(folder_);
 }
 
 void ExampleMenu::Refresh()
@@ -59,15 +59,15 @@ void ExampleMenu::Refresh()
 void ExampleMenu::OpenExample(const std::filesystem::path& file)
 {
     const std::string name = file.string();
-    window_.OpenFile(name);
-    if (window_.State().session.FileName != name)
+    openFile_(name);
+    if (document_.State().session.FileName != name)
         return;
-    window_.Widgets().bottomPanel->Widgets().pages->setCurrentIndex(CommentaryPage);
+    emit commentaryWanted();
     // The choices its commentary names, as its first lines say.
     if (const Example* example = FindExample(file.stem().string())) {
-        window_.Document().SetStepOptions(example->options);
+        document_.SetStepOptions(example->options);
         if (example->trailLength > 0)
-            window_.Explore().Trails().SetLength(example->trailLength);
+            trails_.SetLength(example->trailLength);
     }
 }
 

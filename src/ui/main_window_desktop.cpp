@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "documents/example_files.h"
@@ -9,6 +10,7 @@
 #include "ui/bottom_panel.h"
 #include "ui/control_tips.h"
 #include "ui/example_menu.h"
+#include "ui/explore_tools.h"
 #include "ui/file_text.h"
 #include "ui/picture_widget.h"
 #include "ui/recent_files.h"
@@ -32,7 +34,10 @@ void MainWindow::AddDesktopTools()
     new TaonFileDrop(*this, openFile);
     recent_ = new RecentFiles(document_, ui_.file, configFolder_, openFile, this);
     ui_.explore->addSeparator();
-    examples_ = new ExampleMenu(*this, ui_.explore, ExamplesFolder(ProgramFolder()));
+    examples_ = new ExampleMenu(document_, documents_, explore_->Trails(), ui_.explore, ExamplesFolder(ProgramFolder()),
+                                openFile, this);
+    connect(examples_, &ExampleMenu::commentaryWanted, this,
+            [this] { Panel().pages->setCurrentIndex(CommentaryPage); });
     guide_ = new UserGuide(ui_.explore, this);
     threads_ = new StepThreadsMenu(ui_.explore, this);
 }
