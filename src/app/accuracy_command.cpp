@@ -68,7 +68,7 @@ std::string AccuracyCommand::Synopsis() const
 {
     return "  taltomerix3 accuracy INPUT.tao --steps N [--law " + LawNames("|", "|") +
            "] [--dt X] [--cool]\n"
-           "                  [--blockade] [--quiet]\n"
+           "                  [--blockade] [--threads N] [--quiet]\n"
            "                                   run INPUT with dt, dt/2 and dt/4 to the same time and\n"
            "                                   say whether the trajectory is the laws' or dt's\n";
 }
@@ -77,6 +77,7 @@ int AccuracyCommand::Execute(const Console& console)
 {
     const std::int32_t steps = WholeNumberOption("--steps", steps_, 1, INT32_MAX / 4);
     const StepOptions options = stepOptions_.Options();
+    stepOptions_.ApplyThreads();
     TaonFileRecord record{};
     PicturePoints points;
     const TaonState state = LoadRunInput(input_, stepOptions_.Dt(), record, points);

@@ -69,15 +69,15 @@ std::string Figure(Extended value)
     return text;
 }
 
-// Runs one of the three; false when stepDone asked to stop.
-bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::int64_t& done,
+// Runs one of the three from the start's energy e0 (the same for each: energy does not depend on
+// dt); false when stepDone asked to stop.
+bool RunOnce(TaonState& s, const StepOptions& options, Extended e0, AccuracyRun& run, std::int64_t& done,
              const std::function<bool(std::int64_t)>& stepDone)
 {
     PicturePoints points;
     ProbeValues probe;
     AnnihilationWatch watch;
     watch.Start(s);
-    const Extended e0 = Diagnose(s, options).energy;
     // Relative to nothing an error has no size: with E0 = 0 the error is the absolute one.
     run.energyErrorIsAbsolute = e0 == 0;
     const Extended scale = e0 == 0 ? 1 : std::abs(e0);
@@ -88,15 +88,18 @@ bool RunOnce(TaonState& s, const StepOptions& options, AccuracyRun& run, std::in
         } catch (const FloatError& fault) {
             run.faultStep = step;
             run.fault = fault.what();
+            run.annihilated = watch.FirstRemoval();
             return true;
         }
         watch.AfterStep(s, step);
-        run.annihilated = watch.FirstRemoval();
         if (step % every == 0 || step == run.steps)
             run.energyError = std::max(run.energyError, std::abs(Diagnose(s, options).energy - e0) / scale);
-        if (!stepDone(++done))
+        if (!stepDone(++done)) {
+            run.annihilated = watch.FirstRemoval();
             return false;
+        }
     }
+    run.annihilated = watch.FirstRemoval();
     return true;
 }
 
@@ -125,7 +128,8 @@ AccuracyReport CheckAccuracy(const TaonState& start, const StepOptions& options,
                              const std::function<bool(std::int64_t)>& stepDone)
 {
     AccuracyReport report;
-    report.energyKept = Diagnose(start, options).energyKept;
+    const Diagnostics atStart = Diagnose(start, options);
+    report.energyKept = atStart.energyKept;
     std::array<TaonState, 3> ends;
     std::int64_t done = 0;
     for (int n = 0; n < 3; ++n) {
@@ -134,7 +138,7 @@ AccuracyReport CheckAccuracy(const TaonState& start, const StepOptions& options,
         ends[n].Dt = start.Dt / (1 << n);
         run.dt = ends[n].Dt;
         run.steps = std::int64_t(steps) << n;
-        if (!RunOnce(ends[n], options, run, done, stepDone)) {
+        if (!RunOnce(ends[n], options, atStart.energy, run, done, stepDone)) {
             report.interrupted = true;
             return report;
         }

@@ -36,10 +36,9 @@ void BuildSpinMatrix(ViewState& view)
     view.ViewMatrix = RotationMatrix(view.SpinTeta, view.SpinPsi, view.SpinPhi);
 }
 
-void BuildViewMatrix(ViewState& view)
-{
-    view.ViewMatrix = RotationMatrix(view.ViewTeta, view.ViewPsi, view.ViewPhi);
-}
+void BuildViewMatrix(ViewState& view) { view.ViewMatrix = TaonImageMatrix(view); }
+
+Matrix3 TaonImageMatrix(const ViewState& view) { return RotationMatrix(view.ViewTeta, view.ViewPsi, view.ViewPhi); }
 
 Extended RoundHalfEven(Extended value)
 {
@@ -63,6 +62,18 @@ std::array<Extended, 3> TurnPoint(const Matrix3& m, Extended x, Extended y, Exte
     return {m[0][0] * x + m[0][1] * y + m[0][2] * z,
             m[1][0] * x + m[1][1] * y + m[1][2] * z,
             m[2][0] * x + m[2][1] * y + m[2][2] * z};
+}
+
+std::array<Extended, 3> UnturnPoint(const Matrix3& m, const std::array<Extended, 3>& turned)
+{
+    return {m[0][0] * turned[0] + m[1][0] * turned[1] + m[2][0] * turned[2],
+            m[0][1] * turned[0] + m[1][1] * turned[1] + m[2][1] * turned[2],
+            m[0][2] * turned[0] + m[1][2] * turned[1] + m[2][2] * turned[2]};
+}
+
+bool IsFinitePoint(const std::array<Extended, 3>& point)
+{
+    return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
 }
 
 std::optional<Pixel> PixelOfTurned(const ViewState& view, const std::array<Extended, 3>& turned)

@@ -13,6 +13,8 @@ namespace taon {
 void BuildSpinMatrix(ViewState& view);
 // Sets ViewMatrix from the view angles (the orientation of the taon image).
 void BuildViewMatrix(ViewState& view);
+// The matrix BuildViewMatrix sets, without setting it.
+Matrix3 TaonImageMatrix(const ViewState& view);
 
 // The nearest integer, halves to the even one (10.5 gives 10, 11.5 gives 12).
 Extended RoundHalfEven(Extended value);
@@ -26,6 +28,13 @@ struct Pixel {
 
 // The point turned by the matrix: x' = m11 x + m12 y + m13 z, and so on.
 std::array<Extended, 3> TurnPoint(const Matrix3& matrix, Extended x, Extended y, Extended z);
+
+// The turned point back in the model's frame: the matrix is a rotation, so its inverse is its
+// transpose.
+std::array<Extended, 3> UnturnPoint(const Matrix3& matrix, const std::array<Extended, 3>& turned);
+
+// Whether all three coordinates are finite.
+bool IsFinitePoint(const std::array<Extended, 3>& point);
 
 // Column and row of an already turned point: the x-z plane of the turned frame, y' is the depth.
 // None when either coordinate has no 32-bit pixel; such a point is not drawn.

@@ -46,20 +46,22 @@ void VelocityArrows::DrawUnder(QImage& picture, const ViewState& view)
 {
     // The taon image has just built its matrix and projected the present taons.
     std::array<std::array<Extended, 3>, MaxTaons + 1> turned{};
+    SlotArray<bool> drawn{}; // present, with a finite speed in the plane of the picture
     longestSpeed_ = 0;
     for (int i = 1; i <= MaxTaons; ++i) {
         if (!state_.Present[i])
             continue;
         turned[i] = TurnPoint(view.ViewMatrix, state_.V[i], state_.U[i], state_.W[i]);
         const Extended speed = std::hypot(turned[i][0], turned[i][2]);
-        if (std::isfinite(speed))
+        drawn[i] = std::isfinite(speed);
+        if (drawn[i])
             longestSpeed_ = std::max(longestSpeed_, speed);
     }
     if (longestSpeed_ == 0 || picture.isNull())
         return;
     const Extended pixelsPerSpeed = LongestArrowPixels / longestSpeed_;
     for (int i = 1; i <= MaxTaons; ++i) {
-        if (!state_.Present[i] || !std::isfinite(std::hypot(turned[i][0], turned[i][2])))
+        if (!drawn[i])
             continue;
         const QPointF from(view.PixelX[i], view.PixelY[i]);
         const QPointF to(from.x() + double(turned[i][0] * pixelsPerSpeed),

@@ -8,15 +8,6 @@
 
 namespace taon {
 
-namespace {
-
-bool Finite(const std::array<Extended, 3>& point)
-{
-    return std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]);
-}
-
-} // namespace
-
 int FitMargin(int width, int height) { return std::max(8, std::min(width, height) / 20); }
 
 bool FitView(const TaonState& s, const PicturePoints& points, ViewState& view, int width, int height, int margin,
@@ -29,7 +20,7 @@ bool FitView(const TaonState& s, const PicturePoints& points, ViewState& view, i
         if (!s.Present[i])
             continue;
         const auto turned = TurnPoint(view.ViewMatrix, points.X[i], points.Y[i], points.Z[i]);
-        if (!Finite(turned))
+        if (!IsFinitePoint(turned))
             continue;
         minX = any ? std::min(minX, turned[0]) : turned[0];
         maxX = any ? std::max(maxX, turned[0]) : turned[0];
@@ -97,7 +88,7 @@ std::optional<std::array<Extended, 3>> EnsembleCentre(const TaonState& s, const 
     if (mass != 0 && std::isfinite(mass)) {
         for (Extended& value : weighted)
             value /= mass;
-        if (Finite(weighted))
+        if (IsFinitePoint(weighted))
             return weighted;
     }
     for (Extended& value : plain)

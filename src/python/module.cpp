@@ -33,9 +33,8 @@ std::string PathText(py::handle path) { return py::module_::import("os").attr("f
 
 Law LawFrom(const std::string& name)
 {
-    for (const LawDescriptor& law : Laws())
-        if (law.name == name)
-            return law.law;
+    if (const LawDescriptor* law = LawNamed(name))
+        return law->law;
     throw py::value_error("unknown law '" + name + "': the laws are " + LawNames(", ", " and "));
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "documents/quoted_name.h"
+#include "documents/run_input.h"
 #include "documents/taon_file.h"
 #include "documents/whole_file.h"
 #include "dynamics/law_descriptor.h"
@@ -230,15 +231,12 @@ void ReadRecord(const toml::node& node, const Complaints& complain, SweepDefinit
     const toml::table* record = node.as_table();
     if (!record)
         complain.At(node, "record takes a table: [record]");
-    RefuseUnknownKeys(*record, {"results", "series_every"}, " in [record] (it takes results and series_every)",
-                      complain);
+    RefuseUnknownKeys(*record, {"results"}, " in [record] (it takes results)", complain);
     if (const toml::node* results = record->get("results")) {
         if (!results->is_boolean())
             complain.At(*results, "results takes true or false, not " + TypeName(*results));
         sweep.keepResults = results->as_boolean()->get();
     }
-    if (const toml::node* every = record->get("series_every"))
-        sweep.seriesEvery = static_cast<std::int32_t>(WholeNumber("series_every", *every, 1, INT32_MAX, complain));
 }
 
 // The inputs, checked now so that no run of the sweep fails for want of its input.
@@ -247,15 +245,12 @@ void ReadInputs(const toml::table& table, const std::filesystem::path& sweepFold
 {
     const auto add = [&](const toml::node& where, const std::string& name, const std::filesystem::path& file) {
         TaonFileRecord record{};
+        PicturePoints points;
         try {
-            ReadTaonFile(file.string(), record);
+            sweep.inputs.push_back({name, file.string(), LoadRunInput(file.string(), std::nullopt, record, points).Dt});
         } catch (const FileError& error) {
             complain.At(where, error.what());
         }
-        TaonState state;
-        PicturePoints points;
-        LoadSnapshot(record, state, points);
-        sweep.inputs.push_back({name, file.string(), state.Dt});
     };
     if (const toml::node* examples = table.get("examples"))
         for (const std::string& name : StringTexts("examples", *examples, complain)) {

@@ -43,7 +43,6 @@ struct SweepDefinition {
     // the file's order. A Dt axis without values keeps each input's own time step.
     std::vector<SweepAxis> axes;
     bool keepResults = true;      // write each run's result file
-    std::int32_t seriesEvery = 0; // write each run's time series, every that many steps; 0: none
 };
 
 // Reads and checks a sweep file; examples are looked up in examplesFolder, files named relative to

@@ -170,15 +170,18 @@ void PictureTouch::FitView()
 
 void PictureTouch::ShowChanges(DocumentChanges what)
 {
+    // A batch of steps draws its own picture; a new selection alone needs its ring drawn.
+    bool redraw = false;
     if (what & DocumentChange::Selection) {
         marks_.Select(document_.Selected());
-        if (!(what & DocumentChange::Steps))
-            Redraw();
+        redraw = !(what & DocumentChange::Steps);
     }
     // After a batch of steps, or any change of the taons, the followed point goes back to the middle.
     constexpr DocumentChanges moved = DocumentChange::Steps | DocumentChange::Ensemble | DocumentChange::WholeState |
                                       DocumentChange::Configuration | DocumentChange::Selection;
     if ((what & moved) && ApplyFollow())
+        redraw = true;
+    if (redraw)
         Redraw();
 }
 

@@ -63,10 +63,7 @@ TEST_F(Touch, AClickPicksTheTaonUnderItAndTheFrontOneWhereTaonsOverlap)
     const auto unturn = [&](Extended depthChange) {
         std::array<Extended, 3> t = turned;
         t[1] += depthChange;
-        const auto& m = view.ViewMatrix;
-        return std::array<Extended, 3>{m[0][0] * t[0] + m[1][0] * t[1] + m[2][0] * t[2],
-                                       m[0][1] * t[0] + m[1][1] * t[1] + m[2][1] * t[2],
-                                       m[0][2] * t[0] + m[1][2] * t[1] + m[2][2] * t[2]};
+        return UnturnPoint(view.ViewMatrix, t);
     };
     const auto front = unturn(2), back = unturn(-2);
     Place(state, points, Taon{.slot = 9, .x = front[0], .y = front[1], .z = front[2]});
