@@ -107,7 +107,6 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
-      documents_(document_, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
       run_(document_, *this)
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
@@ -119,12 +118,16 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     setCentralWidget(client);
     BuildPicture(client);
     BuildBottomPanel(client);
+    documents_ = std::make_unique<DocumentCommands>(
+        document_, dialogs, errors_,
+        DocumentViews{this, *ui_.picture, *listingModel_, separator_, *ui_.bottomPanel},
+        FileNameBytes(StartFilePath()));
     BuildMenus();
     ConnectViewCommands();
     ConnectStepOptions();
     WatchDocument();
     aboutBox_ = new AboutBox(this);
-    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, documents_, dialogs_, separator_, this);
+    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, *documents_, dialogs_, separator_, this);
     connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
     ShowRunLook(false);
     Panel().go->setEnabled(false);
@@ -142,7 +145,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     // Go acts on taons, not on the spiral.
     Panel().go->setEnabled(!state_.session.SpiralMode);
     if (commentary)
-        ShowCommentary(*commentary);
+        documents_->ShowCommentary(*commentary);
     ShowListing();
     document_.ResetUndo();
     explore_ = new ExploreTools(document_, run_, errors_, *ui_.picture, *ui_.probe, separator_, ui_.explore, this);
@@ -189,7 +192,7 @@ void MainWindow::BuildBottomPanel(QWidget* client)
     ui_.bottomPanel = new BottomPanel(listingModel_, client);
     const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
     connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { SwitchListedValues(); }); });
-    connect(panel.comment, &QPlainTextEdit::textChanged, this, &MainWindow::NoteCommentChange);
+    connect(panel.comment, &QPlainTextEdit::textChanged, this, [this] { documents_->CommentChange(); });
     connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::NullVelocitiesAndOfferSave);
     connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { StartOrStopRun(); }); });
 
@@ -429,16 +432,6 @@ void MainWindow::RedrawImage() { taon::RedrawImage(state_.session.SpiralMode, *u
 
 void MainWindow::ShowTimeCount() { document_.Note(DocumentChange::Time); }
 
-void MainWindow::ShowCommentary(const QString& text)
-{
-    if (CommentText() == text)
-        return;
-    // A loaded text is no change of the user's.
-    showingCommentary_ = true;
-    Panel().comment->setPlainText(text);
-    showingCommentary_ = false;
-}
-
 void MainWindow::ShowRunLook(bool running)
 {
     ui_.bottomPanel->ShowRunLook(running);
@@ -447,8 +440,6 @@ void MainWindow::ShowRunLook(bool running)
     ui_.taons->setEnabled(!running);
     ui_.spiral->setEnabled(!running);
 }
-
-void MainWindow::ShowVelocitiesNulled() { ui_.bottomPanel->ShowVelocitiesNulled(); }
 
 void MainWindow::StartOrStopRun()
 {
@@ -471,7 +462,7 @@ void MainWindow::StartOrStopRun()
 
 void MainWindow::ShowSpiral()
 {
-    if (!documents_.OfferToSaveCommentary())
+    if (!documents_->OfferToSaveCommentary())
         return;
     const TaonDocument::ChangeGroup group(document_);
     state_.session.SpiralMode = true;
@@ -577,7 +568,7 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A commentary the user chose to save but that could not be saved keeps the window open.
-    if (!documents_.OfferToSaveCommentary()) {
+    if (!documents_->OfferToSaveCommentary()) {
         event->ignore();
         return;
     }
