@@ -107,7 +107,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
-      run_(document_, *this)
+      run_(document_, errors_, [this] { return StopCmChecked(); })
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
     LoadBuiltInResources();
@@ -381,6 +381,7 @@ void MainWindow::ShowStepOptions()
 
 void MainWindow::WatchDocument()
 {
+    connect(&run_, &RunController::progressed, this, &MainWindow::ShowRunProgress);
     connect(&document_, &TaonDocument::Changed, this, [this](DocumentChanges what) {
         if (what & DocumentChange::StepOptions)
             ShowStepOptions();
@@ -606,7 +607,5 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
         listingModel_->NotifyChanged();
     }
 }
-
-void MainWindow::ReportRunFault(const TaonError& error) { errors_.Report(error); }
 
 } // namespace taon
