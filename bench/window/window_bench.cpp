@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -163,8 +164,10 @@ WindowFigures WindowRate(const std::string& file, double seconds, WindowExtras e
     window.Widgets().bottomPanel->Widgets().go->click();
     elapsed.start();
     clicker.start();
-    while (elapsed.nsecsElapsed() < seconds * 1e9)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The event loop as the program runs it, waiting for events rather than looking for them.
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(std::int64_t(seconds * 1000)), &loop, &QEventLoop::quit);
+    loop.exec();
     window.Widgets().bottomPanel->Widgets().go->click();
     const double took = elapsed.nsecsElapsed() / 1e9;
     const double cpuTook = ProcessCpuSeconds() - cpuStart;

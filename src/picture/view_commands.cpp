@@ -31,7 +31,7 @@ constexpr std::array<TurnAxis, 6> TurnAxes{{
 
 } // namespace
 
-void TurnClick(TurnButton button, ViewState& view, bool spiralMode, ImagePainter& painter)
+void TurnByStep(TurnButton button, ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     const TurnAxis& axis = TurnAxes.at(static_cast<std::size_t>(button));
     Extended& spin = view.*axis.spin;
@@ -48,13 +48,13 @@ void TurnClick(TurnButton button, ViewState& view, bool spiralMode, ImagePainter
     spin = 0;
 }
 
-void StopSpinClick(ViewState& view, bool spiralMode, ImagePainter& painter)
+void StopSpin(ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     ClearSpin(view);
     RedrawImage(spiralMode, painter);
 }
 
-void ZoomOutClick(ViewState& view, bool spiralMode, ImagePainter& painter)
+void ZoomOut(ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     // Dividing near the bottom keeps a positive Scale positive.
     if (view.Scale < 9 * view.ZoomStep)
@@ -64,7 +64,7 @@ void ZoomOutClick(ViewState& view, bool spiralMode, ImagePainter& painter)
     RedrawImage(spiralMode, painter);
 }
 
-void ZoomInClick(ViewState& view, bool spiralMode, ImagePainter& painter)
+void ZoomIn(ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     view.Scale = view.Scale + 3 * view.ZoomStep;
     RedrawImage(spiralMode, painter);
@@ -83,7 +83,7 @@ void ZoomAboutPixel(ViewState& view, Extended factor, std::int32_t x, std::int32
     RedrawImage(spiralMode, painter);
 }
 
-void ShiftClick(ShiftDirection direction, ViewState& view, bool spiralMode, ImagePainter& painter)
+void ShiftPicture(ShiftDirection direction, ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     switch (direction) {
     case ShiftDirection::Left: view.ShiftX -= view.ShiftStep; break;
@@ -94,7 +94,7 @@ void ShiftClick(ShiftDirection direction, ViewState& view, bool spiralMode, Imag
     RedrawImage(spiralMode, painter);
 }
 
-void MoveToCenterClick(ViewState& view, bool spiralMode, ImagePainter& painter)
+void MoveToCenter(ViewState& view, bool spiralMode, ImagePainter& painter)
 {
     view.Scale = HomeScale;
     view.ShiftX = 0;
@@ -102,7 +102,7 @@ void MoveToCenterClick(ViewState& view, bool spiralMode, ImagePainter& painter)
     RedrawImage(spiralMode, painter);
 }
 
-void TrackBarChange(int position, ViewState& view)
+void SetTurnAndZoomSteps(int position, ViewState& view)
 {
     struct Steps {
         Extended turn, zoom;
@@ -117,21 +117,21 @@ void TrackBarChange(int position, ViewState& view)
     view.ZoomStep = StepsByPosition[position].zoom;
 }
 
-void ShowSpinClick(ViewControls& controls) { controls.SpinOn = !controls.SpinOn; }
+void SwitchSpin(ViewControls& controls) { controls.SpinOn = !controls.SpinOn; }
 
-void ShowNumbersOfPointsClick(ViewControls& controls, bool spiralMode, ImagePainter& painter)
+void SwitchPointNumbers(ViewControls& controls, bool spiralMode, ImagePainter& painter)
 {
     controls.ShowNumbers = !controls.ShowNumbers;
     RedrawImage(spiralMode, painter);
 }
 
-void SpinTimerTick(const ViewControls& controls, bool spiralMode, ImagePainter& painter)
+void RedrawWhileSpinning(const ViewControls& controls, bool spiralMode, ImagePainter& painter)
 {
     if (controls.SpinOn)
         RedrawImage(spiralMode, painter);
 }
 
-void PictureMousePress(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y)
+void RememberPress(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y)
 {
     if (button == MouseButton::Right) {
         controls.RightPressX = x;
@@ -142,8 +142,8 @@ void PictureMousePress(ViewControls& controls, MouseButton button, std::int32_t 
     }
 }
 
-void PictureMouseRelease(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y, ViewState& view,
-                 bool spiralMode, ImagePainter& painter)
+void TurnByDrag(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y, ViewState& view,
+                bool spiralMode, ImagePainter& painter)
 {
     const bool right = button == MouseButton::Right;
     // 64-bit so that no pair of 32-bit positions can overflow.

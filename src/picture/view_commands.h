@@ -23,15 +23,15 @@ inline constexpr Extended HomeScale = 120;
 // The commands below draw through the painter in the middle of their work; a drawing that throws
 // ends the command there, with the view state as far as it had got (a spin angle may stay set).
 enum class TurnButton { TetaMinus, TetaPlus, PsiMinus, PsiPlus, PhiPlus, PhiMinus };
-void TurnClick(TurnButton button, ViewState& view, bool spiralMode, ImagePainter& painter);
+void TurnByStep(TurnButton button, ViewState& view, bool spiralMode, ImagePainter& painter);
 
 // Clears all spin angles, which stops a turning spiral, and redraws.
-void StopSpinClick(ViewState& view, bool spiralMode, ImagePainter& painter);
+void StopSpin(ViewState& view, bool spiralMode, ImagePainter& painter);
 
 // Zoom out: by 3 zoom steps, or by dividing by the step once Scale is below 9 steps. Redraws.
-void ZoomOutClick(ViewState& view, bool spiralMode, ImagePainter& painter);
+void ZoomOut(ViewState& view, bool spiralMode, ImagePainter& painter);
 // Zoom in by 3 zoom steps. Redraws.
-void ZoomInClick(ViewState& view, bool spiralMode, ImagePainter& painter);
+void ZoomIn(ViewState& view, bool spiralMode, ImagePainter& painter);
 // Zooms by the factor about the pixel (x, y): what lies under it stays there. A zoom that would take
 // the scale out of [MinWheelScale, MaxWheelScale] leaves the view as it is.
 inline constexpr Extended MinWheelScale = 1e-3L, MaxWheelScale = 1e12L;
@@ -40,30 +40,31 @@ void ZoomAboutPixel(ViewState& view, Extended factor, std::int32_t x, std::int32
 
 // Moves the picture by ShiftStep pixels. Redraws.
 enum class ShiftDirection { Left, Right, Up, Down };
-void ShiftClick(ShiftDirection direction, ViewState& view, bool spiralMode, ImagePainter& painter);
+void ShiftPicture(ShiftDirection direction, ViewState& view, bool spiralMode, ImagePainter& painter);
 
 // Scale 120 and no shift; the angles stay. Redraws.
-void MoveToCenterClick(ViewState& view, bool spiralMode, ImagePainter& painter);
+void MoveToCenter(ViewState& view, bool spiralMode, ImagePainter& painter);
 
 // Sets TurnStep and ZoomStep from the track bar's position 0 to 10; any other position changes
 // nothing. Draws nothing.
-void TrackBarChange(int position, ViewState& view);
+void SetTurnAndZoomSteps(int position, ViewState& view);
 
 // Toggles SpinOn; draws nothing.
-void ShowSpinClick(ViewControls& controls);
+void SwitchSpin(ViewControls& controls);
 // Toggles ShowNumbers and redraws.
-void ShowNumbersOfPointsClick(ViewControls& controls, bool spiralMode, ImagePainter& painter);
+void SwitchPointNumbers(ViewControls& controls, bool spiralMode, ImagePainter& painter);
 
 // The 300 ms tick: redraws while SpinOn is set, which keeps a spinning spiral turning.
-void SpinTimerTick(const ViewControls& controls, bool spiralMode, ImagePainter& painter);
+void RedrawWhileSpinning(const ViewControls& controls, bool spiralMode, ImagePainter& painter);
 
 // Only these three buttons take part; the window ignores any other.
 enum class MouseButton { Left, Middle, Right };
-void PictureMousePress(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y);
+// Remembers where the button went down, for the drag that its release ends.
+void RememberPress(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y);
 // A left or middle drag turns about z (right is negative) and x (down is positive); a right drag
 // turns about y and zooms (up enlarges). The spiral keeps the spin after the release while SpinOn
 // is set; the taon image adds the turn to its view angles.
-void PictureMouseRelease(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y, ViewState& view,
-                 bool spiralMode, ImagePainter& painter);
+void TurnByDrag(ViewControls& controls, MouseButton button, std::int32_t x, std::int32_t y, ViewState& view,
+                bool spiralMode, ImagePainter& painter);
 
 } // namespace taon

@@ -1,6 +1,7 @@
 #include "ui/document_commands.h"
 
 #include <QDialog>
+#include <QPlainTextEdit>
 
 #include "documents/commentary.h"
 #include "documents/save_steps.h"
@@ -8,8 +9,12 @@
 #include "documents/taon_file.h"
 #include "figures/spiral.h"
 #include "model/errors.h"
+#include "picture/image_painter.h"
+#include "ui/bottom_panel.h"
 #include "ui/error_report.h"
 #include "ui/file_text.h"
+#include "ui/listing_model.h"
+#include "ui/memo_text.h"
 #include "ui/taon_editor.h"
 #include "ui/save_file_choice.h"
 #include "ui/user_dialogs.h"
@@ -17,16 +22,23 @@
 namespace taon {
 
 DocumentCommands::DocumentCommands(TaonDocument& document, UserDialogs& dialogs, ErrorReport& errors,
-                                   DocumentWindow& window, std::string startFilePath)
+                                   DocumentViews views, std::string startFilePath)
     : document_(document), state_(document.State().taons), points_(document.State().points),
       session_(document.State().session), record_(document.State().record), dialogs_(dialogs), errors_(errors),
-      window_(window), startFilePath_(std::move(startFilePath))
+      views_(views), startFilePath_(std::move(startFilePath))
 {
 }
 
 void DocumentCommands::ShowFileName() { document_.SetFileCaption(TextFromFile(session_.FileName)); }
 
 void DocumentCommands::NoteConfiguration() { document_.Note(DocumentChange::Configuration); }
+
+void DocumentCommands::ShowListing()
+{
+    views_.listing.Show(state_, document_.Settings().listed, views_.decimalSeparator);
+}
+
+QString DocumentCommands::CommentText() const { return MemoText(*views_.panel.Widgets().comment); }
 
 // The file is read before anything changes: a file that cannot be read leaves the current one in
 // force, so that Save never writes over the file that failed. And the ensemble is loaded before the
@@ -35,7 +47,7 @@ void DocumentCommands::Open()
 {
     if (!OfferToSaveCommentary())
         return;
-    const QString chosen = dialogs_.ChooseOpenFile(window_.DialogParent());
+    const QString chosen = dialogs_.ChooseOpenFile(views_.dialogParent);
     if (!chosen.isEmpty())
         LoadFile(FileNameBytes(chosen));
 }
@@ -57,8 +69,8 @@ void DocumentCommands::LoadFile(const std::string& name)
         LoadSnapshot(record_, state_, points_);
         session_.TimeCount = 0;
         document_.Note(DocumentChange::Time);
-        window_.DrawTaons();
-        window_.ShowListing();
+        views_.picture.DrawTaons();
+        ShowListing();
         document_.Note(DocumentChange::Dt);
         LoadCommentary(CommentName(session_.FileName));
         RememberFileName(session_, startFilePath_);
@@ -91,7 +103,7 @@ bool DocumentCommands::IsExampleFile(const std::string& name) const
 
 bool DocumentCommands::SaveExampleUnderOwnName()
 {
-    const QString chosen = ChooseFileToSave(dialogs_, window_.DialogParent());
+    const QString chosen = ChooseFileToSave(dialogs_, views_.dialogParent);
     if (chosen.isEmpty())
         return false;
     SaveUnderChosenName(FileNameBytes(chosen));
@@ -103,7 +115,7 @@ void DocumentCommands::SaveAs()
     if (session_.SpiralMode)
         return;
     errors_.Guard([this] {
-        const QString chosen = ChooseFileToSave(dialogs_, window_.DialogParent());
+        const QString chosen = ChooseFileToSave(dialogs_, views_.dialogParent);
         if (!chosen.isEmpty())
             SaveUnderChosenName(FileNameBytes(chosen));
     });
@@ -142,16 +154,16 @@ void DocumentCommands::ShowTaons()
         NoteConfiguration();
         const std::optional<std::string> remembered = ReadStartFile(startFilePath_);
         if (!remembered) {
-            dialogs_.Inform(window_.DialogParent(), QStringLiteral("The start File not found."));
+            dialogs_.Inform(views_.dialogParent, QStringLiteral("The start File not found."));
             return;
         }
         session_.StartName = *remembered;
         if (session_.StartName.empty()) {
             BuildEasySquare(state_, points_);
             session_.FileName = "This is a stabil structur of taons";
-            window_.ShowListing();
+            ShowListing();
             ShowFileName();
-            window_.DrawTaons();
+            views_.picture.DrawTaons();
             return;
         }
         session_.FileName = session_.StartName;
@@ -161,8 +173,8 @@ void DocumentCommands::ShowTaons()
             return;
         }
         LoadSnapshot(record_, state_, points_);
-        window_.DrawTaons();
-        window_.ShowListing();
+        views_.picture.DrawTaons();
+        ShowListing();
     });
 }
 
@@ -174,9 +186,9 @@ void DocumentCommands::NullVelocities()
         for (int slot = 1; slot <= state_.Count; ++slot)
             for (int axis = 0; axis < Axes; ++axis)
                 SetVelocity(state_, axis, slot, 0);
-        window_.ShowVelocitiesNulled();
-        window_.ShowListing();
-        const QString chosen = ChooseFileToSave(dialogs_, window_.DialogParent());
+        views_.panel.ShowVelocitiesNulled();
+        ShowListing();
+        const QString chosen = ChooseFileToSave(dialogs_, views_.dialogParent);
         if (!chosen.isEmpty())
             SaveUnderChosenName(FileNameBytes(chosen));
     });
@@ -194,8 +206,8 @@ void DocumentCommands::New(TaonEditor& editor)
         ShowFileName();
         session_.TimeCount = 0;
         document_.Note(DocumentChange::Time);
-        window_.DrawTaons();
-        window_.ShowListing();
+        views_.picture.DrawTaons();
+        ShowListing();
         document_.Note(DocumentChange::Dt);
     });
 }
@@ -205,10 +217,23 @@ void DocumentCommands::LoadCommentary(const std::string& name)
     const std::optional<std::string> text = TryReadCommentary(name);
     if (!text)
         return;
-    window_.ShowCommentary(TextFromFile(*text));
+    ShowCommentary(TextFromFile(*text));
 }
 
-void DocumentCommands::CommentChange() { commentChanged_ = true; }
+void DocumentCommands::ShowCommentary(const QString& text)
+{
+    if (CommentText() == text)
+        return;
+    showingCommentary_ = true;
+    views_.panel.Widgets().comment->setPlainText(text);
+    showingCommentary_ = false;
+}
+
+void DocumentCommands::CommentChange()
+{
+    if (!showingCommentary_)
+        commentChanged_ = true;
+}
 
 void DocumentCommands::CommentExit() { AskAndSaveCommentary(); }
 
@@ -226,7 +251,7 @@ DocumentCommands::CommentarySave DocumentCommands::AskAndSaveCommentary()
     if (!commentChanged_)
         return CommentarySave::NotAsked;
     commentChanged_ = false;
-    const auto answer = dialogs_.AskYesNo(window_.DialogParent(), QStringLiteral("The text was changed. Save now?"));
+    const auto answer = dialogs_.AskYesNo(views_.dialogParent, QStringLiteral("The text was changed. Save now?"));
     if (answer != UserDialogs::Answer::Yes)
         return CommentarySave::Declined;
     bool named = true;
@@ -234,7 +259,7 @@ DocumentCommands::CommentarySave DocumentCommands::AskAndSaveCommentary()
         // An example's commentary goes with its taons under a name of the user's own.
         if (IsExampleFile(session_.FileName) && !(named = SaveExampleUnderOwnName()))
             return;
-        WriteCommentary(CommentName(session_.FileName), window_.CommentText().toUtf8().toStdString(),
+        WriteCommentary(CommentName(session_.FileName), CommentText().toUtf8().toStdString(),
                         session_.FileName);
     });
     return saved && named ? CommentarySave::Saved : CommentarySave::Failed;

@@ -15,25 +15,22 @@ class QWidget;
 
 namespace taon {
 
+class BottomPanel;
 class ErrorReport;
+class ImagePainter;
+class ListingModel;
 class TaonEditor;
 class UserDialogs;
 
-// What the file commands need from the main window besides the document, whose views show the
-// file name, the time and dt and enable Go and "0" for another configuration.
-class DocumentWindow {
-public:
-    virtual ~DocumentWindow() = default;
-
-    // The parent of the file dialogs and message boxes.
-    virtual QWidget* DialogParent() = 0;
-    virtual void DrawTaons() = 0;
-    virtual void ShowListing() = 0;
-    // The "0" button shows that the velocities were nulled.
-    virtual void ShowVelocitiesNulled() = 0;
-    // The commentary memo's text; showing a text that differs from it counts as a change.
-    virtual QString CommentText() const = 0;
-    virtual void ShowCommentary(const QString& text) = 0;
+// Where the document commands show their work, each part at its step of the command, before the
+// command's one change of the document reaches the other views: a drawing may fail partway through
+// a command, and what it showed before stays shown.
+struct DocumentViews {
+    QWidget* dialogParent = nullptr; // the parent of the file dialogs and message boxes
+    ImagePainter& picture;
+    ListingModel& listing;
+    char decimalSeparator = '.'; // of the listing's numbers
+    BottomPanel& panel;          // its "0" button and its commentary memo
 };
 
 // The main window's document commands: open, save, the remembered file, the velocity reset, New
@@ -41,7 +38,7 @@ public:
 // window's error report; the failure ends it at the failing step and what it did before stays done.
 class DocumentCommands {
 public:
-    DocumentCommands(TaonDocument& document, UserDialogs& dialogs, ErrorReport& errors, DocumentWindow& window,
+    DocumentCommands(TaonDocument& document, UserDialogs& dialogs, ErrorReport& errors, DocumentViews views,
                      std::string startFilePath);
 
     void Open();
@@ -60,7 +57,9 @@ public:
 
     // Loads the commentary file into the memo when it can be opened; else the memo keeps its text.
     void LoadCommentary(const std::string& name);
-    // The memo's text changed.
+    // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
+    void ShowCommentary(const QString& text);
+    // The memo's text changed: by the user, unless it was ShowCommentary.
     void CommentChange();
     // The memo was left for another control: after a change, offers to save its text as the
     // commentary of FileName.
@@ -97,6 +96,8 @@ private:
     void ShowFileName();
     // Another configuration is current: Go and "0" can act on it.
     void NoteConfiguration();
+    void ShowListing();
+    QString CommentText() const;
 
     TaonDocument& document_;
     TaonState& state_;
@@ -105,10 +106,11 @@ private:
     TaonFileRecord& record_;
     UserDialogs& dialogs_;
     ErrorReport& errors_;
-    DocumentWindow& window_;
+    DocumentViews views_;
     const std::string startFilePath_;
     std::filesystem::path examplesFolder_;
     bool commentChanged_ = false;
+    bool showingCommentary_ = false;
 };
 
 } // namespace taon

@@ -107,8 +107,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
-      documents_(document_, dialogs, errors_, *this, FileNameBytes(StartFilePath())),
-      run_(document_, *this)
+      run_(document_, errors_, [this] { return StopCmChecked(); })
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
     LoadBuiltInResources();
@@ -119,12 +118,16 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     setCentralWidget(client);
     BuildPicture(client);
     BuildBottomPanel(client);
+    documents_ = std::make_unique<DocumentCommands>(
+        document_, dialogs, errors_,
+        DocumentViews{this, *ui_.picture, *listingModel_, separator_, *ui_.bottomPanel},
+        FileNameBytes(StartFilePath()));
     BuildMenus();
     ConnectViewCommands();
     ConnectStepOptions();
     WatchDocument();
     aboutBox_ = new AboutBox(this);
-    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, documents_, dialogs_, separator_, this);
+    editor_ = new TaonEditor(state_.taons, state_.points, state_.session, *documents_, dialogs_, separator_, this);
     connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
     ShowRunLook(false);
     Panel().go->setEnabled(false);
@@ -142,13 +145,13 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     // Go acts on taons, not on the spiral.
     Panel().go->setEnabled(!state_.session.SpiralMode);
     if (commentary)
-        ShowCommentary(*commentary);
+        documents_->ShowCommentary(*commentary);
     ShowListing();
     document_.ResetUndo();
     explore_ = new ExploreTools(document_, run_, errors_, *ui_.picture, *ui_.probe, separator_, ui_.explore, this);
     run_.AddStepListener(explore_);
     plots_ = new PlotsWindow(run_, document_, errors_, dialogs_, ui_.explore, this);
-    runSpeed_ = new RunSpeedMenu(*this, ui_.explore);
+    runSpeed_ = new RunSpeedMenu(run_, state_.session, *Panel().go, errors_, ui_.explore, this);
     AddDesktopTools();
     exports_ = new ExportCommands(*ui_.picture, state_.taons, state_.session, errors_, dialogs_, ui_.file, this);
     touch_ = new PictureTouch(document_, *ui_.picture, errors_, [this] {
@@ -189,7 +192,7 @@ void MainWindow::BuildBottomPanel(QWidget* client)
     ui_.bottomPanel = new BottomPanel(listingModel_, client);
     const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
     connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { SwitchListedValues(); }); });
-    connect(panel.comment, &QPlainTextEdit::textChanged, this, &MainWindow::NoteCommentChange);
+    connect(panel.comment, &QPlainTextEdit::textChanged, this, [this] { documents_->CommentChange(); });
     connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::NullVelocitiesAndOfferSave);
     connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { StartOrStopRun(); }); });
 
@@ -280,20 +283,22 @@ void MainWindow::ConnectViewCommands()
     for (std::size_t k = 0; k < Panel().turns.size(); ++k) {
         const auto which = static_cast<TurnButton>(k);
         connect(Panel().turns[k], &QToolButton::clicked, this,
-                command([&view, which](bool spiral, ImagePainter& p) { TurnClick(which, view, spiral, p); }));
+                command([&view, which](bool spiral, ImagePainter& p) { TurnByStep(which, view, spiral, p); }));
     }
     connect(Panel().stopSpin, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { StopSpinClick(view, spiral, p); }));
+            command([&view](bool spiral, ImagePainter& p) { StopSpin(view, spiral, p); }));
     connect(Panel().zoomOut, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZoomOutClick(view, spiral, p); }));
+            command([&view](bool spiral, ImagePainter& p) { ZoomOut(view, spiral, p); }));
     connect(Panel().zoomIn, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZoomInClick(view, spiral, p); }));
+            command([&view](bool spiral, ImagePainter& p) { ZoomIn(view, spiral, p); }));
 
     // A shift of the user's own ends following.
     const auto shift = [&](QAction* action, ShiftDirection direction) {
         connect(action, &QAction::triggered, this, [this] { touch_->SetFollow(PictureTouch::Follow::Nothing); });
         connect(action, &QAction::triggered, this,
-                command([&view, direction](bool spiral, ImagePainter& p) { ShiftClick(direction, view, spiral, p); }));
+                command([&view, direction](bool spiral, ImagePainter& p) {
+                    ShiftPicture(direction, view, spiral, p);
+                }));
     };
     shift(ui_.left, ShiftDirection::Left);
     shift(ui_.right, ShiftDirection::Right);
@@ -301,22 +306,23 @@ void MainWindow::ConnectViewCommands()
     shift(ui_.down, ShiftDirection::Down);
     connect(ui_.moveToCenter, &QAction::triggered, this, [this] { touch_->SetFollow(PictureTouch::Follow::Nothing); });
     connect(ui_.moveToCenter, &QAction::triggered, this,
-            command([&view](bool spiral, ImagePainter& p) { MoveToCenterClick(view, spiral, p); }));
+            command([&view](bool spiral, ImagePainter& p) { MoveToCenter(view, spiral, p); }));
 
-    connect(Panel().trackBar, &QSlider::valueChanged, this, [&view](int position) { TrackBarChange(position, view); });
+    connect(Panel().trackBar, &QSlider::valueChanged, this,
+            [&view](int position) { SetTurnAndZoomSteps(position, view); });
     connect(ui_.showSpin, &QAction::triggered, this, [this] {
-        ShowSpinClick(controls_);
+        SwitchSpin(controls_);
         ui_.showSpin->setChecked(controls_.SpinOn);
     });
     connect(ui_.showNumbers, &QAction::triggered, this, [this, command] {
         command([this](bool spiral, ImagePainter& p) {
-            ShowNumbersOfPointsClick(controls_, spiral, p);
+            SwitchPointNumbers(controls_, spiral, p);
         })();
         ui_.showNumbers->setChecked(controls_.ShowNumbers);
     });
     // A spin whose drawing fails stops at its one report instead of failing again every tick.
     connect(ui_.spinTimer, &QTimer::timeout, this, [this] {
-        if (errors_.GuardAndKeep([this] { SpinTimerTick(controls_, state_.session.SpiralMode, *ui_.picture); }))
+        if (errors_.GuardAndKeep([this] { RedrawWhileSpinning(controls_, state_.session.SpiralMode, *ui_.picture); }))
             return;
         controls_.SpinOn = false;
         ui_.showSpin->setChecked(false);
@@ -328,7 +334,7 @@ void MainWindow::ConnectViewCommands()
     connect(ui_.picture, &PictureWidget::mousePressed, this,
             [this](MouseButton button, std::int32_t x, std::int32_t y, Qt::KeyboardModifiers modifiers) {
                 if (!touch_->TakePress(button, modifiers, Pixel{x, y}))
-                    PictureMousePress(controls_, button, x, y);
+                    RememberPress(controls_, button, x, y);
             });
     connect(ui_.picture, &PictureWidget::mouseDragged, this,
             [this](std::int32_t x, std::int32_t y) { touch_->Drag(Pixel{x, y}); });
@@ -337,7 +343,7 @@ void MainWindow::ConnectViewCommands()
                 if (touch_->TakeRelease(Pixel{x, y}))
                     return;
                 Guarded([&] {
-                    PictureMouseRelease(controls_, button, x, y, view, state_.session.SpiralMode, *ui_.picture);
+                    TurnByDrag(controls_, button, x, y, view, state_.session.SpiralMode, *ui_.picture);
                 });
                 if (button == MouseButton::Left && x == controls_.LeftPressX && y == controls_.LeftPressY)
                     touch_->Click(Pixel{x, y});
@@ -375,6 +381,7 @@ void MainWindow::ShowStepOptions()
 
 void MainWindow::WatchDocument()
 {
+    connect(&run_, &RunController::progressed, this, &MainWindow::ShowRunProgress);
     connect(&document_, &TaonDocument::Changed, this, [this](DocumentChanges what) {
         if (what & DocumentChange::StepOptions)
             ShowStepOptions();
@@ -426,16 +433,6 @@ void MainWindow::RedrawImage() { taon::RedrawImage(state_.session.SpiralMode, *u
 
 void MainWindow::ShowTimeCount() { document_.Note(DocumentChange::Time); }
 
-void MainWindow::ShowCommentary(const QString& text)
-{
-    if (CommentText() == text)
-        return;
-    // A loaded text is no change of the user's.
-    showingCommentary_ = true;
-    Panel().comment->setPlainText(text);
-    showingCommentary_ = false;
-}
-
 void MainWindow::ShowRunLook(bool running)
 {
     ui_.bottomPanel->ShowRunLook(running);
@@ -444,8 +441,6 @@ void MainWindow::ShowRunLook(bool running)
     ui_.taons->setEnabled(!running);
     ui_.spiral->setEnabled(!running);
 }
-
-void MainWindow::ShowVelocitiesNulled() { ui_.bottomPanel->ShowVelocitiesNulled(); }
 
 void MainWindow::StartOrStopRun()
 {
@@ -468,7 +463,7 @@ void MainWindow::StartOrStopRun()
 
 void MainWindow::ShowSpiral()
 {
-    if (!documents_.OfferToSaveCommentary())
+    if (!documents_->OfferToSaveCommentary())
         return;
     const TaonDocument::ChangeGroup group(document_);
     state_.session.SpiralMode = true;
@@ -574,7 +569,7 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     // A commentary the user chose to save but that could not be saved keeps the window open.
-    if (!documents_.OfferToSaveCommentary()) {
+    if (!documents_->OfferToSaveCommentary()) {
         event->ignore();
         return;
     }
@@ -612,7 +607,5 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
         listingModel_->NotifyChanged();
     }
 }
-
-void MainWindow::ReportRunFault(const TaonError& error) { errors_.Report(error); }
 
 } // namespace taon

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 #include "picture/view_commands.h"
@@ -60,7 +61,7 @@ struct MainWindowWidgets {
 // The main window: the picture with the probe's strip over it, and the bottom panel with the file
 // name, the listing and commentary pages, and the run and view controls. Creating it runs the
 // start-up, which restores the last configuration through the start file in configFolder.
-class MainWindow : public QMainWindow, private RunHost, private DocumentWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent = nullptr);
@@ -72,7 +73,7 @@ public:
     ErrorReport& Errors() { return errors_; }
     RunController& Run() { return run_; }
     ListingModel& Listing() { return *listingModel_; }
-    DocumentCommands& Documents() { return documents_; }
+    DocumentCommands& Documents() { return *documents_; }
     ExploreTools& Explore() { return *explore_; }
     ExportCommands& Exports() { return *exports_; }
     PlotsWindow& Plots() { return *plots_; }
@@ -87,13 +88,11 @@ public:
     char DecimalSeparator() const { return separator_; }
 
     // What the commands of the window share.
-    void ShowListing() override;
-    void DrawTaons() override;
+    void ShowListing();
+    void DrawTaons();
     void DrawSpiral();
     void RedrawImage();
     void ShowTimeCount();
-    // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
-    void ShowCommentary(const QString& text) override;
 
     // Opens the named file as Open does, without the dialog (the command line, a dropped file, a
     // recent file, an example).
@@ -130,7 +129,6 @@ private slots:
     void SaveUnderNewName();
     void BringBackTaons();
     void NullVelocitiesAndOfferSave();
-    void NoteCommentChange();
     void OfferToSaveComment();
 
 private:
@@ -154,15 +152,9 @@ private:
     // Runs a handler through the general error report.
     void Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
 
-    // RunHost
-    bool StopCmChecked() const override;
-    void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) override;
-    void ReportRunFault(const TaonError& error) override;
-
-    // DocumentWindow
-    QWidget* DialogParent() override { return this; }
-    void ShowVelocitiesNulled() override;
-    QString CommentText() const override;
+    bool StopCmChecked() const;
+    // What the run's last steps left: the probe figures, the time, the listing and the picture.
+    void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen);
 
     UserDialogs& dialogs_;
     QString configFolder_;
@@ -170,14 +162,13 @@ private:
     SimulatorState& state_ = document_.State();
     ViewControls controls_;
     bool showTime_ = false;
-    bool showingCommentary_ = false;
     char separator_ = '.';
     ErrorReport errors_;
     ListingModel* listingModel_;
     MainWindowWidgets ui_;
     AboutBox* aboutBox_ = nullptr;
     TaonEditor* editor_ = nullptr;
-    DocumentCommands documents_;
+    std::unique_ptr<DocumentCommands> documents_; // once the views it shows its work in are there
     RunController run_;
     ExploreTools* explore_ = nullptr;
     ExportCommands* exports_ = nullptr;

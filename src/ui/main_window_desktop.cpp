@@ -34,7 +34,7 @@ void MainWindow::AddDesktopTools()
     new TaonFileDrop(*this, openFile);
     recent_ = new RecentFiles(document_, ui_.file, configFolder_, openFile, this);
     ui_.explore->addSeparator();
-    examples_ = new ExampleMenu(document_, documents_, explore_->Trails(), ui_.explore, ExamplesFolder(ProgramFolder()),
+    examples_ = new ExampleMenu(document_, *documents_, explore_->Trails(), ui_.explore, ExamplesFolder(ProgramFolder()),
                                 openFile, this);
     connect(examples_, &ExampleMenu::commentaryWanted, this,
             [this] { Panel().pages->setCurrentIndex(CommentaryPage); });
@@ -44,7 +44,7 @@ void MainWindow::AddDesktopTools()
 
 void MainWindow::OpenFile(const std::string& name)
 {
-    RunCommand([this, &name] { documents_.OpenFile(name); },
+    RunCommand([this, &name] { documents_->OpenFile(name); },
                [this] { return QStringLiteral("Open %1").arg(QFileInfo(TextFromFile(state_.session.FileName)).fileName()); });
 }
 

@@ -1,19 +1,14 @@
 #include "ui/main_window.h"
 
 #include <QFileInfo>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QToolButton>
 
-#include "ui/bottom_panel.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
-#include "ui/memo_text.h"
 
 namespace taon {
 
 // The document commands of the main window: New, Open, Save, Save As, Taons, the "0" button and
-// the commentary's change and exit. Their work is done by DocumentCommands.
+// the commentary's exit. Their work is done by DocumentCommands.
 
 namespace {
 
@@ -31,46 +26,38 @@ void MainWindow::RunCommand(const std::function<void()>& command, const std::fun
 
 void MainWindow::NewFromEditor()
 {
-    RunCommand([this] { documents_.New(*editor_); }, [] { return QStringLiteral("New"); });
+    RunCommand([this] { documents_->New(*editor_); }, [] { return QStringLiteral("New"); });
 }
 
 void MainWindow::OpenChosenFile()
 {
-    RunCommand([this] { documents_.Open(); },
+    RunCommand([this] { documents_->Open(); },
                [this] { return QStringLiteral("Open %1").arg(ShortName(state_.session.FileName)); });
 }
 
 // An example's Save asks for a name: then it is a Save As.
 void MainWindow::SaveToCurrentFile()
 {
-    RunCommand([this] { documents_.Save(); },
+    RunCommand([this] { documents_->Save(); },
                [this] { return QStringLiteral("Save As %1").arg(ShortName(state_.session.FileName)); });
 }
 
 void MainWindow::SaveUnderNewName()
 {
-    RunCommand([this] { documents_.SaveAs(); },
+    RunCommand([this] { documents_->SaveAs(); },
                [this] { return QStringLiteral("Save As %1").arg(ShortName(state_.session.FileName)); });
 }
 
 void MainWindow::BringBackTaons()
 {
-    RunCommand([this] { documents_.ShowTaons(); }, [] { return QStringLiteral("Taons"); });
+    RunCommand([this] { documents_->ShowTaons(); }, [] { return QStringLiteral("Taons"); });
 }
 
 void MainWindow::NullVelocitiesAndOfferSave()
 {
-    RunCommand([this] { documents_.NullVelocities(); }, [] { return QStringLiteral("Null velocities"); });
+    RunCommand([this] { documents_->NullVelocities(); }, [] { return QStringLiteral("Null velocities"); });
 }
 
-void MainWindow::NoteCommentChange()
-{
-    if (!showingCommentary_)
-        documents_.CommentChange();
-}
-
-void MainWindow::OfferToSaveComment() { documents_.CommentExit(); }
-
-QString MainWindow::CommentText() const { return MemoText(*Panel().comment); }
+void MainWindow::OfferToSaveComment() { documents_->CommentExit(); }
 
 } // namespace taon

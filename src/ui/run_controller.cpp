@@ -1,6 +1,8 @@
 #include "ui/run_controller.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -8,14 +10,21 @@
 #include "dynamics/probe.h"
 #include "dynamics/run_step.h"
 #include "explore/step_listener.h"
+#include "model/errors.h"
 #include "picture/cm_marker.h"
 #include "picture/projection.h"
+#include "ui/error_report.h"
 #include "ui/simulator_state.h"
 #include "ui/taon_document.h"
 
 namespace taon {
 
 namespace {
+// What the steps read or write of the document: a change of it outside the run makes the steps
+// computed from before it wrong.
+constexpr DocumentChanges StepInputs = DocumentChange::Ensemble | DocumentChange::StepOptions |
+                                       DocumentChange::Listed | DocumentChange::Dt | DocumentChange::Time |
+                                       DocumentChange::Configuration | DocumentChange::WholeState;
 // While a modal window holds the run, look again this often instead of spinning.
 constexpr int HeldPollMilliseconds = 30;
 // The screen needs no more than the display's rate.
@@ -24,12 +33,26 @@ constexpr std::chrono::milliseconds RefreshInterval(16);
 constexpr int PacePollMilliseconds = 5;
 } // namespace
 
-RunController::RunController(TaonDocument& document, RunHost& host, QObject* parent)
-    : QObject(parent), document_(document), state_(document.State()), host_(host)
+RunController::RunController(TaonDocument& document, ErrorReport& errors, std::function<bool()> markerStaysPut,
+                             QObject* parent)
+    : QObject(parent), document_(document), state_(document.State()), errors_(errors),
+      markerStaysPut_(std::move(markerStaysPut)),
+      worker_(std::make_unique<StepWorker>([this] {
+          // One call waiting is enough: it takes every batch finished by then.
+          if (!takePosted_.exchange(true))
+              QMetaObject::invokeMethod(this, &RunController::TakeFinished, Qt::QueuedConnection);
+      }))
 {
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, &RunController::OnTimer);
+    connect(&document_, &TaonDocument::Changed, this, [this](DocumentChanges what) {
+        if (!taking_ && (what & StepInputs))
+            DropWorkerBatches();
+    });
 }
+
+// No call of the worker's may come after the controller is gone.
+RunController::~RunController() { worker_.reset(); }
 
 void RunController::Start()
 {
@@ -37,10 +60,13 @@ void RunController::Start()
     BeginPace();
     timer_.setInterval(0);
     timer_.start();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void RunController::Stop()
 {
+    Settle();
+    QCoreApplication::instance()->removeEventFilter(this);
     timer_.stop();
     stopAt_.reset();
     if (unshownSteps_)
@@ -52,7 +78,7 @@ void RunController::Show(const TaonState& listed, bool refreshScreen)
     // One change for the steps however many the batch made.
     const TaonDocument::ChangeGroup group(document_);
     document_.Note(DocumentChange::Steps);
-    host_.ShowRunProgress(lastProjected_, listed, refreshScreen);
+    emit progressed(lastProjected_, listed, refreshScreen);
     if (refreshScreen) {
         lastRefresh_ = std::chrono::steady_clock::now();
         unshownSteps_ = false;
@@ -62,10 +88,24 @@ void RunController::Show(const TaonState& listed, bool refreshScreen)
 void RunController::OnTimer()
 {
     if (QApplication::activeModalWidget()) {
+        Settle();
         timer_.setInterval(HeldPollMilliseconds);
         return;
     }
-    timer_.setInterval(stepsPerSecond_ > 0 ? PacePollMilliseconds : 0);
+    if (stepsPerSecond_ == 0) {
+        // The worker's batches come back by themselves; the timer only starts them and looks
+        // for modal windows.
+        timer_.setInterval(HeldPollMilliseconds);
+        if (workerStarted_)
+            return;
+        if (StepsToStop() <= 0)
+            emit stopStepReached();
+        else
+            StartWorker();
+        return;
+    }
+    Settle();
+    timer_.setInterval(PacePollMilliseconds);
     const std::int64_t paced = PacedSteps();
     if (paced <= 0)
         return;
@@ -107,119 +147,172 @@ std::int64_t RunController::StepsToStop() const
 
 namespace {
 
-// The marker of the taon image reads the pixels of the probe's slots even after their taons are
-// gone: each keeps the pixel of the last drawing that showed it. Pixels are computed once per
-// batch, so for a taon that annihilation removes in the middle of a batch the pixel of the step
-// before is computed from its position before the step.
-class ProbePixelKeeper {
-public:
-    explicit ProbePixelKeeper(const TaonState& taons) : active_(taons.AnnOn != 0) {}
-
-    void BeforeStep(const TaonState& taons, const PicturePoints& points)
-    {
-        if (!active_)
-            return;
-        for (std::size_t k = 0; k < ProbeSlots.size(); ++k) {
-            const int slot = ProbeSlots[k];
-            before_[k] = {taons.Present[slot] != 0, points.X[slot], points.Y[slot], points.Z[slot]};
-        }
+// Input the window is about to handle: it must see, and change, a committed step.
+bool IsUserInput(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Drop:
+    case QEvent::Close:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    case QEvent::MouseMove:
+        // A drag; the mouse merely passing over the window changes nothing.
+        return static_cast<const QMouseEvent&>(event).buttons() != Qt::NoButton;
+    default:
+        return false;
     }
-
-    void AfterStep(const TaonState& taons, ViewState& view) const
-    {
-        if (!active_)
-            return;
-        for (std::size_t k = 0; k < ProbeSlots.size(); ++k) {
-            const int slot = ProbeSlots[k];
-            const Before& was = before_[k];
-            if (!was.present || taons.Present[slot])
-                continue;
-            if (const auto pixel = ProjectToPixel(view, was.x, was.y, was.z)) {
-                view.PixelX[slot] = pixel->X;
-                view.PixelY[slot] = pixel->Y;
-            }
-        }
-    }
-
-private:
-    struct Before {
-        bool present;
-        Extended x, y, z;
-    };
-    bool active_;
-    std::array<Before, ProbeSlots.size()> before_{};
-};
-
-// Looking at the clock costs as much as a small step: after small steps it is enough to look
-// every few steps, after large ones it must be every step.
-constexpr std::int64_t StepsPerClockLook = 8;
-constexpr std::chrono::microseconds SmallStep(20);
+}
 
 } // namespace
 
+bool RunController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (workerStarted_ && !taking_ && IsUserInput(*event)) {
+        Settle();
+        // The next batch starts once the input is handled, from what the handler left.
+        timer_.setInterval(0);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+StepBatch RunController::BatchFromDocument(std::int64_t steps) const
+{
+    const StepSettings& settings = document_.Settings();
+    return StepBatch({state_.taons, state_.points, state_.probe, stepCounter_}, {settings.options, settings.listed},
+                     std::min(stepLimit_, steps), budget_);
+}
+
+void RunController::StartWorker()
+{
+    const std::int64_t total = StepsToStop();
+    worker_->Start(BatchFromDocument(total), stepLimit_, total);
+    workerStarted_ = true;
+}
+
+void RunController::TakeFinished()
+{
+    takePosted_.store(false);
+    if (!workerStarted_)
+        return; // Settle or a change took or dropped them already
+    // Idle means every batch is among those waiting.
+    const bool idle = !worker_->Busy();
+    std::vector<StepBatch> batches = worker_->TakeFinished();
+    if (idle)
+        workerStarted_ = false;
+    Take(std::move(batches));
+    if (idle && Running())
+        timer_.setInterval(0);
+}
+
+void RunController::Settle()
+{
+    if (!workerStarted_)
+        return;
+    workerStarted_ = false;
+    Take(worker_->Stop());
+}
+
+void RunController::DropWorkerBatches()
+{
+    if (!workerStarted_)
+        return;
+    workerStarted_ = false;
+    worker_->Stop();
+    if (Running())
+        timer_.setInterval(0);
+}
+
 void RunController::RunBatch()
 {
+    Settle();
     if (StepsToStop() <= 0) {
         emit stopStepReached();
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    const auto deadline = start + budget_;
-    // The settings and the view cannot change while the batch runs: no event is handled in between.
-    const StepOptions options = document_.Settings().options;
-    const ListedValues listed = document_.Settings().listed;
-    const bool stopCm = host_.StopCmChecked();
-    TaonState& taons = state_.taons;
-    PicturePoints& points = state_.points;
+    StepBatch batch = BatchFromDocument(StepsToStop());
+    batch.Run();
+    std::vector<StepBatch> batches;
+    batches.push_back(std::move(batch));
+    Take(std::move(batches));
+}
+
+// The batches become the document's, in order, as if their steps had run here: the listeners
+// hear of each step, the state is the last completed step's, and the pixels and marker are those
+// its drawing leaves. A probe taon that annihilation removed keeps the pixel of the last drawing
+// that showed it; pixels are computed once per batch, so for a taon removed in the middle of a
+// batch that is the pixel of the step before, computed from its position before the step.
+void RunController::Take(std::vector<StepBatch> batches)
+{
+    if (batches.empty())
+        return;
+    // What the views do on hearing of the steps is no change from outside the run.
+    taking_ = true;
+    const auto taken = qScopeGuard([this] { taking_ = false; });
+    const bool stopCm = markerStaysPut_();
     ViewState& view = state_.view;
-    // Where a fault in the middle of a step finds the last completed step again.
-    const TaonState batchStart = taons;
-    const PicturePoints pointsAtStart = points;
-    const ProbeValues probeAtStart = state_.probe;
     BuildViewMatrix(view);
-    ProbePixelKeeper keeper(taons);
-    for (StepListener* listener : listeners_)
-        listener->BeforeSteps(taons, points, state_.probe, {options, listed}, stepCounter_);
-    const std::int64_t limit = std::min(stepLimit_, StepsToStop());
-    std::int64_t done = 0;
-    std::int64_t lookEvery = 1;
-    const auto timeIsUp = [&] {
-        if (done % lookEvery != 0)
-            return false;
-        const auto now = Clock::now();
-        if (done == 1 && now - start < SmallStep)
-            lookEvery = StepsPerClockLook;
-        return now >= deadline;
-    };
-    try {
-        do {
-            keeper.BeforeStep(taons, points);
-            // The count is a 32-bit register: after 2^31 - 1 steps it wraps to the most negative value.
-            stepCounter_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(stepCounter_) + 1u);
-            RunStep(taons, points, state_.probe, options, listed);
-            state_.session.TimeCount = stepCounter_;
+    std::optional<StepBatch> faulted;
+    for (StepBatch& batch : batches) {
+        batch.Tell(listeners_);
+        const StepsStart& end = batch.End();
+        state_.taons = end.taons;
+        state_.points = end.points;
+        state_.probe = end.probe;
+        stepCounter_ = state_.session.TimeCount = end.timeCount;
+        unshownSteps_ = unshownSteps_ || batch.Done() > 0;
+        if (batch.Fault()) {
+            faulted.emplace(std::move(batch));
+            break;
+        }
+        for (std::size_t k = 0; k < ProbeSlots.size(); ++k)
+            if (const auto& point = batch.VanishedProbes()[k])
+                if (const auto pixel = ProjectToPixel(view, (*point)[0], (*point)[1], (*point)[2])) {
+                    view.PixelX[ProbeSlots[k]] = pixel->X;
+                    view.PixelY[ProbeSlots[k]] = pixel->Y;
+                }
+    }
+    std::exception_ptr fault = faulted ? faulted->Fault() : nullptr;
+    if (!fault) {
+        try {
+            // What the drawing of the last step leaves in the view state: pixels, marker, faults.
+            lastProjected_ = ProjectPresentSlots(state_.taons, state_.points, view);
+            PlaceCmMarker(state_.taons, view, stopCm);
+        } catch (const TaonError&) {
+            fault = std::current_exception();
             for (StepListener* listener : listeners_)
-                listener->AfterStep(taons, points, stepCounter_, state_.probe);
-            keeper.AfterStep(taons, view);
-            ++done;
-            unshownSteps_ = true;
-        } while (done < limit && !timeIsUp());
-        for (StepListener* listener : listeners_)
-            listener->AfterSteps(taons, points, stepCounter_, state_.probe);
-        // What the drawing of the batch's last step leaves in the view state: pixels, marker, faults.
-        lastProjected_ = ProjectPresentSlots(taons, points, view);
-        PlaceCmMarker(taons, view, stopCm);
-    } catch (const TaonError& error) {
+                listener->Interrupted();
+        }
+    }
+    if (fault) {
         timer_.stop();
-        for (StepListener* listener : listeners_)
-            listener->Interrupted();
-        ShowLastCompletedStep(batchStart, pointsAtStart, probeAtStart, done, options, listed, stopCm);
-        host_.ReportRunFault(error);
+        QCoreApplication::instance()->removeEventFilter(this);
+        DropWorkerBatches();
+        if (faulted)
+            ShowLastCompletedStep(faulted->Start().taons, faulted->Start().points, faulted->Start().probe,
+                                  faulted->Done(), faulted->Settings(), stopCm);
+        else
+            ShowLastCompletedStep(state_.taons, state_.points, state_.probe, 0, batches.back().Settings(), stopCm);
+        try {
+            std::rethrow_exception(fault);
+        } catch (const TaonError& error) {
+            errors_.Report(error);
+        }
         return;
     }
     const bool reached = StepsToStop() <= 0;
-    Show(taons, reached || Clock::now() - lastRefresh_ >= RefreshInterval);
+    Show(state_.taons, reached || std::chrono::steady_clock::now() - lastRefresh_ >= RefreshInterval);
     if (reached)
         emit stopStepReached();
 }
@@ -230,8 +323,7 @@ void RunController::RunBatch()
 // from the batch's start (the steps are exact, so it holds the same bits). The probe figures are
 // those the faulting step itself left, as its own probe had shown them before annihilation failed.
 void RunController::ShowLastCompletedStep(TaonState completed, PicturePoints points, ProbeValues probe,
-                                          std::int64_t steps, const StepOptions& options, ListedValues listed,
-                                          bool stopCm)
+                                          std::int64_t steps, const StepSettings& settings, bool stopCm)
 {
     if (steps == 0 && !unshownSteps_) {
         // The screen already shows the step before; only the probe figures may be newer.
@@ -239,7 +331,7 @@ void RunController::ShowLastCompletedStep(TaonState completed, PicturePoints poi
         return;
     }
     for (std::int64_t step = 0; step < steps; ++step)
-        RunStep(completed, points, probe, options, listed);
+        RunStep(completed, points, probe, settings.options, settings.listed);
     lastProjected_ = ProjectPresentSlots(completed, points, state_.view);
     try {
         PlaceCmMarker(completed, state_.view, stopCm);

@@ -3,47 +3,46 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "dynamics/integrator.h"
 #include "dynamics/probe.h"
-#include "model/errors.h"
+#include "explore/step_batch.h"
+#include "explore/step_worker.h"
 #include "picture/projection.h"
 #include "ui/simulator_state.h"
 
 namespace taon {
 
+class ErrorReport;
 class StepListener;
 class TaonDocument;
 
-// What a run needs from the window besides the document: whether the marker stays put, and the
-// places it shows its progress in.
-class RunHost {
-public:
-    virtual ~RunHost() = default;
-    virtual bool StopCmChecked() const = 0;
-    // After steps: the listing (of the ensemble given), the probe figures and the time as the last
-    // completed step left them; with refreshScreen also the picture it drew, and the screen is
-    // brought up to date.
-    virtual void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) = 0;
-    // A fault ended the run in the middle of a step.
-    virtual void ReportRunFault(const TaonError& error) = 0;
-};
-
-// A run on the event loop: a zero-interval timer runs the steps in batches of a few milliseconds,
-// so every handler of the window still runs between two fully committed steps. A batch leaves
-// exactly what the same number of single steps leaves (state, counters, pixels and marker, listing
-// and probe texts), also when a fault ends it in the middle of a step; only the painting waits:
-// the screen is refreshed at most at the display's rate, and whenever the run stops. While a
-// modal window is open the run holds.
+// A run beside the event loop: a worker thread runs the steps in batches of a few milliseconds
+// from a copy of the ensemble, each batch from where the last ended, and the window takes each
+// finished batch in turn, so that it stays responsive and the steps never wait for the screen.
+// Every handler of the window still runs between two fully committed steps: before the window
+// handles the user's input, the batch under way ends after its current step and the window takes
+// it, and a change of the ensemble or the step settings made some other way drops the batches
+// computed from before it. Taking a batch leaves exactly what the same number of single steps
+// leaves (state, counters, pixels and marker, listing and probe texts), also when a fault ends
+// it in the middle of a step; only the painting waits: the screen is refreshed at most at the
+// display's rate, and whenever the run stops. While a modal window is open the run holds. A run
+// at a set pace runs its few steps on the event loop itself.
 class RunController : public QObject {
     Q_OBJECT
 public:
-    // Runs the document's ensemble with the document's step settings, read once per batch.
-    RunController(TaonDocument& document, RunHost& host, QObject* parent = nullptr);
+    // Runs the document's ensemble with the document's step settings, read once per batch; a
+    // fault goes to the error report. markerStaysPut tells whether the probe's marker is held.
+    RunController(TaonDocument& document, ErrorReport& errors, std::function<bool()> markerStaysPut,
+                  QObject* parent = nullptr);
+    ~RunController() override;
 
     // Starts the steps from TimeCount. Idle is the caller's.
     void Start();
@@ -51,7 +50,7 @@ public:
     void Stop();
     bool Running() const { return timer_.isActive(); }
 
-    // One batch now, as the timer runs it.
+    // One batch now, on this thread.
     void RunBatch();
 
     // The pace of the timer's batches: 0, the default, as fast as possible; else about this many
@@ -64,15 +63,21 @@ public:
 signals:
     // The run reached the step StopAtStep named; whoever started it stops it.
     void stopStepReached();
+    // After steps, within their Steps change: the listing shows listed (the last completed
+    // step's ensemble), the probe figures and the time show what it left; with refreshScreen the
+    // picture shows the projected slots and the screen is brought up to date.
+    void progressed(const taon::ProjectedSlots& projected, const taon::TaonState& listed, bool refreshScreen);
 
 public:
-
     // The most steps in one batch (tests use 1 to compare with single steps).
     void SetBatchStepLimit(std::int64_t steps) { stepLimit_ = steps; }
-    // How long a batch may take before control goes back to the event loop.
+    // How long a batch may take before the window takes it.
     void SetBatchBudget(std::chrono::microseconds budget) { budget_ = budget; }
     // Told of every batch and step from now on, after those added before.
     void AddStepListener(StepListener* listener) { listeners_.push_back(listener); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnTimer();
@@ -80,13 +85,23 @@ private:
     std::int64_t PacedSteps() const;
     std::int64_t StepsToStop() const;
     void BeginPace();
+    StepBatch BatchFromDocument(std::int64_t steps) const;
+    void StartWorker();
+    // Takes the batches the worker has finished.
+    void TakeFinished();
+    // Ends the worker's batch after its current step and takes every batch it did.
+    void Settle();
+    // The ensemble or the settings changed under the worker: what it computed no longer follows.
+    void DropWorkerBatches();
+    void Take(std::vector<StepBatch> batches);
     void Show(const TaonState& listed, bool refreshScreen);
     void ShowLastCompletedStep(TaonState completed, PicturePoints points, ProbeValues probe, std::int64_t steps,
-                               const StepOptions& options, ListedValues listed, bool stopCm);
+                               const StepSettings& settings, bool stopCm);
 
     TaonDocument& document_;
     SimulatorState& state_;
-    RunHost& host_;
+    ErrorReport& errors_;
+    std::function<bool()> markerStaysPut_;
     QTimer timer_;
     std::int32_t stepCounter_ = 0;
     std::int64_t stepLimit_ = INT64_MAX;
@@ -99,6 +114,10 @@ private:
     std::chrono::steady_clock::time_point paceStart_{};
     std::int64_t pacedSteps_ = 0; // steps done since paceStart_
     std::optional<std::int32_t> stopAt_;
+    bool taking_ = false;        // batches are being taken: what that changes is the run's own
+    bool workerStarted_ = false; // until its batches are taken or dropped
+    std::atomic<bool> takePosted_{false};
+    std::unique_ptr<StepWorker> worker_;
 };
 
 } // namespace taon

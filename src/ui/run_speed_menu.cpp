@@ -9,7 +9,9 @@
 #include <string>
 
 #include "model/errors.h"
-#include "ui/main_window.h"
+#include "model/session_state.h"
+#include "ui/error_report.h"
+#include "ui/run_controller.h"
 
 namespace taon {
 
@@ -25,24 +27,26 @@ QString SpeedCaption(int stepsPerSecond)
 
 } // namespace
 
-RunSpeedMenu::RunSpeedMenu(MainWindow& window, QMenu* explore)
-    : QObject(&window), window_(window), speeds_(new QActionGroup(this))
+RunSpeedMenu::RunSpeedMenu(RunController& run, const SessionState& session, QPushButton& go, ErrorReport& errors,
+                           QMenu* explore, QWidget* parent)
+    : QObject(parent), run_(run), session_(session), go_(go), errors_(errors), parent_(parent),
+      speeds_(new QActionGroup(this))
 {
     explore->addSeparator();
     QMenu* speedMenu = explore->addMenu(QStringLiteral("Run Speed"));
     for (const int speed : Speeds) {
         QAction* action = speedMenu->addAction(SpeedCaption(speed));
         action->setCheckable(true);
-        action->setChecked(speed == window_.Run().StepsPerSecond());
+        action->setChecked(speed == run_.StepsPerSecond());
         action->setData(speed);
         speeds_->addAction(action);
-        connect(action, &QAction::triggered, this, [this, speed] { window_.Run().SetStepsPerSecond(speed); });
+        connect(action, &QAction::triggered, this, [this, speed] { run_.SetStepsPerSecond(speed); });
     }
     singleStep_ = explore->addAction(QStringLiteral("Single Step"));
     connect(singleStep_, &QAction::triggered, this, &RunSpeedMenu::SingleStep);
     runToStep_ = explore->addAction(QStringLiteral("Run To Step..."));
     connect(runToStep_, &QAction::triggered, this, &RunSpeedMenu::AskRunToStep);
-    connect(&window_.Run(), &RunController::stopStepReached, this, &RunSpeedMenu::StopAtTheStep);
+    connect(&run_, &RunController::stopStepReached, this, &RunSpeedMenu::StopAtTheStep);
     // Both start a run: only while Go could.
     connect(explore, &QMenu::aboutToShow, this, &RunSpeedMenu::UpdateActions);
 }
@@ -58,40 +62,39 @@ QAction* RunSpeedMenu::SpeedAction(int stepsPerSecond) const
 void RunSpeedMenu::UpdateActions()
 {
     const bool canStart =
-        window_.State().session.Idle && window_.Widgets().bottomPanel->Widgets().go->isEnabled();
+        session_.Idle && go_.isEnabled();
     singleStep_->setEnabled(canStart);
     runToStep_->setEnabled(canStart);
 }
 
 void RunSpeedMenu::RunTo(std::int32_t timeCount)
 {
-    QPushButton* go = window_.Widgets().bottomPanel->Widgets().go;
-    if (!window_.State().session.Idle || !go->isEnabled())
+    if (!session_.Idle || !go_.isEnabled())
         return;
-    window_.Run().StopAtStep(timeCount);
-    go->click();
+    run_.StopAtStep(timeCount);
+    go_.click();
 }
 
 void RunSpeedMenu::SingleStep()
 {
-    const std::int32_t now = window_.State().session.TimeCount;
+    const std::int32_t now = session_.TimeCount;
     if (now < std::numeric_limits<std::int32_t>::max())
         RunTo(now + 1);
 }
 
 void RunSpeedMenu::AskRunToStep()
 {
-    const std::int32_t now = window_.State().session.TimeCount;
+    const std::int32_t now = session_.TimeCount;
     bool ok = false;
     // Any count can be typed, so that one already passed is told, not silently raised.
-    const int target = QInputDialog::getInt(&window_, QStringLiteral("Run To Step"),
+    const int target = QInputDialog::getInt(parent_, QStringLiteral("Run To Step"),
                                             QStringLiteral("Run until Time reaches (now %1):").arg(now),
                                             now < std::numeric_limits<int>::max() - 1000 ? now + 1000 : now,
                                             std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1, &ok);
     if (!ok)
         return;
     if (target <= now) {
-        window_.Errors().Report(TaonError("Time is " + std::to_string(now) + " already: choose a later step than " +
+        errors_.Report(TaonError("Time is " + std::to_string(now) + " already: choose a later step than " +
                                           std::to_string(target) + "."));
         return;
     }
@@ -101,8 +104,8 @@ void RunSpeedMenu::AskRunToStep()
 // Stopped as Go stops it, so that the run is one undo step and the views follow.
 void RunSpeedMenu::StopAtTheStep()
 {
-    if (!window_.State().session.Idle)
-        window_.Widgets().bottomPanel->Widgets().go->click();
+    if (!session_.Idle)
+        go_.click();
 }
 
 } // namespace taon

@@ -7,10 +7,14 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QPushButton;
+class QWidget;
 
 namespace taon {
 
-class MainWindow;
+class ErrorReport;
+class RunController;
+struct SessionState;
 
 // Explore's commands for runs a person can watch: "Run Speed" (as fast as possible, the default,
 // or a few steps per second), "Single Step" and "Run To Step...", which stop the run at a time
@@ -19,7 +23,9 @@ class MainWindow;
 class RunSpeedMenu : public QObject {
     Q_OBJECT
 public:
-    RunSpeedMenu(MainWindow& window, QMenu* explore);
+    // Go starts and stops the run; the dialog that asks for a step shows over the parent.
+    RunSpeedMenu(RunController& run, const SessionState& session, QPushButton& go, ErrorReport& errors, QMenu* explore,
+                 QWidget* parent);
 
     // The speed choices, fastest first: 0 steps per second stands for as fast as possible.
     static constexpr int Speeds[] = {0, 1000, 100, 10, 1};
@@ -37,7 +43,11 @@ private:
     void StopAtTheStep();
     void UpdateActions();
 
-    MainWindow& window_;
+    RunController& run_;
+    const SessionState& session_;
+    QPushButton& go_;
+    ErrorReport& errors_;
+    QWidget* parent_;
     QActionGroup* speeds_;
     QAction* singleStep_;
     QAction* runToStep_;

@@ -70,7 +70,7 @@ TEST_F(ViewCommands, TurnButtonsTurnTheTaonViewAndClearTheirSpin)
             view.SpinPsi = 0;
         painter.drawings.clear();
 
-        TurnClick(c.button, view, false, painter);
+        TurnByStep(c.button, view, false, painter);
 
         ASSERT_EQ(painter.drawings.size(), 1u);
         EXPECT_EQ(painter.drawings[0].image, "taons");
@@ -84,7 +84,7 @@ TEST_F(ViewCommands, TurnButtonsTurnTheTaonViewAndClearTheirSpin)
 TEST_F(ViewCommands, TurnButtonSpinsTheSpiralOnceWhileDrawing)
 {
     view.SpinTeta = 0.3L;
-    TurnClick(TurnButton::PhiMinus, view, true, painter);
+    TurnByStep(TurnButton::PhiMinus, view, true, painter);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].image, "spiral");
     EXPECT_EQ(painter.drawings[0].spinPhi, -0.01L);
@@ -96,7 +96,7 @@ TEST_F(ViewCommands, TurnButtonSpinsTheSpiralOnceWhileDrawing)
 TEST_F(ViewCommands, StopClearsAllSpinsBeforeRedrawing)
 {
     view.SpinTeta = view.SpinPsi = view.SpinPhi = 0.2L;
-    StopSpinClick(view, true, painter);
+    StopSpin(view, true, painter);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].spinTeta, 0);
     EXPECT_EQ(painter.drawings[0].spinPsi, 0);
@@ -113,7 +113,7 @@ TEST_F(ViewCommands, ZoomBackSubtractsOrDividesNearTheBottom)
                              ZoomCase{0.5L, 4, 8}, ZoomCase{1, 5, 5}}) {
         view.ZoomStep = c.zoomStep;
         view.Scale = c.scale;
-        ZoomOutClick(view, false, painter);
+        ZoomOut(view, false, painter);
         EXPECT_EQ(view.Scale, c.expected) << "step " << double(c.zoomStep) << " scale " << double(c.scale);
     }
     EXPECT_EQ(painter.drawings.size(), 5u);
@@ -121,7 +121,7 @@ TEST_F(ViewCommands, ZoomBackSubtractsOrDividesNearTheBottom)
 
 TEST_F(ViewCommands, ZoomForwardAtStartGives129)
 {
-    ZoomInClick(view, true, painter);
+    ZoomIn(view, true, painter);
     EXPECT_EQ(view.Scale, 129);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].image, "spiral");
@@ -129,13 +129,13 @@ TEST_F(ViewCommands, ZoomForwardAtStartGives129)
 
 TEST_F(ViewCommands, ShiftsMoveByTheStepAndHomeRestoresScaleAndShiftOnly)
 {
-    ShiftClick(ShiftDirection::Left, view, false, painter);
-    ShiftClick(ShiftDirection::Left, view, false, painter);
+    ShiftPicture(ShiftDirection::Left, view, false, painter);
+    ShiftPicture(ShiftDirection::Left, view, false, painter);
     EXPECT_EQ(view.ShiftX, -10);
-    ShiftClick(ShiftDirection::Right, view, false, painter);
-    ShiftClick(ShiftDirection::Down, view, false, painter);
-    ShiftClick(ShiftDirection::Down, view, false, painter);
-    ShiftClick(ShiftDirection::Up, view, false, painter);
+    ShiftPicture(ShiftDirection::Right, view, false, painter);
+    ShiftPicture(ShiftDirection::Down, view, false, painter);
+    ShiftPicture(ShiftDirection::Down, view, false, painter);
+    ShiftPicture(ShiftDirection::Up, view, false, painter);
     EXPECT_EQ(view.ShiftX, -5);
     EXPECT_EQ(view.ShiftY, 5);
     EXPECT_EQ(painter.drawings.size(), 6u);
@@ -143,7 +143,7 @@ TEST_F(ViewCommands, ShiftsMoveByTheStepAndHomeRestoresScaleAndShiftOnly)
     view.Scale = 33;
     view.ViewTeta = 0.5L;
     view.SpinPhi = 0.1L;
-    MoveToCenterClick(view, false, painter);
+    MoveToCenter(view, false, painter);
     EXPECT_EQ(view.Scale, 120);
     EXPECT_EQ(view.ShiftX, 0);
     EXPECT_EQ(view.ShiftY, 0);
@@ -154,17 +154,17 @@ TEST_F(ViewCommands, ShiftsMoveByTheStepAndHomeRestoresScaleAndShiftOnly)
 
 TEST_F(ViewCommands, TrackBarSetsBothStepsFromItsTable)
 {
-    TrackBarChange(10, view);
+    SetTurnAndZoomSteps(10, view);
     EXPECT_EQ(view.TurnStep, 2);
     EXPECT_EQ(view.ZoomStep, 50);
-    TrackBarChange(0, view);
+    SetTurnAndZoomSteps(0, view);
     EXPECT_EQ(view.TurnStep, 0.0005L);
     EXPECT_EQ(view.ZoomStep, 0.5L);
-    TrackBarChange(5, view);
+    SetTurnAndZoomSteps(5, view);
     EXPECT_EQ(view.TurnStep, 0.01L);
     EXPECT_EQ(view.ZoomStep, 7);
     for (const int outside : {-1, 11, 1000}) {
-        TrackBarChange(outside, view);
+        SetTurnAndZoomSteps(outside, view);
         EXPECT_EQ(view.TurnStep, 0.01L);
         EXPECT_EQ(view.ZoomStep, 7);
     }
@@ -173,18 +173,18 @@ TEST_F(ViewCommands, TrackBarSetsBothStepsFromItsTable)
 
 TEST_F(ViewCommands, ToggledFlagsAndTheTimer)
 {
-    SpinTimerTick(controls, true, painter);
+    RedrawWhileSpinning(controls, true, painter);
     EXPECT_TRUE(painter.drawings.empty());
-    ShowSpinClick(controls);
+    SwitchSpin(controls);
     EXPECT_TRUE(controls.SpinOn);
     EXPECT_TRUE(painter.drawings.empty());
-    SpinTimerTick(controls, true, painter);
+    RedrawWhileSpinning(controls, true, painter);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].image, "spiral");
-    ShowSpinClick(controls);
+    SwitchSpin(controls);
     EXPECT_FALSE(controls.SpinOn);
 
-    ShowNumbersOfPointsClick(controls, false, painter);
+    SwitchPointNumbers(controls, false, painter);
     EXPECT_TRUE(controls.ShowNumbers);
     ASSERT_EQ(painter.drawings.size(), 2u);
     EXPECT_EQ(painter.drawings[1].image, "taons");
@@ -192,8 +192,8 @@ TEST_F(ViewCommands, ToggledFlagsAndTheTimer)
 
 TEST_F(ViewCommands, LeftDragTurnsTheTaonViewAndLeavesNoSpin)
 {
-    PictureMousePress(controls, MouseButton::Left, 100, 50);
-    PictureMouseRelease(controls, MouseButton::Left, 110, 55, view, false, painter);
+    RememberPress(controls, MouseButton::Left, 100, 50);
+    TurnByDrag(controls, MouseButton::Left, 110, 55, view, false, painter);
     EXPECT_EQ(view.ViewPhi, -10 * 0.01L);
     EXPECT_EQ(view.ViewTeta, 5 * 0.01L);
     EXPECT_EQ(view.SpinPhi, 0);
@@ -206,16 +206,16 @@ TEST_F(ViewCommands, LeftDragTurnsTheTaonViewAndLeavesNoSpin)
 
 TEST_F(ViewCommands, MiddleButtonSharesTheLeftPressAndRightHasItsOwn)
 {
-    PictureMousePress(controls, MouseButton::Middle, 7, 8);
+    RememberPress(controls, MouseButton::Middle, 7, 8);
     EXPECT_EQ(controls.LeftPressX, 7);
     EXPECT_EQ(controls.LeftPressY, 8);
-    PictureMousePress(controls, MouseButton::Right, 30, 40);
+    RememberPress(controls, MouseButton::Right, 30, 40);
     EXPECT_EQ(controls.RightPressX, 30);
     EXPECT_EQ(controls.RightPressY, 40);
     EXPECT_EQ(controls.LeftPressX, 7);
 
     // Right drag: 20 right turns about y, 2 up zooms in by 2 steps.
-    PictureMouseRelease(controls, MouseButton::Right, 50, 38, view, false, painter);
+    TurnByDrag(controls, MouseButton::Right, 50, 38, view, false, painter);
     EXPECT_EQ(view.ViewPsi, -20 * 0.01L);
     EXPECT_EQ(view.Scale, 126);
     EXPECT_EQ(view.SpinPsi, 0);
@@ -224,21 +224,21 @@ TEST_F(ViewCommands, MiddleButtonSharesTheLeftPressAndRightHasItsOwn)
 TEST_F(ViewCommands, SpiralDragKeepsSpinningOnlyWithShowSpin)
 {
     controls.SpinOn = true;
-    PictureMousePress(controls, MouseButton::Left, 10, 10);
-    PictureMouseRelease(controls, MouseButton::Left, 30, 10, view, true, painter);
+    RememberPress(controls, MouseButton::Left, 10, 10);
+    TurnByDrag(controls, MouseButton::Left, 30, 10, view, true, painter);
     EXPECT_EQ(view.SpinPhi, -20 * 0.01L);
     EXPECT_EQ(view.SpinTeta, 0);
     EXPECT_EQ(view.ViewPhi, 0);
-    SpinTimerTick(controls, true, painter);
+    RedrawWhileSpinning(controls, true, painter);
     ASSERT_EQ(painter.drawings.size(), 2u);
     EXPECT_EQ(painter.drawings[1].spinPhi, -20 * 0.01L); // the timer turns it again
 
-    StopSpinClick(view, true, painter);
+    StopSpin(view, true, painter);
     EXPECT_EQ(view.SpinPhi, 0);
 
     controls.SpinOn = false;
     painter.drawings.clear();
-    PictureMouseRelease(controls, MouseButton::Left, 30, 10, view, true, painter);
+    TurnByDrag(controls, MouseButton::Left, 30, 10, view, true, painter);
     ASSERT_EQ(painter.drawings.size(), 1u);
     EXPECT_EQ(painter.drawings[0].spinPhi, -20 * 0.01L); // turned once at the release
     EXPECT_EQ(view.SpinPhi, 0);
@@ -246,8 +246,8 @@ TEST_F(ViewCommands, SpiralDragKeepsSpinningOnlyWithShowSpin)
 
 TEST_F(ViewCommands, ExtremePressPositionsDoNotOverflow)
 {
-    PictureMousePress(controls, MouseButton::Left, std::numeric_limits<std::int32_t>::min(), 0);
-    PictureMouseRelease(controls, MouseButton::Left, std::numeric_limits<std::int32_t>::max(), 0, view, false, painter);
+    RememberPress(controls, MouseButton::Left, std::numeric_limits<std::int32_t>::min(), 0);
+    TurnByDrag(controls, MouseButton::Left, std::numeric_limits<std::int32_t>::max(), 0, view, false, painter);
     EXPECT_EQ(view.ViewPhi, -4294967295.0L * 0.01L);
 }
 

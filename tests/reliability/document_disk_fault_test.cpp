@@ -43,7 +43,7 @@ protected:
 
     const std::string oldBytes = "the file as it was";
     QStringList before;
-    DocumentCommands commands{document, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{document, dialogs, errors, window.Views(), StartFile()};
 };
 
 TEST_F(WindowDiskFault, SaveKeepsTheOldFile)
@@ -103,7 +103,7 @@ TEST_F(WindowDiskFault, SavingIntoAFolderThatIsGoneCreatesNothing)
 // is the remembered one in memory, as the command had got that far.
 TEST_F(WindowDiskFault, SaveAsWhoseStartFileFailsKeepsTheWrittenFile)
 {
-    DocumentCommands lost(document, dialogs, errors, window, Path("gone/Start.048"));
+    DocumentCommands lost(document, dialogs, errors, window.Views(), Path("gone/Start.048"));
     dialogs.saveAnswers = {PathText("new.tao")};
     lost.SaveAs();
     ASSERT_EQ(dialogs.errors.size(), 1u);

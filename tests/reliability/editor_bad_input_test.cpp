@@ -19,7 +19,7 @@ namespace {
 class EditorInput : public DocumentsFixture {
 protected:
     static constexpr char Separator = ',';
-    DocumentCommands commands{document, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{document, dialogs, errors, window.Views(), StartFile()};
     TaonEditor editor{state, points, session, commands, dialogs, Separator};
 
     QLineEdit& Edit(const std::string& name) { return *editor.findChild<QLineEdit*>(QString::fromStdString(name)); }

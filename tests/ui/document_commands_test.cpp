@@ -13,7 +13,7 @@ namespace {
 
 class DocumentCommandsTest : public DocumentsFixture {
 protected:
-    DocumentCommands commands{document, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{document, dialogs, errors, window.Views(), StartFile()};
 
     DocumentCommandsTest() { window.commands = &commands; }
 
@@ -58,20 +58,20 @@ TEST_F(DocumentCommandsTest, OpenLoadsTheFileRemembersItAndStartsTheTimeAgain)
     for (const char* refreshed :
          {"EnableGoAndNull", "ShowFileName", "ShowTimeCount", "DrawTaons", "ShowListing", "ShowDt"})
         EXPECT_TRUE(window.Called(refreshed)) << refreshed;
-    EXPECT_EQ(window.memo, QStringLiteral("first line\nsecond line"));
+    EXPECT_EQ(window.MemoText(), QStringLiteral("first line\nsecond line"));
     EXPECT_FALSE(commands.CommentChanged()); // loading is no change
 }
 
 TEST_F(DocumentCommandsTest, OpenOfAFileWithoutCommentaryKeepsTheMemo)
 {
     const std::string file = WriteOtherConfiguration("plain.tao");
-    window.memo = QStringLiteral("the old commentary");
+    window.SetMemo(QStringLiteral("the old commentary"));
     dialogs.openAnswers = {QString::fromStdString(file)};
 
     commands.Open();
 
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(window.memo, QStringLiteral("the old commentary"));
+    EXPECT_EQ(window.MemoText(), QStringLiteral("the old commentary"));
 }
 
 // A file that cannot be read leaves the previous file in force, so that Save never writes over
@@ -440,7 +440,7 @@ TEST_F(TaonsCommandTest, TheRememberedFileIsLoadedButTimeAndCommentaryStay)
     EXPECT_TRUE(state.Present[7]);
     EXPECT_EQ(points.X[7], 4.5L);
     EXPECT_EQ(session.TimeCount, 33);
-    EXPECT_EQ(window.memo, QStringLiteral("No Comment"));
+    EXPECT_EQ(window.MemoText(), QStringLiteral("No Comment"));
     EXPECT_EQ((std::vector<std::string>{"EnableGoAndNull", "ShowFileName", "DrawTaons", "ShowListing"}), window.calls);
 }
 
@@ -458,9 +458,9 @@ TEST_F(DocumentCommandsTest, CommentaryIsSavedWithCarriageReturnLineFeedOnYes)
     EXPECT_EQ(FileBytes(Path("notes.txt")), "one\r\ntwo\r\n\r\nfour\r\nfive");
 
     // And it loads back line for line.
-    window.memo.clear();
+    window.SetMemo({});
     commands.LoadCommentary(Path("notes.txt"));
-    EXPECT_EQ(window.memo, QStringLiteral("one\ntwo\n\nfour\nfive"));
+    EXPECT_EQ(window.MemoText(), QStringLiteral("one\ntwo\n\nfour\nfive"));
 }
 
 TEST_F(DocumentCommandsTest, CommentaryAnsweredNoIsNotAskedAgainWithoutAChange)
@@ -474,7 +474,7 @@ TEST_F(DocumentCommandsTest, CommentaryAnsweredNoIsNotAskedAgainWithoutAChange)
 
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_FALSE(QFile::exists(PathText("notes.txt")));
-    EXPECT_EQ(window.memo, QStringLiteral("typed"));
+    EXPECT_EQ(window.MemoText(), QStringLiteral("typed"));
 }
 
 TEST_F(DocumentCommandsTest, CommentaryIsNeverWrittenOverTheTaonFile)
@@ -496,7 +496,7 @@ TEST_F(DocumentCommandsTest, CommentaryThatIsNotUtf8LoadsAsLatin1)
 {
     PutFileBytes(Path("old.txt"), "caf\xe9");
     commands.LoadCommentary(Path("old.txt"));
-    EXPECT_EQ(window.memo, QStringLiteral("caf\u00e9"));
+    EXPECT_EQ(window.MemoText(), QStringLiteral("caf\u00e9"));
 }
 
 } // namespace

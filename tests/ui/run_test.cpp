@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -139,6 +140,44 @@ TEST_F(RunTest, TextsFollowEveryBatchWhileThePaintingWaitsForTheScreen)
     }
     Panel().go->click();
 }
+
+// The steps run beside the window; a handler must still meet a committed step, and what it
+// changes holds from the next step on. The law changes at some step of a run, by a click (the
+// batch under way ends at a step first) and by a call that is no input (the steps computed from
+// before it are dropped); the run must be the one whose steps change law at that count.
+class ChangeDuringARun : public RunTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ChangeDuringARun, TakesEffectFromTheNextStepOn)
+{
+    const bool byClick = GetParam();
+    const TaonState start = Taons();
+    std::int32_t changedAt = -1;
+    QObject::connect(&Window().Document(), &TaonDocument::Changed, &Window(), [&](DocumentChanges what) {
+        if (what & DocumentChange::StepOptions)
+            changedAt = Session().TimeCount;
+    });
+    Panel().go->click();
+    ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= 300; }, 10000));
+    if (byClick)
+        QTest::mouseClick(Panel().laws[1], Qt::LeftButton);
+    else
+        Window().Document().SetStepOptions({Law::PE, false, false});
+    ASSERT_EQ(Window().Document().Settings().options.law, Law::PE);
+    ASSERT_GE(changedAt, 300);
+    ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= changedAt + 300; }, 10000));
+    Panel().go->click();
+
+    TaonState plain = start;
+    PicturePoints points;
+    SyncCopies(plain, points, SyncScope::AllSlots);
+    ProbeValues probe;
+    for (std::int32_t step = 0; step < Session().TimeCount; ++step)
+        RunStep(plain, points, probe, {step < changedAt ? Law::E : Law::PE, false, false}, ListedValues::Positions);
+    EXPECT_TRUE(plain.X == Taons().X && plain.Y == Taons().Y && plain.V == Taons().V && plain.U == Taons().U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeDuringARun, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "ByAClick" : "ByACall"; });
 
 TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
 {
@@ -296,8 +335,12 @@ protected:
         return texts;
     }
 
-    // Starts the window on the ensemble and runs batches of the given size until a fault.
-    ShownAfterFault RunUntilFault(const TaonState& ensemble, int batchSize, const std::function<void()>& arrange = {})
+    enum class Runner { Here, Worker };
+
+    // Starts the window on the ensemble and runs batches of the given size until a fault, one by
+    // one on this thread, or as Go runs them.
+    ShownAfterFault RunUntilFault(const TaonState& ensemble, int batchSize, const std::function<void()>& arrange = {},
+                                  Runner runner = Runner::Here)
     {
         dialogs.errors.clear();
         RememberFile(SaveTaonFile("fault.tao", ensemble));
@@ -311,6 +354,11 @@ protected:
         run.SetBatchStepLimit(batchSize);
         run.SetBatchBudget(std::chrono::hours(1));
         ShownAfterFault shown;
+        if (runner == Runner::Worker) {
+            run.Start();
+            EXPECT_TRUE(WaitUntil([&] { return !dialogs.errors.empty(); }, 10000));
+            EXPECT_FALSE(run.Running());
+        }
         for (int batch = 0; batch < 1000 && dialogs.errors.empty(); ++batch) {
             shown.listingBeforeTheFault = ListingTexts();
             run.RunBatch();
@@ -365,6 +413,7 @@ TEST_F(BatchFaultTest, BlockadeSecondPhase)
     EXPECT_EQ(Taons().X[2], 0); // the faulting step had committed slot 2
     const ShownAfterFault batched = RunUntilFault(ensemble, 1000, blockade);
     ExpectTheSame(batched, single, 3);
+    ExpectTheSame(RunUntilFault(ensemble, 2, blockade, Runner::Worker), single, 3);
 }
 
 // The probe comes after the commit: here its weighted sum overflows in step 6, when slot 1 has
@@ -381,6 +430,7 @@ TEST_F(BatchFaultTest, Probe)
     EXPECT_EQ(single.errors, std::vector<QString>{"Floating point overflow"});
     const ShownAfterFault batched = RunUntilFault(ensemble, 1000);
     ExpectTheSame(batched, single, 5);
+    ExpectTheSame(RunUntilFault(ensemble, 2, {}, Runner::Worker), single, 5);
     EXPECT_NE(single.pixelX[1], Window().State().view.CenterX); // the taon moved on the screen
 }
 

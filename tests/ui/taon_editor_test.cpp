@@ -24,7 +24,7 @@ namespace {
 
 class TaonEditorTest : public DocumentsFixture {
 protected:
-    DocumentCommands commands{document, dialogs, errors, window, StartFile()};
+    DocumentCommands commands{document, dialogs, errors, window.Views(), StartFile()};
     TaonEditor editor{state, points, session, commands, dialogs, ','};
 
     QLineEdit& Edit(const char* name) { return *editor.findChild<QLineEdit*>(QString::fromLatin1(name)); }
@@ -292,7 +292,7 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
     reopenedDocument.State().session.Idle = true;
     PicturePoints& reopenedPoints = reopenedDocument.State().points;
     FakeWindow restartedWindow;
-    DocumentCommands restarted(reopenedDocument, dialogs, errors, restartedWindow, StartFile());
+    DocumentCommands restarted(reopenedDocument, dialogs, errors, restartedWindow.Views(), StartFile());
     dialogs.openAnswers = {QString::fromStdString(FileBytes(StartFile()))};
     restarted.Open();
     ASSERT_TRUE(dialogs.errors.empty());
