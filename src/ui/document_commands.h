@@ -16,9 +16,9 @@ class QWidget;
 namespace taon {
 
 class BottomPanel;
+class DocumentControls;
 class ErrorReport;
 class ImagePainter;
-class ListingModel;
 class TaonEditor;
 class UserDialogs;
 
@@ -28,9 +28,8 @@ class UserDialogs;
 struct DocumentViews {
     QWidget* dialogParent = nullptr; // the parent of the file dialogs and message boxes
     ImagePainter& picture;
-    ListingModel& listing;
-    char decimalSeparator = '.'; // of the listing's numbers
-    BottomPanel& panel;          // its "0" button and its commentary memo
+    DocumentControls& controls; // the listing
+    BottomPanel& panel;         // its "0" button and its commentary memo
 };
 
 // The main window's document commands: open, save, the remembered file, the velocity reset, New
@@ -96,7 +95,6 @@ private:
     void ShowFileName();
     // Another configuration is current: Go and "0" can act on it.
     void NoteConfiguration();
-    void ShowListing();
     QString CommentText() const;
 
     TaonDocument& document_;

@@ -13,29 +13,25 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 
 #include <memory>
-#include <vector>
 
 #include "figures/spiral.h"
-#include "model/number_text.h"
 #include "picture/projection.h"
 #include "ui/about_box.h"
 #include "ui/bottom_panel.h"
 #include "ui/built_in_resources.h"
+#include "ui/document_controls.h"
 #include "ui/explore_tools.h"
 #include "ui/export_commands.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
-#include "ui/listing_table.h"
 #include "ui/picture_touch.h"
 #include "ui/picture_widget.h"
 #include "ui/plots_window.h"
@@ -118,14 +114,13 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     setCentralWidget(client);
     BuildPicture(client);
     BuildBottomPanel(client);
-    documents_ = std::make_unique<DocumentCommands>(
-        document_, dialogs, errors_,
-        DocumentViews{this, *ui_.picture, *listingModel_, separator_, *ui_.bottomPanel},
-        FileNameBytes(StartFilePath()));
     BuildMenus();
     ConnectViewCommands();
-    ConnectStepOptions();
-    WatchDocument();
+    documentControls_ = new DocumentControls(document_, *ui_.bottomPanel, *ui_.blockade, *listingModel_, *ui_.picture,
+                                             errors_, separator_, this);
+    documents_ = std::make_unique<DocumentCommands>(
+        document_, dialogs, errors_, DocumentViews{this, *ui_.picture, *documentControls_, *ui_.bottomPanel},
+        FileNameBytes(StartFilePath()));
     aboutBox_ = new AboutBox(this);
     editor_ = new TaonEditor(state_.taons, state_.points, state_.session, *documents_, dialogs_, separator_, this);
     connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
@@ -191,7 +186,6 @@ void MainWindow::BuildBottomPanel(QWidget* client)
 {
     ui_.bottomPanel = new BottomPanel(listingModel_, client);
     const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
-    connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { SwitchListedValues(); }); });
     connect(panel.comment, &QPlainTextEdit::textChanged, this, [this] { documents_->CommentChange(); });
     connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::NullVelocitiesAndOfferSave);
     connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { StartOrStopRun(); }); });
@@ -205,13 +199,6 @@ void MainWindow::BuildBottomPanel(QWidget* client)
             go->click();
         else if (state_.session.Idle)
             document_.Select(std::nullopt);
-    });
-    // Selecting a row selects its taon; selecting a taon elsewhere selects its row.
-    QItemSelectionModel* rows = panel.listing->selectionModel();
-    connect(rows, &QItemSelectionModel::selectionChanged, this, [this, rows] {
-        const QModelIndexList selected = rows->selectedIndexes();
-        if (!selected.isEmpty())
-            document_.Select(selected.front().row() + 1);
     });
 
     ui_.spinTimer = new QTimer(this);
@@ -350,79 +337,7 @@ void MainWindow::ConnectViewCommands()
             });
 }
 
-std::vector<QAbstractButton*> MainWindow::StepOptionButtons() const
-{
-    std::vector<QAbstractButton*> buttons(Panel().laws.begin(), Panel().laws.end());
-    buttons.push_back(Panel().cool);
-    buttons.push_back(ui_.blockade);
-    return buttons;
-}
-
-void MainWindow::ConnectStepOptions()
-{
-    for (QAbstractButton* button : StepOptionButtons())
-        connect(button, &QAbstractButton::toggled, this, [this] {
-            document_.SetStepOptions({ui_.bottomPanel->SelectedLaw(), Panel().cool->isChecked(),
-                                      ui_.blockade->isChecked()});
-        });
-}
-
-void MainWindow::ShowStepOptions()
-{
-    // Showing the settings is no choice of the user's.
-    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-    for (QAbstractButton* button : StepOptionButtons())
-        blockers.push_back(std::make_unique<QSignalBlocker>(button));
-    const StepOptions& options = document_.Settings().options;
-    ui_.bottomPanel->SelectLaw(options.law);
-    Panel().cool->setChecked(options.cool);
-    ui_.blockade->setChecked(options.blockade);
-}
-
-void MainWindow::WatchDocument()
-{
-    connect(&document_, &TaonDocument::Changed, this, [this](DocumentChanges what) {
-        if (what & DocumentChange::StepOptions)
-            ShowStepOptions();
-        if (what & DocumentChange::Listed)
-            ShowListing();
-        if (what & DocumentChange::FileCaption)
-            Panel().fileName->setText(document_.FileCaption());
-        if (what & DocumentChange::Dt)
-            Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_)));
-        if (what & DocumentChange::Time)
-            Panel().timeLabel->setText(QString::number(state_.session.TimeCount));
-        if (what & DocumentChange::Configuration) {
-            // Open, Taons and New made their configuration current.
-            Panel().go->setEnabled(true);
-            Panel().nullVelocities->setEnabled(true);
-        }
-        if (what & DocumentChange::Selection)
-            ShowSelectedRow();
-        if (what & DocumentChange::WholeState) {
-            Panel().go->setEnabled(!state_.session.SpiralMode);
-            Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);
-            ShowListing();
-            Guarded([this] { RedrawImage(); });
-        }
-    });
-}
-
-void MainWindow::ShowSelectedRow()
-{
-    ListingTable& listing = *Panel().listing;
-    const QSignalBlocker quiet(listing.selectionModel());
-    if (const auto slot = document_.Selected()) {
-        const QModelIndex row = listingModel_->index(*slot - 1, 0);
-        listing.selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        listing.scrollTo(row);
-    } else {
-        listing.selectionModel()->clearSelection();
-    }
-    listing.viewport()->update();
-}
-
-void MainWindow::ShowListing() { listingModel_->Show(state_.taons, document_.Settings().listed, separator_); }
+void MainWindow::ShowListing() { documentControls_->ShowListing(); }
 
 void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
 
@@ -474,11 +389,6 @@ void MainWindow::ShowSpiral()
     DrawSpiral();
 }
 
-void MainWindow::SwitchListedValues()
-{
-    document_.SetListed(ListedValuesFor(document_.Settings().listed == ListedValues::Positions));
-}
-
 void MainWindow::SwitchRunningTime() { showTime_ = !showTime_; }
 
 void MainWindow::EnterPressed()
@@ -491,15 +401,9 @@ void MainWindow::EnterPressed()
     if (!state_.session.Idle || !Panel().go->isEnabled())
         return;
     // The run starts with the dt the field shows, or not at all.
-    if (focused == Panel().editDt && !errors_.Guard([this] { TakeDtFromField(); }))
+    if (focused == Panel().editDt && !errors_.Guard([this] { documentControls_->TakeDtFromField(); }))
         return;
     Panel().go->click();
-}
-
-void MainWindow::TakeDtFromField()
-{
-    const QString typed = Panel().editDt->text();
-    document_.TakeTypedDt(ParseNumber(typed.toStdString(), separator_), typed);
 }
 
 void MainWindow::CalculateCmFromListing()
@@ -584,7 +488,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         !IsWordMoveInText(watched, static_cast<QKeyEvent*>(event)))
         return true; // left unaccepted, so the shortcut wins over the edit's own use of the key
     if (watched == Panel().editDt && IsExit(event))
-        Guarded([this] { TakeDtFromField(); });
+        Guarded([this] { documentControls_->TakeDtFromField(); });
     else if (watched == Panel().comment && IsExit(event))
         OfferToSaveComment();
     else if (watched == Panel().timeLabel && event->type() == QEvent::MouseButtonDblClick)

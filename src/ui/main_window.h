@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 #include "picture/view_commands.h"
 #include "ui/bottom_panel.h"
@@ -15,7 +14,6 @@
 #include "ui/start_up.h"
 #include "ui/taon_document.h"
 
-class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -24,6 +22,7 @@ class QTimer;
 namespace taon {
 
 class AboutBox;
+class DocumentControls;
 class ExampleMenu;
 class ExploreTools;
 class ExportCommands;
@@ -75,6 +74,7 @@ public:
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return *documents_; }
     ExploreTools& Explore() { return *explore_; }
+    DocumentControls& PanelControls() { return *documentControls_; }
     ExportCommands& Exports() { return *exports_; }
     PlotsWindow& Plots() { return *plots_; }
     RunSpeedMenu& RunSpeed() { return *runSpeed_; }
@@ -104,9 +104,7 @@ public:
     // The handlers, callable as the controls call them.
     void StartOrStopRun();
     void ShowSpiral();
-    void SwitchListedValues();
     void SwitchRunningTime();
-    void TakeDtFromField();
     // Enter: a focused push button takes it; otherwise, while idle, it clicks Go.
     void EnterPressed();
     void CalculateCmFromListing();
@@ -137,14 +135,6 @@ private:
     void BuildMenus();
     void AddDesktopTools();
     void ConnectViewCommands();
-    // The controls that show the document's settings and file name, and change them.
-    void WatchDocument();
-    void ConnectStepOptions();
-    void ShowStepOptions();
-    // The selected taon's row in the listing, scrolled into view; no row when none is selected.
-    void ShowSelectedRow();
-    // The law buttons, Cool and Blockade.
-    std::vector<QAbstractButton*> StepOptionButtons() const;
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
     void ShowRunLook(bool running);
     const BottomPanelWidgets& Panel() const { return ui_.bottomPanel->Widgets(); }
@@ -167,6 +157,7 @@ private:
     ErrorReport errors_;
     ListingModel* listingModel_;
     MainWindowWidgets ui_;
+    DocumentControls* documentControls_ = nullptr;
     AboutBox* aboutBox_ = nullptr;
     TaonEditor* editor_ = nullptr;
     std::unique_ptr<DocumentCommands> documents_; // once the views it shows its work in are there
