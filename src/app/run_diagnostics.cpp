@@ -29,9 +29,11 @@ void RunDiagnostics::Record(std::int64_t step, const TaonState& state)
         row_ += ',';
         row_ += RoundTripText(value);
     };
-    for (Extended value : {step * state.Dt, last_.kinetic, last_.potential, last_.energy, last_.correctedEnergy,
-                           std::abs(last_.energy - firstEnergy_) / std::abs(firstEnergy_)})
+    for (Extended value : {step * state.Dt, last_.kinetic, last_.potential, last_.energy, last_.correctedEnergy})
         add(value);
+    row_ += ',';
+    if (const auto error = RelativeEnergyError(last_.energy, firstEnergy_))
+        row_ += RoundTripText(*error);
     for (const auto& vector : {last_.momentum, last_.angularMomentum})
         for (Extended component : vector)
             add(component);

@@ -80,7 +80,9 @@ bool RunOnce(TaonState& s, const StepOptions& options, Extended e0, AccuracyRun&
     watch.Start(s);
     // Relative to nothing an error has no size: with E0 = 0 the error is the absolute one.
     run.energyErrorIsAbsolute = e0 == 0;
-    const Extended scale = e0 == 0 ? 1 : std::abs(e0);
+    const auto errorOf = [e0](Extended energy) {
+        return RelativeEnergyError(energy, e0).value_or(std::abs(energy - e0));
+    };
     const std::int64_t every = std::max<std::int64_t>(1, run.steps / EnergySamples);
     for (std::int64_t step = 1; step <= run.steps; ++step) {
         try {
@@ -93,7 +95,7 @@ bool RunOnce(TaonState& s, const StepOptions& options, Extended e0, AccuracyRun&
         }
         watch.AfterStep(s, step);
         if (step % every == 0 || step == run.steps)
-            run.energyError = std::max(run.energyError, std::abs(Diagnose(s, options).energy - e0) / scale);
+            run.energyError = std::max(run.energyError, errorOf(Diagnose(s, options).energy));
         if (!stepDone(++done)) {
             run.annihilated = watch.FirstRemoval();
             return false;

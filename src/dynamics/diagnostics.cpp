@@ -60,6 +60,13 @@ void JudgeConservation(const TaonState& state, const StepOptions& options, Annih
 
 } // namespace
 
+std::optional<Extended> RelativeEnergyError(Extended energy, Extended firstEnergy)
+{
+    if (firstEnergy == 0)
+        return std::nullopt;
+    return std::abs(energy - firstEnergy) / std::abs(firstEnergy);
+}
+
 Diagnostics Diagnose(const TaonState& s, const StepOptions& options, AnnihilationStep annihilated)
 {
     std::fexcept_t flags;

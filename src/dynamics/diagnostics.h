@@ -39,6 +39,10 @@ using AnnihilationStep = std::optional<std::int64_t>;
 // pair that faults makes the sums infinite or NaN. The floating-point flags are left as they were.
 Diagnostics Diagnose(const TaonState& state, const StepOptions& options, AnnihilationStep annihilated = {});
 
+// |energy - firstEnergy| / |firstEnergy|; none when the first energy is 0, where an error has no
+// relative size.
+std::optional<Extended> RelativeEnergyError(Extended energy, Extended firstEnergy);
+
 // Notes the first step whose annihilation removed taons; cheap enough for every step.
 class AnnihilationWatch {
 public:

@@ -1,5 +1,7 @@
 #include "explore/step_batch.h"
 
+#include <algorithm>
+
 #include "dynamics/run_step.h"
 #include "model/errors.h"
 
@@ -22,12 +24,25 @@ StepBatch::StepBatch(const StepsStart& start, const StepSettings& settings, std:
                      std::chrono::microseconds budget)
     : start_(start), settings_(settings), stepLimit_(stepLimit), budget_(budget), end_(start)
 {
-    for (int slot = 1; slot <= start.taons.Count; ++slot)
+    int last = 0;
+    for (int slot = start.taons.Count; slot >= 1 && last == 0; --slot)
         if (start.taons.Present[slot])
-            recordedSlots_.push_back(static_cast<std::uint8_t>(slot));
+            last = slot;
+    while (firstRecorded_ < last && !start.taons.Present[firstRecorded_])
+        ++firstRecorded_;
+    recordedSlots_ = last == 0 ? 0 : last - firstRecorded_ + 1;
 }
 
-StepBatch StepBatch::Next(std::int64_t stepLimit) const { return StepBatch(end_, settings_, stepLimit, budget_); }
+StepBatch StepBatch::Next(std::int64_t stepLimit) const
+{
+    StepBatch next(end_, settings_, stepLimit, budget_);
+    // Room for about as many steps as this batch took, so that recording them copies nothing twice.
+    const std::size_t steps = static_cast<std::size_t>(std::min(stepLimit, done_ + done_ / 4 + 1));
+    next.steps_.reserve(steps);
+    next.values_.reserve(steps * RecordedValues.size() * static_cast<std::size_t>(next.recordedSlots_));
+    next.present_.reserve(steps * static_cast<std::size_t>(next.recordedSlots_));
+    return next;
+}
 
 void StepBatch::Run(const std::atomic<bool>* stopRequested)
 {
@@ -76,14 +91,14 @@ void StepBatch::Run(const std::atomic<bool>* stopRequested)
     }
 }
 
+// Whole runs of slots are copied: a step is then recorded in a fraction of its own time.
 void StepBatch::Record(const StepsStart& after)
 {
     steps_.push_back({after.timeCount, after.probe});
-    for (const std::uint8_t slot : recordedSlots_) {
-        for (const auto values : RecordedValues)
-            values_.push_back((after.taons.*values)[slot]);
-        present_.push_back(after.taons.Present[slot]);
-    }
+    const int end = firstRecorded_ + recordedSlots_;
+    for (const auto component : RecordedValues)
+        values_.insert(values_.end(), &(after.taons.*component)[firstRecorded_], &(after.taons.*component)[end]);
+    present_.insert(present_.end(), &after.taons.Present[firstRecorded_], &after.taons.Present[end]);
 }
 
 // Brings into, the state after step - 1, to the state after step: the commit writes the
@@ -95,19 +110,20 @@ void StepBatch::Replay(std::int64_t step, StepsStart& into) const
     TaonState& taons = into.taons;
     const SlotRange free = FreeSlots(taons.Count, settings_.options.blockade);
     const SlotRange alongX = AlongXSlots(taons.Count);
-    const std::size_t slots = recordedSlots_.size();
+    const std::size_t slots = static_cast<std::size_t>(recordedSlots_);
+    const Extended* values = &values_[static_cast<std::size_t>(step) * slots * RecordedValues.size()];
+    const std::uint8_t* present = &present_[static_cast<std::size_t>(step) * slots];
     for (std::size_t k = 0; k < slots; ++k) {
-        const int slot = recordedSlots_[k];
-        const Extended* values = &values_[(static_cast<std::size_t>(step) * slots + k) * RecordedValues.size()];
+        const int slot = firstRecorded_ + static_cast<int>(k);
         const int axes = slot >= free.first && slot <= free.last                                 ? Axes
                          : settings_.options.blockade && slot >= alongX.first && slot <= alongX.last ? 1
                                                                                                      : 0;
         if (taons.Present[slot])
             for (int axis = 0; axis < axes; ++axis) {
-                SetPosition(taons, into.points, axis, slot, values[axis]);
-                SetVelocity(taons, axis, slot, values[Axes + axis]);
+                SetPosition(taons, into.points, axis, slot, values[static_cast<std::size_t>(axis) * slots + k]);
+                SetVelocity(taons, axis, slot, values[static_cast<std::size_t>(Axes + axis) * slots + k]);
             }
-        taons.Present[slot] = present_[static_cast<std::size_t>(step) * slots + k];
+        taons.Present[slot] = present[k];
     }
     into.probe = steps_[static_cast<std::size_t>(step)].probe;
     into.timeCount = steps_[static_cast<std::size_t>(step)].timeCount;

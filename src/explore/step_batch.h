@@ -75,10 +75,11 @@ private:
     std::exception_ptr fault_;
     VanishedProbePoints vanished_{};
 
-    std::vector<std::uint8_t> recordedSlots_; // present at the start, in slot order
+    // The slots from the first to the last present at the start: no other slot changes in a run.
+    int firstRecorded_ = 1, recordedSlots_ = 0;
     std::vector<StepRecord> steps_;
-    std::vector<Extended> values_;       // per step, per recorded slot: X, Y, Z, V, U, W
-    std::vector<std::uint8_t> present_;  // per step, per recorded slot
+    std::vector<Extended> values_;      // per step: X, Y, Z, V, U, W of the recorded slots
+    std::vector<std::uint8_t> present_; // per step: Present of the recorded slots
 };
 
 } // namespace taon

@@ -52,7 +52,7 @@ Extended DiagnosticValue(QuantityKind kind, const Diagnostics& d, Extended first
     switch (kind) {
     case QuantityKind::TotalEnergy: return d.energy;
     case QuantityKind::CorrectedEnergy: return d.correctedEnergy;
-    case QuantityKind::RelativeEnergyError: return std::abs(d.energy - firstEnergy) / std::abs(firstEnergy);
+    case QuantityKind::RelativeEnergyError: return RelativeEnergyError(d.energy, firstEnergy).value_or(std::numeric_limits<Extended>::quiet_NaN());
     case QuantityKind::Momentum: return Length(d.momentum[0], d.momentum[1], d.momentum[2]);
     case QuantityKind::AngularMomentum:
         return Length(d.angularMomentum[0], d.angularMomentum[1], d.angularMomentum[2]);

@@ -79,7 +79,8 @@ std::optional<SweepRunOutcome> PerformSweepRun(const SweepGrid& grid, std::int64
         outcome.cmSpeed = ProbeFigure(state, points, ListedValues::Velocities);
         const Diagnostics end = Diagnose(state, run.options, annihilations.FirstRemoval());
         outcome.energyEnd = RoundTripText(end.energy);
-        outcome.energyError = RoundTripText(std::abs(end.energy - start.energy) / std::abs(start.energy));
+        if (const auto error = RelativeEnergyError(end.energy, start.energy))
+            outcome.energyError = RoundTripText(*error);
         outcome.energyNote = end.energyKept.reason;
         if (grid.Definition().keepResults) {
             StoreSnapshot(state, record);

@@ -103,7 +103,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
       separator_(LocaleDecimalSeparator()),
       errors_(dialogs, this),
       listingModel_(new ListingModel(this)),
-      run_(document_, *this)
+      run_(document_, errors_, [this] { return StopCmChecked(); })
 {
     setWindowTitle(QStringLiteral(" << Taltomerix 3 >>"));
     LoadBuiltInResources();
@@ -116,6 +116,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildBottomPanel(client);
     BuildMenus();
     ConnectViewCommands();
+    connect(&run_, &RunController::progressed, this, &MainWindow::ShowRunProgress);
     documentControls_ = new DocumentControls(document_, *ui_.bottomPanel, *ui_.blockade, *listingModel_, *ui_.picture,
                                              errors_, separator_, this);
     documents_ = std::make_unique<DocumentCommands>(
@@ -510,7 +511,5 @@ void MainWindow::ShowRunProgress(const ProjectedSlots& projected, const TaonStat
         listingModel_->NotifyChanged();
     }
 }
-
-void MainWindow::ReportRunFault(const TaonError& error) { errors_.Report(error); }
 
 } // namespace taon

@@ -60,7 +60,7 @@ struct MainWindowWidgets {
 // The main window: the picture with the probe's strip over it, and the bottom panel with the file
 // name, the listing and commentary pages, and the run and view controls. Creating it runs the
 // start-up, which restores the last configuration through the start file in configFolder.
-class MainWindow : public QMainWindow, private RunHost {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidget* parent = nullptr);
@@ -142,10 +142,9 @@ private:
     // Runs a handler through the general error report.
     void Guarded(const std::function<void()>& handler) { errors_.Guard(handler); }
 
-    // RunHost
-    bool StopCmChecked() const override;
-    void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) override;
-    void ReportRunFault(const TaonError& error) override;
+    bool StopCmChecked() const;
+    // What the run's last steps left: the probe figures, the time, the listing and the picture.
+    void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen);
 
     UserDialogs& dialogs_;
     QString configFolder_;

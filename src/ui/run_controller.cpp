@@ -10,8 +10,10 @@
 #include "dynamics/probe.h"
 #include "dynamics/run_step.h"
 #include "explore/step_listener.h"
+#include "model/errors.h"
 #include "picture/cm_marker.h"
 #include "picture/projection.h"
+#include "ui/error_report.h"
 #include "ui/simulator_state.h"
 #include "ui/taon_document.h"
 
@@ -31,8 +33,10 @@ constexpr std::chrono::milliseconds RefreshInterval(16);
 constexpr int PacePollMilliseconds = 5;
 } // namespace
 
-RunController::RunController(TaonDocument& document, RunHost& host, QObject* parent)
-    : QObject(parent), document_(document), state_(document.State()), host_(host),
+RunController::RunController(TaonDocument& document, ErrorReport& errors, std::function<bool()> markerStaysPut,
+                             QObject* parent)
+    : QObject(parent), document_(document), state_(document.State()), errors_(errors),
+      markerStaysPut_(std::move(markerStaysPut)),
       worker_(std::make_unique<StepWorker>([this] {
           // One call waiting is enough: it takes every batch finished by then.
           if (!takePosted_.exchange(true))
@@ -74,7 +78,7 @@ void RunController::Show(const TaonState& listed, bool refreshScreen)
     // One change for the steps however many the batch made.
     const TaonDocument::ChangeGroup group(document_);
     document_.Note(DocumentChange::Steps);
-    host_.ShowRunProgress(lastProjected_, listed, refreshScreen);
+    emit progressed(lastProjected_, listed, refreshScreen);
     if (refreshScreen) {
         lastRefresh_ = std::chrono::steady_clock::now();
         unshownSteps_ = false;
@@ -256,7 +260,7 @@ void RunController::Take(std::vector<StepBatch> batches)
     // What the views do on hearing of the steps is no change from outside the run.
     taking_ = true;
     const auto taken = qScopeGuard([this] { taking_ = false; });
-    const bool stopCm = host_.StopCmChecked();
+    const bool stopCm = markerStaysPut_();
     ViewState& view = state_.view;
     BuildViewMatrix(view);
     std::optional<StepBatch> faulted;
@@ -303,7 +307,7 @@ void RunController::Take(std::vector<StepBatch> batches)
         try {
             std::rethrow_exception(fault);
         } catch (const TaonError& error) {
-            host_.ReportRunFault(error);
+            errors_.Report(error);
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,28 +15,14 @@
 #include "dynamics/probe.h"
 #include "explore/step_batch.h"
 #include "explore/step_worker.h"
-#include "model/errors.h"
 #include "picture/projection.h"
 #include "ui/simulator_state.h"
 
 namespace taon {
 
+class ErrorReport;
 class StepListener;
 class TaonDocument;
-
-// What a run needs from the window besides the document: whether the marker stays put, and the
-// places it shows its progress in.
-class RunHost {
-public:
-    virtual ~RunHost() = default;
-    virtual bool StopCmChecked() const = 0;
-    // After steps: the listing (of the ensemble given), the probe figures and the time as the last
-    // completed step left them; with refreshScreen also the picture it drew, and the screen is
-    // brought up to date.
-    virtual void ShowRunProgress(const ProjectedSlots& projected, const TaonState& listed, bool refreshScreen) = 0;
-    // A fault ended the run in the middle of a step.
-    virtual void ReportRunFault(const TaonError& error) = 0;
-};
 
 // A run beside the event loop: a worker thread runs the steps in batches of a few milliseconds
 // from a copy of the ensemble, each batch from where the last ended, and the window takes each
@@ -51,8 +38,10 @@ public:
 class RunController : public QObject {
     Q_OBJECT
 public:
-    // Runs the document's ensemble with the document's step settings, read once per batch.
-    RunController(TaonDocument& document, RunHost& host, QObject* parent = nullptr);
+    // Runs the document's ensemble with the document's step settings, read once per batch; a
+    // fault goes to the error report. markerStaysPut tells whether the probe's marker is held.
+    RunController(TaonDocument& document, ErrorReport& errors, std::function<bool()> markerStaysPut,
+                  QObject* parent = nullptr);
     ~RunController() override;
 
     // Starts the steps from TimeCount. Idle is the caller's.
@@ -74,6 +63,10 @@ public:
 signals:
     // The run reached the step StopAtStep named; whoever started it stops it.
     void stopStepReached();
+    // After steps, within their Steps change: the listing shows listed (the last completed
+    // step's ensemble), the probe figures and the time show what it left; with refreshScreen the
+    // picture shows the projected slots and the screen is brought up to date.
+    void progressed(const taon::ProjectedSlots& projected, const taon::TaonState& listed, bool refreshScreen);
 
 public:
     // The most steps in one batch (tests use 1 to compare with single steps).
@@ -107,7 +100,8 @@ private:
 
     TaonDocument& document_;
     SimulatorState& state_;
-    RunHost& host_;
+    ErrorReport& errors_;
+    std::function<bool()> markerStaysPut_;
     QTimer timer_;
     std::int32_t stepCounter_ = 0;
     std::int64_t stepLimit_ = INT64_MAX;

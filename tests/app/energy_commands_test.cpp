@@ -105,6 +105,24 @@ TEST(RunDiagnostics, SaysWhatIsNotConservedAndWhy)
                            "The angular momentum is not conserved here: Cool is on.\n");
 }
 
+// An error relative to an energy of 0 has no size: the column is left empty rather than holding
+// an infinity or a NaN. The same start as the accuracy check's below: E0 is exactly 0.
+TEST(RunDiagnostics, WithNoEnergyAtTheStartTheRelativeErrorIsLeftEmpty)
+{
+    TempDir dir;
+    WriteBytes(dir / "in.tao", TaonFileBytes({.dt = 0.002L}, {{.slot = 1, .u = 0.5L}, {.slot = 2, .a = -1, .x = 1, .u = 0.5L}}));
+    const Outcome outcome = Call({"run", (dir / "in.tao").string(), "--steps", "50", "--law", "SPE", "--output",
+                                  (dir / "out.tao").string(), "--diagnostics", (dir / "d.csv").string(), "--every", "25"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const auto rows = CsvRows(ReadBytes(dir / "d.csv"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1][4], "0");
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        ASSERT_EQ(rows[row].size(), 13u) << row;
+        EXPECT_EQ(rows[row][6], "") << row;
+    }
+}
+
 TEST(RunDiagnostics, AFaultKeepsTheRowsUpToTheLastCompletedStep)
 {
     TempDir dir;
