@@ -224,13 +224,13 @@ void DocumentCommands::ShowCommentary(const QString& text)
     showingCommentary_ = false;
 }
 
-void DocumentCommands::CommentChange()
+void DocumentCommands::NoteMemoChange()
 {
     if (!showingCommentary_)
         commentChanged_ = true;
 }
 
-void DocumentCommands::CommentExit() { AskAndSaveCommentary(); }
+void DocumentCommands::OfferToSaveOnLeavingMemo() { AskAndSaveCommentary(); }
 
 bool DocumentCommands::OfferToSaveCommentary()
 {

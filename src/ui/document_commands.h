@@ -59,10 +59,10 @@ public:
     // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text);
     // The memo's text changed: by the user, unless it was ShowCommentary.
-    void CommentChange();
+    void NoteMemoChange();
     // The memo was left for another control: after a change, offers to save its text as the
     // commentary of FileName.
-    void CommentExit();
+    void OfferToSaveOnLeavingMemo();
     // The same offer before a command that puts another document in place (Open, New, Taons, the
     // spiral) and before the window closes, so that typed text is never lost without a question.
     // False when the user chose to save and the save failed: the command should not go on.

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 
@@ -33,6 +32,7 @@
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
 #include "ui/picture_touch.h"
+#include "ui/picture_view_commands.h"
 #include "ui/picture_widget.h"
 #include "ui/plots_window.h"
 #include "ui/probe_panel.h"
@@ -115,7 +115,6 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     BuildPicture(client);
     BuildBottomPanel(client);
     BuildMenus();
-    ConnectViewCommands();
     connect(&run_, &RunController::progressed, this, &MainWindow::ShowRunProgress);
     documentControls_ = new DocumentControls(document_, *ui_.bottomPanel, *ui_.blockade, *listingModel_, *ui_.picture,
                                              errors_, separator_, this);
@@ -155,6 +154,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
         DrawTaons();
     }, this);
     touch_->AddCommands(*ui_.explore);
+    new PictureViewCommands(state_, controls_, ui_, *touch_, errors_, this);
 }
 
 MainWindow::~MainWindow()
@@ -187,7 +187,7 @@ void MainWindow::BuildBottomPanel(QWidget* client)
 {
     ui_.bottomPanel = new BottomPanel(listingModel_, client);
     const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
-    connect(panel.comment, &QPlainTextEdit::textChanged, this, [this] { documents_->CommentChange(); });
+    connect(panel.comment, &QPlainTextEdit::textChanged, this, [this] { documents_->NoteMemoChange(); });
     connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::NullVelocitiesAndOfferSave);
     connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { StartOrStopRun(); }); });
 
@@ -259,83 +259,6 @@ void MainWindow::BuildMenus()
     connect(ui_.polandHelp, &QAction::triggered, this,
             [this] { Guarded([this] { OpenHelpFile(PolandHelpFile, dialogs_, this, QDesktopServices::openUrl); }); });
     connect(ui_.about, &QAction::triggered, this, [this] { aboutBox_->exec(); });
-}
-
-void MainWindow::ConnectViewCommands()
-{
-    ViewState& view = state_.view;
-    // A view command acts on the image current when it runs.
-    const auto command = [this](auto&& act) {
-        return [this, act] { Guarded([this, &act] { act(state_.session.SpiralMode, *ui_.picture); }); };
-    };
-    for (std::size_t k = 0; k < Panel().turns.size(); ++k) {
-        const auto which = static_cast<TurnButton>(k);
-        connect(Panel().turns[k], &QToolButton::clicked, this,
-                command([&view, which](bool spiral, ImagePainter& p) { TurnByStep(which, view, spiral, p); }));
-    }
-    connect(Panel().stopSpin, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { StopSpin(view, spiral, p); }));
-    connect(Panel().zoomOut, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZoomOut(view, spiral, p); }));
-    connect(Panel().zoomIn, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZoomIn(view, spiral, p); }));
-
-    // A shift of the user's own ends following.
-    const auto shift = [&](QAction* action, ShiftDirection direction) {
-        connect(action, &QAction::triggered, this, [this] { touch_->SetFollow(PictureTouch::Follow::Nothing); });
-        connect(action, &QAction::triggered, this,
-                command([&view, direction](bool spiral, ImagePainter& p) {
-                    ShiftPicture(direction, view, spiral, p);
-                }));
-    };
-    shift(ui_.left, ShiftDirection::Left);
-    shift(ui_.right, ShiftDirection::Right);
-    shift(ui_.up, ShiftDirection::Up);
-    shift(ui_.down, ShiftDirection::Down);
-    connect(ui_.moveToCenter, &QAction::triggered, this, [this] { touch_->SetFollow(PictureTouch::Follow::Nothing); });
-    connect(ui_.moveToCenter, &QAction::triggered, this,
-            command([&view](bool spiral, ImagePainter& p) { MoveToCenter(view, spiral, p); }));
-
-    connect(Panel().trackBar, &QSlider::valueChanged, this,
-            [&view](int position) { SetTurnAndZoomSteps(position, view); });
-    connect(ui_.showSpin, &QAction::triggered, this, [this] {
-        SwitchSpin(controls_);
-        ui_.showSpin->setChecked(controls_.SpinOn);
-    });
-    connect(ui_.showNumbers, &QAction::triggered, this, [this, command] {
-        command([this](bool spiral, ImagePainter& p) {
-            SwitchPointNumbers(controls_, spiral, p);
-        })();
-        ui_.showNumbers->setChecked(controls_.ShowNumbers);
-    });
-    // A spin whose drawing fails stops at its one report instead of failing again every tick.
-    connect(ui_.spinTimer, &QTimer::timeout, this, [this] {
-        if (errors_.GuardAndKeep([this] { RedrawWhileSpinning(controls_, state_.session.SpiralMode, *ui_.picture); }))
-            return;
-        controls_.SpinOn = false;
-        ui_.showSpin->setChecked(false);
-        errors_.ReportKept();
-    });
-
-    // Ctrl and Shift drags from a taon are the touch's; every other press is the classic one, and
-    // a left press released where it went down is also a click that selects.
-    connect(ui_.picture, &PictureWidget::mousePressed, this,
-            [this](MouseButton button, std::int32_t x, std::int32_t y, Qt::KeyboardModifiers modifiers) {
-                if (!touch_->TakePress(button, modifiers, Pixel{x, y}))
-                    RememberPress(controls_, button, x, y);
-            });
-    connect(ui_.picture, &PictureWidget::mouseDragged, this,
-            [this](std::int32_t x, std::int32_t y) { touch_->Drag(Pixel{x, y}); });
-    connect(ui_.picture, &PictureWidget::mouseReleased, this,
-            [this, &view](MouseButton button, std::int32_t x, std::int32_t y) {
-                if (touch_->TakeRelease(Pixel{x, y}))
-                    return;
-                Guarded([&] {
-                    TurnByDrag(controls_, button, x, y, view, state_.session.SpiralMode, *ui_.picture);
-                });
-                if (button == MouseButton::Left && x == controls_.LeftPressX && y == controls_.LeftPressY)
-                    touch_->Click(Pixel{x, y});
-            });
 }
 
 void MainWindow::ShowListing() { documentControls_->ShowListing(); }

@@ -9,6 +9,7 @@
 #include "ui/bottom_panel.h"
 #include "ui/document_commands.h"
 #include "ui/error_report.h"
+#include "ui/main_window_widgets.h"
 #include "ui/run_controller.h"
 #include "ui/simulator_state.h"
 #include "ui/start_up.h"
@@ -37,25 +38,6 @@ class RunSpeedMenu;
 class StepThreadsMenu;
 class UserDialogs;
 class UserGuide;
-
-// The main window's parts and menu commands, for the window's commands and for tests.
-struct MainWindowWidgets {
-    PictureWidget* picture = nullptr;
-    QCheckBox* blockade = nullptr;
-    ProbePanel* probe = nullptr;
-
-    BottomPanel* bottomPanel = nullptr; // its controls: bottomPanel->Widgets()
-    QTimer* spinTimer = nullptr;
-
-    QMenu* file = nullptr;
-    QMenu* images = nullptr; // "Show Images"
-    QAction *newFile = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr, *exit = nullptr;
-    QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
-            *moveToCenter = nullptr;
-    QAction *left = nullptr, *right = nullptr, *up = nullptr, *down = nullptr; // the hidden "Manager" menu
-    QMenu* explore = nullptr; // the tools beyond the classic commands, before Help
-    QAction *englishHelp = nullptr, *russianHelp = nullptr, *polandHelp = nullptr, *about = nullptr;
-};
 
 // The main window: the picture with the probe's strip over it, and the bottom panel with the file
 // name, the listing and commentary pages, and the run and view controls. Creating it runs the
@@ -134,7 +116,6 @@ private:
     void BuildBottomPanel(QWidget* client);
     void BuildMenus();
     void AddDesktopTools();
-    void ConnectViewCommands();
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
     void ShowRunLook(bool running);
     const BottomPanelWidgets& Panel() const { return ui_.bottomPanel->Widgets(); }

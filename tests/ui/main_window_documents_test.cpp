@@ -357,7 +357,7 @@ TEST_F(WindowDocumentsTest, NoBreakSpacesInTheCommentaryAreKeptExactly)
         Panel().comment->moveCursor(QTextCursor::End);
         Panel().comment->insertPlainText(QStringLiteral("\u00a0c"));
         dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
-        window->Documents().CommentExit();
+        window->Documents().OfferToSaveOnLeavingMemo();
         EXPECT_EQ(FileBytes(Path("ring.txt")), "a\xc2\xa0" "b\xc2\xa0" "c");
     }
 }
