@@ -11,9 +11,9 @@
 #include "model/errors.h"
 #include "picture/image_painter.h"
 #include "ui/bottom_panel.h"
+#include "ui/document_controls.h"
 #include "ui/error_report.h"
 #include "ui/file_text.h"
-#include "ui/listing_model.h"
 #include "ui/memo_text.h"
 #include "ui/taon_editor.h"
 #include "ui/save_file_choice.h"
@@ -32,11 +32,6 @@ DocumentCommands::DocumentCommands(TaonDocument& document, UserDialogs& dialogs,
 void DocumentCommands::ShowFileName() { document_.SetFileCaption(TextFromFile(session_.FileName)); }
 
 void DocumentCommands::NoteConfiguration() { document_.Note(DocumentChange::Configuration); }
-
-void DocumentCommands::ShowListing()
-{
-    views_.listing.Show(state_, document_.Settings().listed, views_.decimalSeparator);
-}
 
 QString DocumentCommands::CommentText() const { return MemoText(*views_.panel.Widgets().comment); }
 
@@ -70,7 +65,7 @@ void DocumentCommands::LoadFile(const std::string& name)
         session_.TimeCount = 0;
         document_.Note(DocumentChange::Time);
         views_.picture.DrawTaons();
-        ShowListing();
+        views_.controls.ShowListing();
         document_.Note(DocumentChange::Dt);
         LoadCommentary(CommentName(session_.FileName));
         RememberFileName(session_, startFilePath_);
@@ -161,7 +156,7 @@ void DocumentCommands::ShowTaons()
         if (session_.StartName.empty()) {
             BuildEasySquare(state_, points_);
             session_.FileName = "This is a stabil structur of taons";
-            ShowListing();
+            views_.controls.ShowListing();
             ShowFileName();
             views_.picture.DrawTaons();
             return;
@@ -174,7 +169,7 @@ void DocumentCommands::ShowTaons()
         }
         LoadSnapshot(record_, state_, points_);
         views_.picture.DrawTaons();
-        ShowListing();
+        views_.controls.ShowListing();
     });
 }
 
@@ -187,7 +182,7 @@ void DocumentCommands::NullVelocities()
             for (int axis = 0; axis < Axes; ++axis)
                 SetVelocity(state_, axis, slot, 0);
         views_.panel.ShowVelocitiesNulled();
-        ShowListing();
+        views_.controls.ShowListing();
         const QString chosen = ChooseFileToSave(dialogs_, views_.dialogParent);
         if (!chosen.isEmpty())
             SaveUnderChosenName(FileNameBytes(chosen));
@@ -207,7 +202,7 @@ void DocumentCommands::New(TaonEditor& editor)
         session_.TimeCount = 0;
         document_.Note(DocumentChange::Time);
         views_.picture.DrawTaons();
-        ShowListing();
+        views_.controls.ShowListing();
         document_.Note(DocumentChange::Dt);
     });
 }
@@ -229,13 +224,13 @@ void DocumentCommands::ShowCommentary(const QString& text)
     showingCommentary_ = false;
 }
 
-void DocumentCommands::CommentChange()
+void DocumentCommands::NoteMemoChange()
 {
     if (!showingCommentary_)
         commentChanged_ = true;
 }
 
-void DocumentCommands::CommentExit() { AskAndSaveCommentary(); }
+void DocumentCommands::OfferToSaveOnLeavingMemo() { AskAndSaveCommentary(); }
 
 bool DocumentCommands::OfferToSaveCommentary()
 {

@@ -16,9 +16,9 @@ class QWidget;
 namespace taon {
 
 class BottomPanel;
+class DocumentControls;
 class ErrorReport;
 class ImagePainter;
-class ListingModel;
 class TaonEditor;
 class UserDialogs;
 
@@ -28,9 +28,8 @@ class UserDialogs;
 struct DocumentViews {
     QWidget* dialogParent = nullptr; // the parent of the file dialogs and message boxes
     ImagePainter& picture;
-    ListingModel& listing;
-    char decimalSeparator = '.'; // of the listing's numbers
-    BottomPanel& panel;          // its "0" button and its commentary memo
+    DocumentControls& controls; // the listing
+    BottomPanel& panel;         // its "0" button and its commentary memo
 };
 
 // The main window's document commands: open, save, the remembered file, the velocity reset, New
@@ -60,10 +59,10 @@ public:
     // Shows a loaded commentary; that is no change of the memo's text (no save prompt follows).
     void ShowCommentary(const QString& text);
     // The memo's text changed: by the user, unless it was ShowCommentary.
-    void CommentChange();
+    void NoteMemoChange();
     // The memo was left for another control: after a change, offers to save its text as the
     // commentary of FileName.
-    void CommentExit();
+    void OfferToSaveOnLeavingMemo();
     // The same offer before a command that puts another document in place (Open, New, Taons, the
     // spiral) and before the window closes, so that typed text is never lost without a question.
     // False when the user chose to save and the save failed: the command should not go on.
@@ -96,7 +95,6 @@ private:
     void ShowFileName();
     // Another configuration is current: Go and "0" can act on it.
     void NoteConfiguration();
-    void ShowListing();
     QString CommentText() const;
 
     TaonDocument& document_;

@@ -13,30 +13,26 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
-#include <QSignalBlocker>
-#include <QSlider>
 #include <QTimer>
 #include <QToolButton>
 
 #include <memory>
-#include <vector>
 
 #include "figures/spiral.h"
-#include "model/number_text.h"
 #include "picture/projection.h"
 #include "ui/about_box.h"
 #include "ui/bottom_panel.h"
 #include "ui/built_in_resources.h"
+#include "ui/document_controls.h"
 #include "ui/explore_tools.h"
 #include "ui/export_commands.h"
 #include "ui/file_text.h"
 #include "ui/taon_editor.h"
 #include "ui/help_commands.h"
 #include "ui/listing_model.h"
-#include "ui/listing_table.h"
 #include "ui/picture_touch.h"
+#include "ui/picture_view_commands.h"
 #include "ui/picture_widget.h"
 #include "ui/plots_window.h"
 #include "ui/probe_panel.h"
@@ -118,14 +114,13 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     setCentralWidget(client);
     BuildPicture(client);
     BuildBottomPanel(client);
-    documents_ = std::make_unique<DocumentCommands>(
-        document_, dialogs, errors_,
-        DocumentViews{this, *ui_.picture, *listingModel_, separator_, *ui_.bottomPanel},
-        FileNameBytes(StartFilePath()));
     BuildMenus();
-    ConnectViewCommands();
-    ConnectStepOptions();
-    WatchDocument();
+    connect(&run_, &RunController::progressed, this, &MainWindow::ShowRunProgress);
+    documentControls_ = new DocumentControls(document_, *ui_.bottomPanel, *ui_.blockade, *listingModel_, *ui_.picture,
+                                             errors_, separator_, this);
+    documents_ = std::make_unique<DocumentCommands>(
+        document_, dialogs, errors_, DocumentViews{this, *ui_.picture, *documentControls_, *ui_.bottomPanel},
+        FileNameBytes(StartFilePath()));
     aboutBox_ = new AboutBox(this);
     editor_ = new TaonEditor(state_.taons, state_.points, state_.session, *documents_, dialogs_, separator_, this);
     connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
@@ -159,6 +154,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
         DrawTaons();
     }, this);
     touch_->AddCommands(*ui_.explore);
+    new PictureViewCommands(state_, controls_, ui_, *touch_, errors_, this);
 }
 
 MainWindow::~MainWindow()
@@ -191,8 +187,7 @@ void MainWindow::BuildBottomPanel(QWidget* client)
 {
     ui_.bottomPanel = new BottomPanel(listingModel_, client);
     const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
-    connect(panel.listing, &ListingTable::tableDoubleClicked, this, [this] { Guarded([this] { SwitchListedValues(); }); });
-    connect(panel.comment, &QPlainTextEdit::textChanged, this, [this] { documents_->CommentChange(); });
+    connect(panel.comment, &QPlainTextEdit::textChanged, this, [this] { documents_->NoteMemoChange(); });
     connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::NullVelocitiesAndOfferSave);
     connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { StartOrStopRun(); }); });
 
@@ -205,13 +200,6 @@ void MainWindow::BuildBottomPanel(QWidget* client)
             go->click();
         else if (state_.session.Idle)
             document_.Select(std::nullopt);
-    });
-    // Selecting a row selects its taon; selecting a taon elsewhere selects its row.
-    QItemSelectionModel* rows = panel.listing->selectionModel();
-    connect(rows, &QItemSelectionModel::selectionChanged, this, [this, rows] {
-        const QModelIndexList selected = rows->selectedIndexes();
-        if (!selected.isEmpty())
-            document_.Select(selected.front().row() + 1);
     });
 
     ui_.spinTimer = new QTimer(this);
@@ -273,157 +261,7 @@ void MainWindow::BuildMenus()
     connect(ui_.about, &QAction::triggered, this, [this] { aboutBox_->exec(); });
 }
 
-void MainWindow::ConnectViewCommands()
-{
-    ViewState& view = state_.view;
-    // A view command acts on the image current when it runs.
-    const auto command = [this](auto&& act) {
-        return [this, act] { Guarded([this, &act] { act(state_.session.SpiralMode, *ui_.picture); }); };
-    };
-    for (std::size_t k = 0; k < Panel().turns.size(); ++k) {
-        const auto which = static_cast<TurnButton>(k);
-        connect(Panel().turns[k], &QToolButton::clicked, this,
-                command([&view, which](bool spiral, ImagePainter& p) { TurnByStep(which, view, spiral, p); }));
-    }
-    connect(Panel().stopSpin, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { StopSpin(view, spiral, p); }));
-    connect(Panel().zoomOut, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZoomOut(view, spiral, p); }));
-    connect(Panel().zoomIn, &QToolButton::clicked, this,
-            command([&view](bool spiral, ImagePainter& p) { ZoomIn(view, spiral, p); }));
-
-    // A shift of the user's own ends following.
-    const auto shift = [&](QAction* action, ShiftDirection direction) {
-        connect(action, &QAction::triggered, this, [this] { touch_->SetFollow(PictureTouch::Follow::Nothing); });
-        connect(action, &QAction::triggered, this,
-                command([&view, direction](bool spiral, ImagePainter& p) {
-                    ShiftPicture(direction, view, spiral, p);
-                }));
-    };
-    shift(ui_.left, ShiftDirection::Left);
-    shift(ui_.right, ShiftDirection::Right);
-    shift(ui_.up, ShiftDirection::Up);
-    shift(ui_.down, ShiftDirection::Down);
-    connect(ui_.moveToCenter, &QAction::triggered, this, [this] { touch_->SetFollow(PictureTouch::Follow::Nothing); });
-    connect(ui_.moveToCenter, &QAction::triggered, this,
-            command([&view](bool spiral, ImagePainter& p) { MoveToCenter(view, spiral, p); }));
-
-    connect(Panel().trackBar, &QSlider::valueChanged, this,
-            [&view](int position) { SetTurnAndZoomSteps(position, view); });
-    connect(ui_.showSpin, &QAction::triggered, this, [this] {
-        SwitchSpin(controls_);
-        ui_.showSpin->setChecked(controls_.SpinOn);
-    });
-    connect(ui_.showNumbers, &QAction::triggered, this, [this, command] {
-        command([this](bool spiral, ImagePainter& p) {
-            SwitchPointNumbers(controls_, spiral, p);
-        })();
-        ui_.showNumbers->setChecked(controls_.ShowNumbers);
-    });
-    // A spin whose drawing fails stops at its one report instead of failing again every tick.
-    connect(ui_.spinTimer, &QTimer::timeout, this, [this] {
-        if (errors_.GuardAndKeep([this] { RedrawWhileSpinning(controls_, state_.session.SpiralMode, *ui_.picture); }))
-            return;
-        controls_.SpinOn = false;
-        ui_.showSpin->setChecked(false);
-        errors_.ReportKept();
-    });
-
-    // Ctrl and Shift drags from a taon are the touch's; every other press is the classic one, and
-    // a left press released where it went down is also a click that selects.
-    connect(ui_.picture, &PictureWidget::mousePressed, this,
-            [this](MouseButton button, std::int32_t x, std::int32_t y, Qt::KeyboardModifiers modifiers) {
-                if (!touch_->TakePress(button, modifiers, Pixel{x, y}))
-                    RememberPress(controls_, button, x, y);
-            });
-    connect(ui_.picture, &PictureWidget::mouseDragged, this,
-            [this](std::int32_t x, std::int32_t y) { touch_->Drag(Pixel{x, y}); });
-    connect(ui_.picture, &PictureWidget::mouseReleased, this,
-            [this, &view](MouseButton button, std::int32_t x, std::int32_t y) {
-                if (touch_->TakeRelease(Pixel{x, y}))
-                    return;
-                Guarded([&] {
-                    TurnByDrag(controls_, button, x, y, view, state_.session.SpiralMode, *ui_.picture);
-                });
-                if (button == MouseButton::Left && x == controls_.LeftPressX && y == controls_.LeftPressY)
-                    touch_->Click(Pixel{x, y});
-            });
-}
-
-std::vector<QAbstractButton*> MainWindow::StepOptionButtons() const
-{
-    std::vector<QAbstractButton*> buttons(Panel().laws.begin(), Panel().laws.end());
-    buttons.push_back(Panel().cool);
-    buttons.push_back(ui_.blockade);
-    return buttons;
-}
-
-void MainWindow::ConnectStepOptions()
-{
-    for (QAbstractButton* button : StepOptionButtons())
-        connect(button, &QAbstractButton::toggled, this, [this] {
-            document_.SetStepOptions({ui_.bottomPanel->SelectedLaw(), Panel().cool->isChecked(),
-                                      ui_.blockade->isChecked()});
-        });
-}
-
-void MainWindow::ShowStepOptions()
-{
-    // Showing the settings is no choice of the user's.
-    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
-    for (QAbstractButton* button : StepOptionButtons())
-        blockers.push_back(std::make_unique<QSignalBlocker>(button));
-    const StepOptions& options = document_.Settings().options;
-    ui_.bottomPanel->SelectLaw(options.law);
-    Panel().cool->setChecked(options.cool);
-    ui_.blockade->setChecked(options.blockade);
-}
-
-void MainWindow::WatchDocument()
-{
-    connect(&run_, &RunController::progressed, this, &MainWindow::ShowRunProgress);
-    connect(&document_, &TaonDocument::Changed, this, [this](DocumentChanges what) {
-        if (what & DocumentChange::StepOptions)
-            ShowStepOptions();
-        if (what & DocumentChange::Listed)
-            ShowListing();
-        if (what & DocumentChange::FileCaption)
-            Panel().fileName->setText(document_.FileCaption());
-        if (what & DocumentChange::Dt)
-            Panel().editDt->setText(QString::fromStdString(FormatNumber(state_.taons.Dt, separator_)));
-        if (what & DocumentChange::Time)
-            Panel().timeLabel->setText(QString::number(state_.session.TimeCount));
-        if (what & DocumentChange::Configuration) {
-            // Open, Taons and New made their configuration current.
-            Panel().go->setEnabled(true);
-            Panel().nullVelocities->setEnabled(true);
-        }
-        if (what & DocumentChange::Selection)
-            ShowSelectedRow();
-        if (what & DocumentChange::WholeState) {
-            Panel().go->setEnabled(!state_.session.SpiralMode);
-            Panel().nullVelocities->setEnabled(!state_.session.SpiralMode);
-            ShowListing();
-            Guarded([this] { RedrawImage(); });
-        }
-    });
-}
-
-void MainWindow::ShowSelectedRow()
-{
-    ListingTable& listing = *Panel().listing;
-    const QSignalBlocker quiet(listing.selectionModel());
-    if (const auto slot = document_.Selected()) {
-        const QModelIndex row = listingModel_->index(*slot - 1, 0);
-        listing.selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        listing.scrollTo(row);
-    } else {
-        listing.selectionModel()->clearSelection();
-    }
-    listing.viewport()->update();
-}
-
-void MainWindow::ShowListing() { listingModel_->Show(state_.taons, document_.Settings().listed, separator_); }
+void MainWindow::ShowListing() { documentControls_->ShowListing(); }
 
 void MainWindow::DrawTaons() { ui_.picture->DrawTaons(); }
 
@@ -475,11 +313,6 @@ void MainWindow::ShowSpiral()
     DrawSpiral();
 }
 
-void MainWindow::SwitchListedValues()
-{
-    document_.SetListed(ListedValuesFor(document_.Settings().listed == ListedValues::Positions));
-}
-
 void MainWindow::SwitchRunningTime() { showTime_ = !showTime_; }
 
 void MainWindow::EnterPressed()
@@ -492,15 +325,9 @@ void MainWindow::EnterPressed()
     if (!state_.session.Idle || !Panel().go->isEnabled())
         return;
     // The run starts with the dt the field shows, or not at all.
-    if (focused == Panel().editDt && !errors_.Guard([this] { TakeDtFromField(); }))
+    if (focused == Panel().editDt && !errors_.Guard([this] { documentControls_->TakeDtFromField(); }))
         return;
     Panel().go->click();
-}
-
-void MainWindow::TakeDtFromField()
-{
-    const QString typed = Panel().editDt->text();
-    document_.TakeTypedDt(ParseNumber(typed.toStdString(), separator_), typed);
 }
 
 void MainWindow::CalculateCmFromListing()
@@ -585,7 +412,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         !IsWordMoveInText(watched, static_cast<QKeyEvent*>(event)))
         return true; // left unaccepted, so the shortcut wins over the edit's own use of the key
     if (watched == Panel().editDt && IsExit(event))
-        Guarded([this] { TakeDtFromField(); });
+        Guarded([this] { documentControls_->TakeDtFromField(); });
     else if (watched == Panel().comment && IsExit(event))
         OfferToSaveComment();
     else if (watched == Panel().timeLabel && event->type() == QEvent::MouseButtonDblClick)

@@ -4,18 +4,17 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 #include "picture/view_commands.h"
 #include "ui/bottom_panel.h"
 #include "ui/document_commands.h"
 #include "ui/error_report.h"
+#include "ui/main_window_widgets.h"
 #include "ui/run_controller.h"
 #include "ui/simulator_state.h"
 #include "ui/start_up.h"
 #include "ui/taon_document.h"
 
-class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QMenu;
@@ -24,6 +23,7 @@ class QTimer;
 namespace taon {
 
 class AboutBox;
+class DocumentControls;
 class ExampleMenu;
 class ExploreTools;
 class ExportCommands;
@@ -38,25 +38,6 @@ class RunSpeedMenu;
 class StepThreadsMenu;
 class UserDialogs;
 class UserGuide;
-
-// The main window's parts and menu commands, for the window's commands and for tests.
-struct MainWindowWidgets {
-    PictureWidget* picture = nullptr;
-    QCheckBox* blockade = nullptr;
-    ProbePanel* probe = nullptr;
-
-    BottomPanel* bottomPanel = nullptr; // its controls: bottomPanel->Widgets()
-    QTimer* spinTimer = nullptr;
-
-    QMenu* file = nullptr;
-    QMenu* images = nullptr; // "Show Images"
-    QAction *newFile = nullptr, *open = nullptr, *save = nullptr, *saveAs = nullptr, *exit = nullptr;
-    QAction *taons = nullptr, *spiral = nullptr, *showSpin = nullptr, *showNumbers = nullptr,
-            *moveToCenter = nullptr;
-    QAction *left = nullptr, *right = nullptr, *up = nullptr, *down = nullptr; // the hidden "Manager" menu
-    QMenu* explore = nullptr; // the tools beyond the classic commands, before Help
-    QAction *englishHelp = nullptr, *russianHelp = nullptr, *polandHelp = nullptr, *about = nullptr;
-};
 
 // The main window: the picture with the probe's strip over it, and the bottom panel with the file
 // name, the listing and commentary pages, and the run and view controls. Creating it runs the
@@ -75,6 +56,7 @@ public:
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return *documents_; }
     ExploreTools& Explore() { return *explore_; }
+    DocumentControls& PanelControls() { return *documentControls_; }
     ExportCommands& Exports() { return *exports_; }
     PlotsWindow& Plots() { return *plots_; }
     RunSpeedMenu& RunSpeed() { return *runSpeed_; }
@@ -104,9 +86,7 @@ public:
     // The handlers, callable as the controls call them.
     void StartOrStopRun();
     void ShowSpiral();
-    void SwitchListedValues();
     void SwitchRunningTime();
-    void TakeDtFromField();
     // Enter: a focused push button takes it; otherwise, while idle, it clicks Go.
     void EnterPressed();
     void CalculateCmFromListing();
@@ -136,15 +116,6 @@ private:
     void BuildBottomPanel(QWidget* client);
     void BuildMenus();
     void AddDesktopTools();
-    void ConnectViewCommands();
-    // The controls that show the document's settings and file name, and change them.
-    void WatchDocument();
-    void ConnectStepOptions();
-    void ShowStepOptions();
-    // The selected taon's row in the listing, scrolled into view; no row when none is selected.
-    void ShowSelectedRow();
-    // The law buttons, Cool and Blockade.
-    std::vector<QAbstractButton*> StepOptionButtons() const;
     // Go's caption, the lights, the "0" button and the image commands, idle or running.
     void ShowRunLook(bool running);
     const BottomPanelWidgets& Panel() const { return ui_.bottomPanel->Widgets(); }
@@ -166,6 +137,7 @@ private:
     ErrorReport errors_;
     ListingModel* listingModel_;
     MainWindowWidgets ui_;
+    DocumentControls* documentControls_ = nullptr;
     AboutBox* aboutBox_ = nullptr;
     TaonEditor* editor_ = nullptr;
     std::unique_ptr<DocumentCommands> documents_; // once the views it shows its work in are there

@@ -58,6 +58,6 @@ void MainWindow::NullVelocitiesAndOfferSave()
     RunCommand([this] { documents_->NullVelocities(); }, [] { return QStringLiteral("Null velocities"); });
 }
 
-void MainWindow::OfferToSaveComment() { documents_->CommentExit(); }
+void MainWindow::OfferToSaveComment() { documents_->OfferToSaveOnLeavingMemo(); }
 
 } // namespace taon

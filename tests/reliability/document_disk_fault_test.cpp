@@ -81,7 +81,7 @@ TEST_F(WindowDiskFault, CommentaryKeepsTheOldFile)
     window.commands = &commands;
     window.TypeComment(QString(500, QLatin1Char('c')));
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
-    WithFileSizeLimit([&] { commands.CommentExit(); });
+    WithFileSizeLimit([&] { commands.OfferToSaveOnLeavingMemo(); });
     ExpectReportedAndWhole("File too large");
     EXPECT_FALSE(commands.CommentChanged());
 }

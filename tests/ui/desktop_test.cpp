@@ -151,7 +151,7 @@ TEST_F(DesktopTest, SavingAnExampleAsksForANameAndNeverWritesIntoTheExamples)
     Panel().comment->setPlainText("My ring");
     dialogs.yesNoAnswers.push_back(UserDialogs::Answer::Yes);
     dialogs.saveAnswers.push_back(QString::fromStdString(PathOf("ours.tao")));
-    Window().Documents().CommentExit();
+    Window().Documents().OfferToSaveOnLeavingMemo();
     EXPECT_EQ(Session().FileName, PathOf("ours.tao"));
     EXPECT_EQ(fixtures::ReadBytes(PathOf("ours.txt")), "My ring");
     EXPECT_EQ(installed(), before);

@@ -451,7 +451,7 @@ TEST_F(DocumentCommandsTest, CommentaryIsSavedWithCarriageReturnLineFeedOnYes)
     ASSERT_TRUE(commands.CommentChanged());
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
 
-    commands.CommentExit();
+    commands.OfferToSaveOnLeavingMemo();
 
     EXPECT_EQ(dialogs.questions, std::vector<QString>{QStringLiteral("The text was changed. Save now?")});
     EXPECT_FALSE(commands.CommentChanged());
@@ -469,8 +469,8 @@ TEST_F(DocumentCommandsTest, CommentaryAnsweredNoIsNotAskedAgainWithoutAChange)
     window.TypeComment(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::No};
 
-    commands.CommentExit();
-    commands.CommentExit();
+    commands.OfferToSaveOnLeavingMemo();
+    commands.OfferToSaveOnLeavingMemo();
 
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_FALSE(QFile::exists(PathText("notes.txt")));
@@ -485,7 +485,7 @@ TEST_F(DocumentCommandsTest, CommentaryIsNeverWrittenOverTheTaonFile)
     window.TypeComment(QStringLiteral("typed"));
     dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
 
-    commands.CommentExit();
+    commands.OfferToSaveOnLeavingMemo();
 
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(FileBytes(Path("odd.txt")), taon);

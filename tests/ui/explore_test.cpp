@@ -26,6 +26,7 @@
 #include "model/number_text.h"
 #include "picture/scene_drawing.h"
 #include "picture/trail_drawing.h"
+#include "ui/document_controls.h"
 #include "ui/explore_tools.h"
 #include "ui/taon_editor.h"
 #include "ui/history_window.h"
@@ -522,9 +523,9 @@ TEST_F(ExploreTest, UndoStepsAreNamedAndListedInTheUndoHistory)
     const QString shownDt = Panel().editDt->text();
     const Extended openedDt = Taons().Dt;
     Panel().editDt->setText(QStringLiteral("0.002"));
-    Window().TakeDtFromField();
+    Window().PanelControls().TakeDtFromField();
     EXPECT_EQ(undo->text(), QStringLiteral("Undo dt = 0.002"));
-    Window().TakeDtFromField(); // the same dt again: no step
+    Window().PanelControls().TakeDtFromField(); // the same dt again: no step
     Tools().Undo();
     EXPECT_EQ(Taons().Dt, openedDt);
     EXPECT_EQ(Panel().editDt->text(), shownDt);

@@ -22,6 +22,7 @@
 #include "taon_fixtures.h"
 #include "ui/taon_editor.h"
 #include "ui/listing_model.h"
+#include "ui/document_controls.h"
 #include "ui/main_window.h"
 
 namespace taon {
@@ -170,7 +171,7 @@ TEST_F(WindowDocumentsTest, TheNullButtonMarksItselfAndListsZeroVelocities)
     dialogs.openAnswers = {PathText("moving.tao")};
     Ui().open->trigger();
     Panel().pages->setCurrentIndex(0);
-    window->SwitchListedValues(); // list the velocities
+    window->PanelControls().SwitchListedValues(); // list the velocities
 
     Panel().nullVelocities->click();
 
@@ -356,7 +357,7 @@ TEST_F(WindowDocumentsTest, NoBreakSpacesInTheCommentaryAreKeptExactly)
         Panel().comment->moveCursor(QTextCursor::End);
         Panel().comment->insertPlainText(QStringLiteral("\u00a0c"));
         dialogs.yesNoAnswers = {UserDialogs::Answer::Yes};
-        window->Documents().CommentExit();
+        window->Documents().OfferToSaveOnLeavingMemo();
         EXPECT_EQ(FileBytes(Path("ring.txt")), "a\xc2\xa0" "b\xc2\xa0" "c");
     }
 }

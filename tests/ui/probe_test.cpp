@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/number_text.h"
+#include "ui/document_controls.h"
 #include "ui/probe_panel.h"
 #include "window_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(ProbeTest, CalculationReadsTheListingForTheModeShown)
     EXPECT_EQ(Distance(), "5");
     EXPECT_EQ(Speed(), "0");
 
-    Window().SwitchListedValues(); // velocities
+    Window().PanelControls().SwitchListedValues(); // velocities
     Ui().probe->CalculateButton()->click();
     EXPECT_EQ(Speed(), "1");
     EXPECT_EQ(Distance(), "5");

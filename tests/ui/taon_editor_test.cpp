@@ -291,7 +291,7 @@ TEST_F(TaonEditorTest, BuiltSavedAndReopenedConfigurationListsAndRunsTheSame)
     reopened.Count = MaxTaons;
     reopenedDocument.State().session.Idle = true;
     PicturePoints& reopenedPoints = reopenedDocument.State().points;
-    FakeWindow restartedWindow;
+    FakeWindow restartedWindow{reopenedDocument, errors};
     DocumentCommands restarted(reopenedDocument, dialogs, errors, restartedWindow.Views(), StartFile());
     dialogs.openAnswers = {QString::fromStdString(FileBytes(StartFile()))};
     restarted.Open();
