@@ -58,11 +58,12 @@ TEST(HelperCrew, TheCallerTakesOverAChunkOfAStalledHelper)
         EXPECT_EQ(owners[c], 0) << "chunk " << c;
         EXPECT_EQ(job.computedBy[0][c], 1) << "chunk " << c;
     }
-    job.helperMayFinish = true;
 
-    // The stalled helper still holds that job, so the next one is another.
+    // The stalled helper still holds that job, so the next one is another. (Once let go, the helper
+    // may leave the job at any moment.)
     RecordingJob& next = crew.FreeJob();
     EXPECT_NE(&next, &job);
+    job.helperMayFinish = true;
     EXPECT_TRUE(crew.Run(RecordingJob::Chunks, owners));
 }
 
