@@ -33,6 +33,8 @@ constexpr int MinChunkPairs = 4;
 using Triple = std::array<Extended, 3>;
 using TermMatrix = std::array<std::array<Triple, MaxTaons>, MaxTaons>;
 
+void CopyTriple(Triple& to, const Triple& from) { std::memcpy(&to, &from, sizeof to); }
+
 // The 10 bytes of the x87 format; the padding after them is not part of the value.
 bool SameBits(const Extended& a, const Extended& b) { return std::memcmp(&a, &b, 10) == 0; }
 
@@ -89,6 +91,7 @@ struct ForcePass {
     using Owners = HelperCrew<ForcePass>::Owners;
     static constexpr int MaxPairChunks = HelperCrew<ForcePass>::MaxChunks - MaxTaons;
     int pairChunkCount = 0, sumChunkCount = 0;
+    int chunkedFor = 0; // the threads the chunks were planned for, 0 when the pairs have changed since
     std::array<int, MaxPairChunks + 1> chunkBegin{};
     std::array<int, MaxTaons + 1> moverBegin{};
 
@@ -222,6 +225,7 @@ void PlanPairs(ForcePass& p)
     if (PlanHolds(p))
         return;
     p.plannedCount = p.count;
+    p.chunkedFor = 0;
     p.plannedA = p.a;
     p.plannedB = p.b;
     p.plannedMoving = p.moving;
@@ -244,9 +248,12 @@ void PlanPairs(ForcePass& p)
 }
 
 // Pairs in chunks that shrink towards the end of the pass; the movers' sums in about two chunks
-// per thread.
+// per thread. Planned again only when the pairs or the threads have changed.
 void PlanChunks(ForcePass& p, int parts)
 {
+    if (p.chunkedFor == parts)
+        return;
+    p.chunkedFor = parts;
     p.pairChunkCount = 0;
     for (int begin = 0; begin < p.pairCount;) {
         p.chunkBegin[p.pairChunkCount++] = begin;
@@ -318,11 +325,11 @@ bool Gather(const TaonState& s, int movingFirst, int movingLast, int movedLast, 
             continue;
         const int j = p.count++;
         p.slot[j] = slot;
-        p.x[j] = slot <= movedLast ? moved[slot][0] : s.X[slot];
-        p.y[j] = slot <= movedLast ? moved[slot][1] : s.Y[slot];
-        p.z[j] = slot <= movedLast ? moved[slot][2] : s.Z[slot];
-        p.a[j] = s.A[slot];
-        p.b[j] = s.B[slot];
+        CopyExtended(p.x[j], slot <= movedLast ? moved[slot][0] : s.X[slot]);
+        CopyExtended(p.y[j], slot <= movedLast ? moved[slot][1] : s.Y[slot]);
+        CopyExtended(p.z[j], slot <= movedLast ? moved[slot][2] : s.Z[slot]);
+        CopyExtended(p.a[j], s.A[slot]);
+        CopyExtended(p.b[j], s.B[slot]);
         p.moving[j] = slot >= movingFirst && slot <= movingLast;
         for (const Extended* value : {&p.x[j], &p.y[j], &p.z[j], &p.a[j], &p.b[j]})
             if (!FiniteEncoding(*value))
@@ -384,13 +391,13 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
         helpersFaultFree = crew->helpers.Run(p.pairChunkCount + p.sumChunkCount, p.pairChunkCount, threads, owners);
         for (int c = 0; c < p.sumChunkCount; ++c)
             for (int m = p.moverBegin[c]; m < p.moverBegin[c + 1]; ++m)
-                forces[p.slot[p.movers[m]]] = p.parts[owners[p.pairChunkCount + c]].sums[p.movers[m]];
+                CopyTriple(forces[p.slot[p.movers[m]]], p.parts[owners[p.pairChunkCount + c]].sums[p.movers[m]]);
     } else {
         p.kernel(p, p.parts[0].terms, 0, p.pairCount);
         std::fill(p.pairOwner.begin(), p.pairOwner.begin() + p.pairCount, 0);
         p.sumKernel(p, 0, p.moverCount, p.parts[0].sums);
         for (int m = 0; m < p.moverCount; ++m)
-            forces[p.slot[p.movers[m]]] = p.parts[0].sums[p.movers[m]];
+            CopyTriple(forces[p.slot[p.movers[m]]], p.parts[0].sums[p.movers[m]]);
     }
     // A pass that woke sleeping helpers (after a pause of the run, as the window's drawing makes)
     // is left untimed.
@@ -454,7 +461,7 @@ void Commit(TaonState& s, PicturePoints& points, const StepOptions& options, con
         }
         if (accelerations)
             for (int c = 0; c < 3; ++c)
-                accelerations->byAxis[c][slot] = work.freeForces[slot][c];
+                CopyExtended(accelerations->byAxis[c][slot], work.freeForces[slot][c]);
     }
     if (!options.blockade)
         return;
@@ -465,7 +472,7 @@ void Commit(TaonState& s, PicturePoints& points, const StepOptions& options, con
         SetPosition(s, points, 0, slot, work.heldPositions[slot][0]);
         SetVelocity(s, 0, slot, work.heldVelocities[slot][0]);
         if (accelerations)
-            (*accelerations)[Axis::X][slot] = work.heldForces[slot][0];
+            CopyExtended((*accelerations)[Axis::X][slot], work.heldForces[slot][0]);
     }
 }
 

@@ -38,7 +38,7 @@ public:
     // Which part's storage holds each chunk.
     using Owners = std::array<std::uint8_t, MaxChunks>;
 
-    explicit HelperCrew(int helpers) : wakes_(helpers + 1)
+    explicit HelperCrew(int helpers) : wakes_(helpers + 1), holding_(helpers + 1)
     {
         for (int slot = 0; slot < helpers + 2; ++slot)
             slots_.push_back(std::make_unique<Slot>());
@@ -49,8 +49,7 @@ public:
     ~HelperCrew()
     {
         stopping_.store(true);
-        for (Wake& wake : wakes_)
-            Publish(wake);
+        Publish(Parts());
         for (std::thread& helper : helpers_)
             helper.join();
     }
@@ -69,7 +68,8 @@ public:
     {
         for (;;)
             for (const auto& slot : slots_)
-                if (slot->holders.load() == 0) {
+                if (std::none_of(holding_.begin(), holding_.end(),
+                                 [&](const Holding& held) { return held.slot.load() == slot.get(); })) {
                     filling_ = slot.get();
                     return slot->job;
                 }
@@ -85,16 +85,13 @@ public:
         Slot& slot = *filling_;
         slot.parts = parts;
         slot.stageEnd = {secondStage, chunks};
-        for (std::atomic<int>& next : slot.next)
-            next.store(0, std::memory_order_relaxed);
-        slot.next[1].store(secondStage, std::memory_order_relaxed);
+        slot.next[0].chunk.store(0, std::memory_order_relaxed);
+        slot.next[1].chunk.store(secondStage, std::memory_order_relaxed);
         slot.secondStageOpen.store(false, std::memory_order_relaxed);
         for (int c = 0; c < chunks; ++c)
             slot.states[c].store(Free, std::memory_order_relaxed);
         current_.store(&slot);
-        wokeSleepers_ = false;
-        for (int part = 1; part < parts; ++part)
-            wokeSleepers_ = Publish(wakes_[part]) || wokeSleepers_;
+        wokeSleepers_ = Publish(parts);
 
         bool faultFree = FinishStage(slot, 0, 0, owners);
         if (secondStage < chunks) {
@@ -116,31 +113,51 @@ private:
 
     using Clock = std::chrono::steady_clock;
 
-    // Each helper waits on a word of its own, so that a job for a few wakes no others; the caller
-    // calls on the system only for a helper that has gone to sleep.
+    struct Slot;
+
+    // Helpers that have work spin on the count of jobs, which one store of the caller's tells them
+    // all; one that has gone to sleep waits on a word of its own, so that a job for a few wakes no
+    // others, and the caller calls on the system only for those.
     struct alignas(64) Wake {
-        std::atomic<std::uint32_t> published{0};
+        std::atomic<std::uint32_t> word{0};
         std::atomic<bool> asleep{false};
     };
+    // The slot a helper is reading, on a line of its own: every helper sets it at every job.
+    struct alignas(64) Holding {
+        std::atomic<Slot*> slot{nullptr};
+    };
 
-    // True when the helper was asleep and had to be woken.
-    static bool Publish(Wake& wake)
+    // Tells the helpers 1 to parts - 1 of a new job (the others see it too and stay out). True when
+    // one of them was asleep and had to be woken.
+    bool Publish(int parts)
     {
-        wake.published.fetch_add(1);
-        if (!wake.asleep.load())
+        jobs_.store(jobs_.load(std::memory_order_relaxed) + 1);
+        if (sleepers_.load() == 0)
             return false;
-        wake.published.notify_one();
-        return true;
+        bool woke = false;
+        for (int part = 1; part < parts; ++part) {
+            Wake& wake = wakes_[part];
+            if (!wake.asleep.load())
+                continue;
+            wake.word.fetch_add(1);
+            wake.word.notify_one();
+            woke = true;
+        }
+        return woke;
     }
 
     struct Slot {
         Job job;
-        std::atomic<int> holders{0};
         int parts = 0;
         std::array<int, 2> stageEnd{};
-        std::array<std::atomic<int>, 2> next{}; // the next chunk to take, in each stage
-        std::atomic<bool> secondStageOpen{false};
-        std::array<std::atomic<std::uint32_t>, MaxChunks> states{};
+        // The next chunk to take, in each stage, and the chunks' states: each taken in turn by
+        // every thread, so each on lines of its own.
+        struct alignas(64) Next {
+            std::atomic<int> chunk{0};
+        };
+        std::array<Next, 2> next{};
+        alignas(64) std::atomic<bool> secondStageOpen{false};
+        alignas(64) std::array<std::atomic<std::uint32_t>, MaxChunks> states{};
     };
 
     // The caller's share of a stage: every chunk it can take, then a pass over the stage's chunks
@@ -172,7 +189,7 @@ private:
     int ClaimChunks(Slot& slot, int stage, int part)
     {
         int computed = 0;
-        for (int c; (c = slot.next[stage].fetch_add(1, std::memory_order_relaxed)) < slot.stageEnd[stage];) {
+        for (int c; (c = slot.next[stage].chunk.fetch_add(1, std::memory_order_relaxed)) < slot.stageEnd[stage];) {
             std::uint32_t expected = Free;
             if (!slot.states[c].compare_exchange_strong(expected, Taken | part, std::memory_order_acq_rel))
                 continue;
@@ -218,8 +235,9 @@ private:
     void Help(int part)
     {
         std::uint32_t seen = 0;
+        std::atomic<Slot*>& held = holding_[part].slot;
         for (;;) {
-            WaitForNews(wakes_[part], seen);
+            seen = WaitForNews(wakes_[part], seen);
             if (stopping_.load())
                 return;
             Slot* slot = current_.load();
@@ -227,13 +245,13 @@ private:
                 continue;
             // Hold the slot, then make sure it is still the current job, and one for this helper,
             // before reading it.
-            slot->holders.fetch_add(1);
+            held.store(slot);
             if (current_.load() == slot && part < slot->parts) {
                 ClaimChunks(*slot, 0, part);
                 if (slot->stageEnd[0] < slot->stageEnd[1] && AwaitSecondStage(*slot))
                     ClaimChunks(*slot, 1, part);
             }
-            slot->holders.fetch_sub(1);
+            held.store(nullptr, std::memory_order_release);
         }
     }
 
@@ -249,20 +267,30 @@ private:
         return true;
     }
 
-    // Spins a while (the next job usually follows within microseconds), then sleeps.
-    static void WaitForNews(Wake& wake, std::uint32_t& seen)
+    // Spins a while (the next job usually follows within microseconds), then sleeps. Returns the
+    // count of jobs it saw change.
+    std::uint32_t WaitForNews(Wake& wake, std::uint32_t seen)
     {
         const auto deadline = Clock::now() + IdleSpin;
-        while (wake.published.load(std::memory_order_acquire) == seen && Clock::now() < deadline)
-            for (int i = 0; i < 32; ++i)
-                Pause();
-        // Asleep before the last look, so that a job published after it finds the helper asleep.
-        wake.asleep.store(true);
         std::uint32_t now;
-        while ((now = wake.published.load()) == seen)
-            wake.published.wait(seen);
+        // A pause takes about 140 cycles on recent processors: a few between looks at the clock.
+        while ((now = jobs_.load(std::memory_order_acquire)) == seen && Clock::now() < deadline)
+            for (int i = 0; i < 4; ++i)
+                Pause();
+        if (now != seen)
+            return now;
+        // Asleep before the last look, so that a job published after it finds the helper asleep.
+        sleepers_.fetch_add(1);
+        wake.asleep.store(true);
+        for (;;) {
+            const std::uint32_t word = wake.word.load();
+            if ((now = jobs_.load()) != seen)
+                break;
+            wake.word.wait(word);
+        }
         wake.asleep.store(false, std::memory_order_relaxed);
-        seen = now;
+        sleepers_.fetch_sub(1);
+        return now;
     }
 
     static void Pause() { __builtin_ia32_pause(); }
@@ -274,9 +302,12 @@ private:
     std::vector<std::unique_ptr<Slot>> slots_;
     Slot* filling_ = nullptr;
     bool wokeSleepers_ = false;
-    std::atomic<Slot*> current_{nullptr};
-    std::vector<Wake> wakes_; // by part; 0, the caller's, unused
+    alignas(64) std::atomic<Slot*> current_{nullptr};
     std::atomic<bool> stopping_{false};
+    alignas(64) std::atomic<std::uint32_t> jobs_{0};
+    alignas(64) std::atomic<int> sleepers_{0};
+    std::vector<Wake> wakes_;       // by part; 0, the caller's, unused
+    std::vector<Holding> holding_; // by part; 0, the caller's, unused
     std::vector<std::thread> helpers_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace taon {
@@ -15,6 +16,10 @@ template <typename T>
 using SlotArray = std::array<T, MaxTaons + 1>;
 using Extended = long double;
 using ExtendedSlots = SlotArray<Extended>;
+
+// The same bits as an assignment, copied as bytes: an x87 load or store of the 10-byte value takes
+// about four cycles, a copy of its 16 bytes one. The two may be the same value.
+inline void CopyExtended(Extended& to, const Extended& from) { std::memmove(&to, &from, sizeof to); }
 
 // Values held per axis are indexed 0, 1, 2 for x, y, z, so that code treating the axes alike is one loop.
 inline constexpr int Axes = 3;

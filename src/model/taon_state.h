@@ -59,17 +59,20 @@ inline constexpr std::array<ComponentPair, Axes> VelocityComponents{
     {{&TaonState::V, &TaonState::WorkV}, {&TaonState::U, &TaonState::WorkU}, {&TaonState::W, &TaonState::WorkW}}};
 
 // The slot's position along the axis becomes value: committed, working copy and picture point.
-inline void SetPosition(TaonState& state, PicturePoints& points, int axis, int slot, Extended value)
+inline void SetPosition(TaonState& state, PicturePoints& points, int axis, int slot, const Extended& value)
 {
     const ComponentPair position = PositionComponents[axis];
-    (state.*position.committed)[slot] = (points.*PointComponents[axis])[slot] = (state.*position.working)[slot] = value;
+    CopyExtended((state.*position.committed)[slot], value);
+    CopyExtended((points.*PointComponents[axis])[slot], value);
+    CopyExtended((state.*position.working)[slot], value);
 }
 
 // The slot's velocity along the axis becomes value: committed and working copy.
-inline void SetVelocity(TaonState& state, int axis, int slot, Extended value)
+inline void SetVelocity(TaonState& state, int axis, int slot, const Extended& value)
 {
     const ComponentPair velocity = VelocityComponents[axis];
-    (state.*velocity.committed)[slot] = (state.*velocity.working)[slot] = value;
+    CopyExtended((state.*velocity.committed)[slot], value);
+    CopyExtended((state.*velocity.working)[slot], value);
 }
 
 enum class SyncScope { AllSlots, PresentSlots };
