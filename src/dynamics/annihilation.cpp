@@ -1,5 +1,7 @@
 #include "dynamics/annihilation.h"
 
+#include <algorithm>
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -65,14 +67,65 @@ bool FaultFree(const TaonState& s)
     return true;
 }
 
+// Whether a pair's x coordinates can be within the distance, told from their doubles: a pair whose
+// doubles lie farther apart than the distance by more than every rounding there may be (the
+// conversions, the doubles' difference, and an extended difference rounded to as few as 24 bits or
+// towards either side) is farther apart in extended too. Far cheaper than the extended difference,
+// and most pairs are far apart on x. Coordinates or a distance beyond the range of doubles turn the
+// sieve off.
+class XSieve {
+public:
+    explicit XSieve(const TaonState& s)
+    {
+        const Extended d = s.AnnDistance;
+        on_ = std::fabs(d) < InRange;
+        double largest = 0;
+        for (int slot = 1; on_ && slot <= s.Count; ++slot) {
+            if (!s.Present[slot])
+                continue;
+            on_ = std::fabs(s.X[slot]) < InRange;
+            x_[slot] = on_ ? static_cast<double>(s.X[slot]) : 0;
+            largest = std::max(largest, std::fabs(x_[slot]));
+        }
+        if (on_)
+            reach_ = static_cast<double>(d) * (1 + 0x1p-20) + largest * 0x1p-49 + 0x1p-1000;
+    }
+
+    // The slots (bit i for slot i) whose x may be within the distance of slot k's.
+    std::uint64_t MayBeClose(int k, int count) const
+    {
+        if (!on_)
+            return ~std::uint64_t{0};
+        std::uint64_t close = 0;
+        for (int i = 1; i <= count; ++i)
+            close |= std::uint64_t{std::fabs(x_[i] - x_[k]) <= reach_} << i;
+        return close;
+    }
+
+private:
+    static constexpr Extended InRange = 0x1p1000L;
+    bool on_ = true;
+    SlotArray<double> x_{};
+    double reach_ = 0;
+};
+
 // The pass of the tested one below, on operands that raise no fault: the same comparisons in the
-// same order, the pairs of an even sum of slots skipped by the loop rather than a test.
+// same order, the pairs of an even sum of slots skipped by the loop rather than a test, and those
+// far apart on x by the sieve.
 void FaultFreePass(TaonState& s)
 {
     const Extended d = s.AnnDistance;
+    const XSieve sieve(s);
+    // Every other slot, from 1 or from 2.
+    constexpr std::uint64_t OddSlots = 0xAAAAAAAAAAAAAAAA, EvenSlots = OddSlots >> 1 & ~std::uint64_t{1};
     for (int k = 1; k <= s.Count; ++k) {
-        for (int i = k % 2 == 1 ? 2 : 1; i <= s.Count; i += 2) {
-            if (!s.Present[i] || !s.Present[k])
+        if (!s.Present[k])
+            continue;
+        // The partners in increasing order, as the loop over them all would meet them.
+        std::uint64_t partners = sieve.MayBeClose(k, s.Count) & (k % 2 == 1 ? EvenSlots : OddSlots);
+        for (; partners != 0; partners &= partners - 1) {
+            const int i = std::countr_zero(partners);
+            if (i > s.Count || !s.Present[i] || !s.Present[k])
                 continue;
             if (s.A[i] == s.A[k] && s.B[i] == s.B[k] && std::fabs(s.X[i] - s.X[k]) < d &&
                 std::fabs(s.Y[i] - s.Y[k]) < d && std::fabs(s.Z[i] - s.Z[k]) < d) {

@@ -284,6 +284,39 @@ TEST(AnnihilationPass, RemovesAlikeOddEvenPairsCloserThanTheDistanceOnEveryAxis)
     }
 }
 
+// Distances and coordinates that doubles do not hold, or hold only roughly: the pass tells pairs
+// that are too far apart on x without the extended difference, and must not drop a close one.
+TEST(AnnihilationPass, DecidesOnTheExtendedDifferenceAtAnyScale)
+{
+    const Extended large = 0x1p990L;
+    const struct {
+        const char* name;
+        Extended distance, firstX, secondX;
+        bool annihilated;
+    } cases[] = {
+        {"distance below the doubles' range", 1e-4000L, 0, 1e-4001L, true},
+        {"apart by more than a tiny distance", 1e-4000L, 0, 2e-4000L, false},
+        {"coordinates beyond the doubles' range", 0.01L, 0x1p1200L, 0x1p1200L, true},
+        {"just inside, in bits doubles lack", 1 + 0x1p-60L, 0, 1 + 0x1p-61L, true},
+        {"just outside, in bits doubles lack", 1 + 0x1p-61L, 0, 1 + 0x1p-60L, false},
+        // The doubles of these lie a double's step apart, far more than the distance.
+        {"large and close, doubles far apart", 0x1.2p931L, large + 0x1p937L - 0x1p930L, large + 0x1p937L + 0x1p930L, true},
+        {"large and far apart", 0x1p931L, large, large + 0x1p940L, false},
+    };
+    for (const auto& c : cases) {
+        TaonState s = StartedState();
+        PicturePoints points;
+        s.AnnOn = 1;
+        s.AnnDistance = c.distance;
+        Place(s, points, {.slot = 5, .a = 1, .b = 1, .x = c.firstX});
+        Place(s, points, {.slot = 8, .a = 1, .b = 1, .x = c.secondX});
+        ClearFloatFaults();
+        AnnihilationPass(s);
+        EXPECT_EQ(!s.Present[5] && !s.Present[8], c.annihilated) << c.name;
+        EXPECT_EQ(s.Present[5], s.Present[8]) << c.name;
+    }
+}
+
 TEST(AnnihilationPass, OffDoesNothingAndBParametersMustMatchToo)
 {
     TaonState s = StartedState();
