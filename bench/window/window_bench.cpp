@@ -158,7 +158,7 @@ WindowFigures WindowRate(const std::string& file, double seconds, WindowExtras e
                                                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
     });
 
-    const std::int32_t before = window.State().session.TimeCount;
+    const std::int32_t before = window.Document().State().session.TimeCount;
     QElapsedTimer elapsed;
     const double cpuStart = ProcessCpuSeconds();
     window.Widgets().bottomPanel->Widgets().go->click();
@@ -174,7 +174,7 @@ WindowFigures WindowRate(const std::string& file, double seconds, WindowExtras e
     clicker.stop();
 
     WindowFigures figures;
-    const double steps = window.State().session.TimeCount - before;
+    const double steps = window.Document().State().session.TimeCount - before;
     figures.rate = {steps / took, steps / cpuTook};
     figures.clicks = int(latencies.size());
     if (!latencies.empty()) {
@@ -294,8 +294,8 @@ void MeasureHistory(const std::string& file, std::int64_t back)
     const std::int64_t target = (steps - back - interval) / interval * interval + interval - 1;
 
     // Running interval steps (the most a past step needs) and drawing, for comparison.
-    TaonState copy = window.State().taons;
-    PicturePoints copyPoints = window.State().points;
+    TaonState copy = window.Document().State().taons;
+    PicturePoints copyPoints = window.Document().State().points;
     ProbeValues probe;
     const auto stepsStart = Clock::now();
     const double stepsCpuStart = ProcessCpuSeconds();

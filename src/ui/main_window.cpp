@@ -149,10 +149,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     runSpeed_ = new RunSpeedMenu(run_, state_.session, *Panel().go, errors_, ui_.explore, this);
     AddDesktopTools();
     exports_ = new ExportCommands(*ui_.picture, state_.taons, state_.session, errors_, dialogs_, ui_.file, this);
-    touch_ = new PictureTouch(document_, *ui_.picture, errors_, [this] {
-        ShowListing();
-        DrawTaons();
-    }, this);
+    touch_ = new PictureTouch(document_, *ui_.picture, *documentControls_, errors_, this);
     touch_->AddCommands(*ui_.explore);
     new PictureViewCommands(state_, controls_, ui_, *touch_, errors_, this);
 }

@@ -15,11 +15,6 @@
 #include "ui/start_up.h"
 #include "ui/taon_document.h"
 
-class QAction;
-class QCheckBox;
-class QMenu;
-class QTimer;
-
 namespace taon {
 
 class AboutBox;
@@ -29,10 +24,8 @@ class ExploreTools;
 class ExportCommands;
 class ListingModel;
 class PictureTouch;
-class PictureWidget;
 class PlotsWindow;
 class TaonEditor;
-class ProbePanel;
 class RecentFiles;
 class RunSpeedMenu;
 class StepThreadsMenu;
@@ -49,9 +42,7 @@ public:
     ~MainWindow() override;
 
     TaonDocument& Document() { return document_; }
-    SimulatorState& State() { return state_; }
     ViewControls& Controls() { return controls_; }
-    ErrorReport& Errors() { return errors_; }
     RunController& Run() { return run_; }
     ListingModel& Listing() { return *listingModel_; }
     DocumentCommands& Documents() { return *documents_; }

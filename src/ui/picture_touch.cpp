@@ -8,6 +8,7 @@
 
 #include "picture/taon_picking.h"
 #include "picture/view_framing.h"
+#include "ui/document_controls.h"
 #include "ui/error_report.h"
 #include "ui/picture_widget.h"
 
@@ -22,9 +23,9 @@ QString VectorText(const std::array<Extended, 3>& v)
 
 } // namespace
 
-PictureTouch::PictureTouch(TaonDocument& document, PictureWidget& picture, ErrorReport& errors,
-                           std::function<void()> showEnsemble, QObject* parent)
-    : QObject(parent), document_(document), picture_(picture), errors_(errors), showEnsemble_(std::move(showEnsemble)),
+PictureTouch::PictureTouch(TaonDocument& document, PictureWidget& picture, DocumentControls& controls,
+                           ErrorReport& errors, QObject* parent)
+    : QObject(parent), document_(document), picture_(picture), controls_(controls), errors_(errors),
       marks_(document.State().taons, picture.font()), arrows_(document.State().taons, picture.font())
 {
     picture_.AddUnderlay(arrows_);
@@ -105,7 +106,15 @@ void PictureTouch::MoveSelectedTo(Pixel at)
     for (int axis = 0; axis < Axes; ++axis)
         SetPosition(s.taons, s.points, axis, *slot, (*position)[axis]);
     document_.Note(DocumentChange::Ensemble);
-    errors_.Guard(showEnsemble_);
+    ShowEnsemble();
+}
+
+void PictureTouch::ShowEnsemble()
+{
+    errors_.Guard([this] {
+        controls_.ShowListing();
+        picture_.DrawTaons();
+    });
 }
 
 void PictureTouch::ShowAim(Pixel at)
@@ -126,7 +135,7 @@ void PictureTouch::AimSelectedAt(Pixel at)
             SetVelocity(s.taons, axis, *slot, (*velocity)[axis]);
         document_.Note(DocumentChange::Ensemble);
     }
-    errors_.Guard(showEnsemble_);
+    ShowEnsemble();
 }
 
 void PictureTouch::Click(Pixel at)

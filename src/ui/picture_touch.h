@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 #include "picture/projection.h"
@@ -18,6 +17,7 @@ class QMenu;
 
 namespace taon {
 
+class DocumentControls;
 class ErrorReport;
 class PictureWidget;
 
@@ -31,9 +31,9 @@ class PictureTouch : public QObject {
 public:
     enum class Follow { Nothing, SelectedTaon, CentreOfMass };
 
-    // showEnsemble shows a changed ensemble in the listing and the picture.
-    PictureTouch(TaonDocument& document, PictureWidget& picture, ErrorReport& errors,
-                 std::function<void()> showEnsemble, QObject* parent);
+    // A changed ensemble shows in the listing (through the controls) and the picture.
+    PictureTouch(TaonDocument& document, PictureWidget& picture, DocumentControls& controls, ErrorReport& errors,
+                 QObject* parent);
 
     // Adds "Show Velocities", "Follow" and "Fit View" to the menu.
     void AddCommands(QMenu& menu);
@@ -61,6 +61,8 @@ private:
     enum class Gesture { None, Move, Aim };
 
     void MoveSelectedTo(Pixel at);
+    // The ensemble a gesture changed, in the listing and the picture.
+    void ShowEnsemble();
     void ShowAim(Pixel at);
     void AimSelectedAt(Pixel at);
     void ShowChanges(DocumentChanges what);
@@ -71,8 +73,8 @@ private:
 
     TaonDocument& document_;
     PictureWidget& picture_;
+    DocumentControls& controls_;
     ErrorReport& errors_;
-    std::function<void()> showEnsemble_;
     SelectionMarks marks_;
     VelocityArrows arrows_;
     Follow follow_ = Follow::Nothing;

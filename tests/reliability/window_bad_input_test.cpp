@@ -48,14 +48,14 @@ TEST_F(MainWindowInput, DtFieldRefusesEveryBadTextAndKeepsDt)
         window.Widgets().bottomPanel->Widgets().editDt->setText(QString::fromStdString(text));
         LeaveEdit(*window.Widgets().bottomPanel->Widgets().editDt);
         EXPECT_EQ(dialogs.errors, std::vector<QString>{ConversionMessage(text)});
-        EXPECT_EQ(window.State().taons.Dt, 0.0001L);
+        EXPECT_EQ(window.Document().State().taons.Dt, 0.0001L);
     }
     // A good value afterwards is taken: the field still works.
     dialogs.errors.clear();
     window.Widgets().bottomPanel->Widgets().editDt->setText(QStringLiteral("0") + QChar(window.DecimalSeparator()) + QStringLiteral("5"));
     LeaveEdit(*window.Widgets().bottomPanel->Widgets().editDt);
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(window.State().taons.Dt, 0.5L);
+    EXPECT_EQ(window.Document().State().taons.Dt, 0.5L);
 }
 
 // ---- Start-up with bad start files and taon files ----
@@ -106,8 +106,8 @@ TEST_P(BadStart, StartUpReportsAtMostOneErrorAndEndsIdle)
 {
     GetParam().prepare(config.path());
     MainWindow window(dialogs, config.path());
-    const TaonState& taons = window.State().taons;
-    const SessionState& session = window.State().session;
+    const TaonState& taons = window.Document().State().taons;
+    const SessionState& session = window.Document().State().session;
     window.show(); // a start-up fault is reported over the shown window
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(20);

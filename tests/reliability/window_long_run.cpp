@@ -95,11 +95,11 @@ int main(int argc, char** argv)
             commands[fired++ % commands.size()]();
         if (warmSteps == 0 && clock.elapsed() >= warmUpMs) {
             warm = MeasureMemory();
-            warmSteps = window.State().session.TimeCount;
+            warmSteps = window.Document().State().session.TimeCount;
         }
     }
     const Memory end = MeasureMemory();
-    const std::int32_t steps = window.State().session.TimeCount;
+    const std::int32_t steps = window.Document().State().session.TimeCount;
     const bool running = window.Run().Running();
     window.StartOrStopRun();
 

@@ -149,10 +149,10 @@ TEST_F(KeysTest, EnterOnABadDtReportsItAndStartsNothing)
 
 TEST_F(KeysTest, AFocusedPushButtonTakesEnterItself)
 {
-    const Extended scale = Window().State().view.Scale;
+    const Extended scale = Window().Document().State().view.Scale;
     Panel().zoomIn->setFocus();
     QTest::keyClick(Panel().zoomIn, Qt::Key_Return);
-    EXPECT_GT(Window().State().view.Scale, scale);
+    EXPECT_GT(Window().Document().State().view.Scale, scale);
     EXPECT_TRUE(Session().Idle);
 }
 

@@ -325,7 +325,7 @@ TEST_F(DesktopTest, TheWheelZoomsByAConstantFactorAboutThePointUnderTheMouse)
 {
     RememberFile(SaveTaonFile("one.tao", OneTaonAt(1)));
     StartWindow();
-    const ViewState& view = Window().State().view;
+    const ViewState& view = Window().Document().State().view;
     ASSERT_EQ(view.Scale, 120);
     Window().RedrawImage(); // the pixels of the taons as drawn
     const QPoint taon(view.PixelX[1], view.PixelY[1]);

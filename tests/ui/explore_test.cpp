@@ -104,7 +104,7 @@ protected:
     {
         QImage picture(Ui().picture->Picture().size(), QImage::Format_RGB32);
         TaonState taons = Taons();
-        ViewState view = Window().State().view;
+        ViewState view = Window().Document().State().view;
         DrawTaons(picture, Ui().picture->font(), taons, Points(), view, false, false);
         return picture;
     }
@@ -338,7 +338,7 @@ TEST_F(ExploreTest, TheHistoryWindowShowsAnyPastStepExactlyAndGoGoesOnFromIt)
     EXPECT_EQ(Window().Listing().CellText(3, 1).toStdString(),
               FormatNumber(Fresh(123).X[1], Window().DecimalSeparator()));
     EXPECT_EQ(Ui().probe->VectorCmEdit()->text().toStdString(),
-              FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
+              FormatNumber(Window().Document().State().probe.CmDistance, Window().DecimalSeparator()));
     EXPECT_EQ(history.Slider()->value(), 123);
 
     history.BackButton()->click();

@@ -46,8 +46,8 @@ protected:
 
     const MainWindowWidgets& Ui() const { return window->Widgets(); }
     const BottomPanelWidgets& Panel() const { return window->Widgets().bottomPanel->Widgets(); }
-    TaonState& Taons() { return window->State().taons; }
-    SessionState& Session() { return window->State().session; }
+    TaonState& Taons() { return window->Document().State().taons; }
+    SessionState& Session() { return window->Document().State().session; }
     std::string ConfigStartFile() const { return configuration.filePath(QStringLiteral("Start.048")).toStdString(); }
 
     QStringList ListingTexts()

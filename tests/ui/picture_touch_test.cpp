@@ -35,7 +35,7 @@ protected:
     }
 
     PictureTouch& Touch() { return Window().Touch(); }
-    ViewState& View() { return Window().State().view; }
+    ViewState& View() { return Window().Document().State().view; }
     std::optional<int> Selected() { return Window().Document().Selected(); }
     QPoint PixelOf(int slot)
     {

@@ -66,8 +66,8 @@ TEST_F(ProbeTest, RunStepsShowTheLiveFigureAndStopResetHoldsZero)
     PlaceTaon(state, 7, 1, 0, -2, 0);
     Start(state);
     RunSteps(1, 1);
-    EXPECT_EQ(Distance(), Text(Window().State().probe.CmDistance));
-    EXPECT_LT(std::fabs(double(Window().State().probe.CmDistance)), 1e-9);
+    EXPECT_EQ(Distance(), Text(Window().Document().State().probe.CmDistance));
+    EXPECT_LT(std::fabs(double(Window().Document().State().probe.CmDistance)), 1e-9);
 
     Ui().probe->StopResetBox()->setChecked(true);
     RunSteps(1, 1);
@@ -88,8 +88,8 @@ TEST_F(ProbeTest, StopResetPutsTheMarkerAtTheCorner)
     Start(state);
     Ui().probe->StopResetBox()->setChecked(true);
     RunSteps(1, 1);
-    EXPECT_EQ(Window().State().view.CmPixelX, 0);
-    EXPECT_EQ(Window().State().view.CmPixelY, 0);
+    EXPECT_EQ(Window().Document().State().view.CmPixelX, 0);
+    EXPECT_EQ(Window().Document().State().view.CmPixelY, 0);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
     RunSteps(60, 1);
     const TaonState single = Taons();
     const std::int32_t singleTimeCount = Session().TimeCount;
-    const ViewState singleView = Window().State().view;
+    const ViewState singleView = Window().Document().State().view;
     const std::vector<QString> singleListing = ListingTexts();
     const QString singleDistance = Ui().probe->VectorCmEdit()->text();
     const QImage singlePicture = Ui().picture->Picture().copy();
@@ -112,9 +112,9 @@ TEST_F(RunTest, ABatchLeavesWhatTheSameNumberOfSingleStepsLeaves)
     EXPECT_EQ(singleTimeCount, 60);
     EXPECT_EQ(Panel().timeLabel->text(), "60");
     EXPECT_TRUE(Taons().X == single.X && Taons().V == single.V && Taons().Z == single.Z);
-    EXPECT_EQ(Window().State().view.CmPixelX, singleView.CmPixelX);
-    EXPECT_EQ(Window().State().view.CmPixelY, singleView.CmPixelY);
-    EXPECT_TRUE(Window().State().view.PixelX == singleView.PixelX);
+    EXPECT_EQ(Window().Document().State().view.CmPixelX, singleView.CmPixelX);
+    EXPECT_EQ(Window().Document().State().view.CmPixelY, singleView.CmPixelY);
+    EXPECT_TRUE(Window().Document().State().view.PixelX == singleView.PixelX);
     EXPECT_EQ(ListingTexts(), singleListing);
     EXPECT_EQ(Ui().probe->VectorCmEdit()->text(), singleDistance);
     EXPECT_NE(singleDistance, "0");
@@ -133,7 +133,7 @@ TEST_F(RunTest, TextsFollowEveryBatchWhileThePaintingWaitsForTheScreen)
         run.RunBatch();
         EXPECT_EQ(Panel().timeLabel->text(), QString::number(batch));
         EXPECT_EQ(Ui().probe->VectorCmEdit()->text().toStdString(),
-                  FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
+                  FormatNumber(Window().Document().State().probe.CmDistance, Window().DecimalSeparator()));
         for (int row = 1; row <= 4; ++row)
             EXPECT_EQ(Window().Listing().CellText(3, row).toStdString(),
                       ListingCell(Taons(), ListedValues::Positions, 3, row, Window().DecimalSeparator()));
@@ -193,7 +193,7 @@ TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
         RunStep(plain, plainPoints, probe, StepOptions{}, ListedValues::Positions);
     EXPECT_TRUE(plain.X == Taons().X && plain.Y == Taons().Y && plain.Z == Taons().Z);
     EXPECT_TRUE(plain.V == Taons().V && plain.U == Taons().U && plain.W == Taons().W);
-    EXPECT_EQ(probe.CmDistance, Window().State().probe.CmDistance);
+    EXPECT_EQ(probe.CmDistance, Window().Document().State().probe.CmDistance);
 }
 
 // A probe taon that annihilation removes in the middle of a batch leaves the marker where single
@@ -224,15 +224,15 @@ TEST_F(WindowTest, AProbeTaonVanishingInABatchLeavesTheMarkerOfSingleSteps)
     for (int step = vanishedAt + 1; step <= steps; ++step)
         Window().Run().RunBatch();
     Panel().go->click();
-    const ViewState single = Window().State().view;
+    const ViewState single = Window().Document().State().view;
 
     window.reset();
     StartWindow();
     RunSteps(steps, steps);
     EXPECT_FALSE(Taons().Present[3]);
-    EXPECT_EQ(Window().State().view.PixelX[3], single.PixelX[3]);
-    EXPECT_EQ(Window().State().view.CmPixelX, single.CmPixelX);
-    EXPECT_EQ(Window().State().view.CmPixelY, single.CmPixelY);
+    EXPECT_EQ(Window().Document().State().view.PixelX[3], single.PixelX[3]);
+    EXPECT_EQ(Window().Document().State().view.CmPixelX, single.CmPixelX);
+    EXPECT_EQ(Window().Document().State().view.CmPixelY, single.CmPixelY);
 }
 
 TEST_F(RunTest, WithoutShowListingTheListingKeepsTheStartValues)
@@ -365,10 +365,10 @@ protected:
         }
         shown.errors = dialogs.errors;
         shown.picture = Ui().picture->Picture().copy();
-        shown.pixelX = Window().State().view.PixelX;
-        shown.pixelY = Window().State().view.PixelY;
-        shown.cmX = Window().State().view.CmPixelX;
-        shown.cmY = Window().State().view.CmPixelY;
+        shown.pixelX = Window().Document().State().view.PixelX;
+        shown.pixelY = Window().Document().State().view.PixelY;
+        shown.cmX = Window().Document().State().view.CmPixelX;
+        shown.cmY = Window().Document().State().view.CmPixelY;
         shown.listing = ListingTexts();
         shown.distance = Ui().probe->VectorCmEdit()->text();
         shown.speed = Ui().probe->SpeedCmEdit()->text();
@@ -431,7 +431,7 @@ TEST_F(BatchFaultTest, Probe)
     const ShownAfterFault batched = RunUntilFault(ensemble, 1000);
     ExpectTheSame(batched, single, 5);
     ExpectTheSame(RunUntilFault(ensemble, 2, {}, Runner::Worker), single, 5);
-    EXPECT_NE(single.pixelX[1], Window().State().view.CenterX); // the taon moved on the screen
+    EXPECT_NE(single.pixelX[1], Window().Document().State().view.CenterX); // the taon moved on the screen
 }
 
 // Annihilation comes after the probe, whose figures the failing step has already shown: an
@@ -453,8 +453,8 @@ TEST_F(BatchFaultTest, AnnihilationAfterTheProbe)
     EXPECT_EQ(shown.time, "0");
     EXPECT_EQ(shown.listing, listing);
     EXPECT_EQ(shown.picture, before);
-    EXPECT_NE(Window().State().probe.CmDistance, 0);
-    EXPECT_EQ(shown.distance.toStdString(), FormatNumber(Window().State().probe.CmDistance, Window().DecimalSeparator()));
+    EXPECT_NE(Window().Document().State().probe.CmDistance, 0);
+    EXPECT_EQ(shown.distance.toStdString(), FormatNumber(Window().Document().State().probe.CmDistance, Window().DecimalSeparator()));
 }
 
 } // namespace

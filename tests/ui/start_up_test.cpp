@@ -32,7 +32,7 @@ using StartUpTest = WindowTest;
 // file's own, else these.
 void ExpectDefaults(MainWindow& window, Extended dt = 0.0001L, Extended annDistance = 0.01L)
 {
-    const SimulatorState& state = window.State();
+    const SimulatorState& state = window.Document().State();
     EXPECT_TRUE(state.session.Idle);
     EXPECT_EQ(state.taons.Dt, dt);
     EXPECT_EQ(state.taons.AnnDistance, annDistance);

@@ -27,7 +27,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     }
 
-    ViewState& View() { return Window().State().view; }
+    ViewState& View() { return Window().Document().State().view; }
 
     void Drag(Qt::MouseButton button, QPoint from, QPoint to)
     {
@@ -109,7 +109,7 @@ TEST_F(ViewTest, ShowSpinAndShowNumbersCarryCheckMarks)
 TEST_F(ViewTest, TheSpiralCommandShowsTheSpiralAndDisablesGoAndNull)
 {
     Ui().spiral->trigger();
-    EXPECT_TRUE(Window().State().session.SpiralMode);
+    EXPECT_TRUE(Window().Document().State().session.SpiralMode);
     EXPECT_FALSE(Panel().go->isEnabled());
     EXPECT_FALSE(Panel().nullVelocities->isEnabled());
     EXPECT_EQ(Panel().fileName->text(), "The easy square");
@@ -121,7 +121,7 @@ TEST_F(ViewTest, ASpinningSpiralKeepsTurningWithTheTimerUntilStopped)
     Ui().showSpin->trigger();
     Drag(Qt::LeftButton, {100, 100}, {120, 100});
     EXPECT_NEAR(double(View().SpinPhi), -0.2, 1e-15);
-    const auto points = [this] { return Window().State().points.X; };
+    const auto points = [this] { return Window().Document().State().points.X; };
     const ExtendedSlots turned = points();
     EXPECT_TRUE(WaitUntil([&] { return points() != turned; }, 2000)); // the timer turned it again
     Panel().stopSpin->click();
@@ -141,15 +141,15 @@ TEST_F(PictureTest, TheFirstStartShowsTheSpiralUnturned)
 {
     StartWindow().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
-    EXPECT_EQ(Window().State().view.CenterX, 302);
+    EXPECT_EQ(Window().Document().State().view.CenterX, 302);
     // The same figure drawn independently from a fresh spiral.
     PicturePoints fresh;
     BuildSpiral(fresh, 1);
-    ViewState view = Window().State().view;
+    ViewState view = Window().Document().State().view;
     QImage expected(Picture().size(), QImage::Format_RGB32);
     DrawSpiral(expected, Ui().picture->font(), fresh, 1, view, false);
     EXPECT_EQ(Picture(), expected);
-    EXPECT_EQ(fresh.X, Window().State().points.X);
+    EXPECT_EQ(fresh.X, Window().Document().State().points.X);
 }
 
 TEST_F(PictureTest, ATaonIsATwoByTwoSquareAndTheMarkerSitsAtTheWeightedMean)
@@ -160,7 +160,7 @@ TEST_F(PictureTest, ATaonIsATwoByTwoSquareAndTheMarkerSitsAtTheWeightedMean)
     RememberFile(SaveTaonFile("two.tao", state));
     StartWindow().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
-    const ViewState& view = Window().State().view;
+    const ViewState& view = Window().Document().State().view;
     const int cx = view.CenterX, cy = view.CenterY;
     const QImage picture = Picture();
     for (const QPoint corner : {QPoint(cx, cy), QPoint(cx + 60, cy)}) {

@@ -29,9 +29,9 @@ public:
 
     MainWindow& StartWindow();
     MainWindow& Window() { return *window; }
-    TaonState& Taons() { return window->State().taons; }
-    PicturePoints& Points() { return window->State().points; }
-    SessionState& Session() { return window->State().session; }
+    TaonState& Taons() { return window->Document().State().taons; }
+    PicturePoints& Points() { return window->Document().State().points; }
+    SessionState& Session() { return window->Document().State().session; }
     const MainWindowWidgets& Ui() { return window->Widgets(); }
     const BottomPanelWidgets& Panel() { return window->Widgets().bottomPanel->Widgets(); }
 
