@@ -273,9 +273,11 @@ private:
     {
         const auto deadline = Clock::now() + IdleSpin;
         std::uint32_t now;
-        // A pause takes about 140 cycles on recent processors: a few between looks at the clock.
+        // A pause takes about 140 cycles on recent processors. Looking at the job word more often than
+        // every 32 made the steps slower where a run does more than steps between them (the probe,
+        // annihilation, the window): the looks contend with the caller's own work.
         while ((now = jobs_.load(std::memory_order_acquire)) == seen && Clock::now() < deadline)
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < 32; ++i)
                 Pause();
         if (now != seen)
             return now;
