@@ -129,6 +129,16 @@ void StepBatch::Replay(std::int64_t step, StepsStart& into) const
     into.timeCount = steps_[static_cast<std::size_t>(step)].timeCount;
 }
 
+StepsStart StepBatch::LastCompleted() const
+{
+    if (!fault_)
+        return end_;
+    StepsStart completed = start_;
+    for (std::int64_t step = 0; step < done_; ++step)
+        Replay(step, completed);
+    return completed;
+}
+
 void StepBatch::Tell(const std::vector<StepListener*>& listeners) const
 {
     if (listeners.empty())

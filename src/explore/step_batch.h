@@ -48,6 +48,9 @@ public:
     std::int64_t StepLimit() const { return stepLimit_; }
     // The error a step raised, or nullptr.
     std::exception_ptr Fault() const { return fault_; }
+    // The last completed step: End(), unless a fault stopped the batch partway through a step,
+    // whose writes End() then holds; the steps' records bring the start there again.
+    StepsStart LastCompleted() const;
 
     // Where each probe slot that annihilation removed in this batch was at the step before: the
     // picture keeps the pixel it last drew such a taon at.

@@ -8,7 +8,6 @@
 #include <array>
 
 #include "dynamics/probe.h"
-#include "dynamics/run_step.h"
 #include "explore/step_listener.h"
 #include "model/errors.h"
 #include "picture/cm_marker.h"
@@ -241,10 +240,9 @@ void RunController::RunBatch()
         emit stopStepReached();
         return;
     }
-    StepBatch batch = BatchFromDocument(StepsToStop());
-    batch.Run();
     std::vector<StepBatch> batches;
-    batches.push_back(std::move(batch));
+    batches.push_back(BatchFromDocument(StepsToStop()));
+    batches.back().Run();
     Take(std::move(batches));
 }
 
@@ -263,8 +261,8 @@ void RunController::Take(std::vector<StepBatch> batches)
     const bool stopCm = markerStaysPut_();
     ViewState& view = state_.view;
     BuildViewMatrix(view);
-    std::optional<StepBatch> faulted;
-    for (StepBatch& batch : batches) {
+    const StepBatch* faulted = nullptr;
+    for (const StepBatch& batch : batches) {
         batch.Tell(listeners_);
         const StepsStart& end = batch.End();
         state_.taons = end.taons;
@@ -273,7 +271,7 @@ void RunController::Take(std::vector<StepBatch> batches)
         stepCounter_ = state_.session.TimeCount = end.timeCount;
         unshownSteps_ = unshownSteps_ || batch.Done() > 0;
         if (batch.Fault()) {
-            faulted.emplace(std::move(batch));
+            faulted = &batch;
             break;
         }
         for (std::size_t k = 0; k < ProbeSlots.size(); ++k)
@@ -299,11 +297,12 @@ void RunController::Take(std::vector<StepBatch> batches)
         timer_.stop();
         QCoreApplication::instance()->removeEventFilter(this);
         DropWorkerBatches();
-        if (faulted)
-            ShowLastCompletedStep(faulted->Start().taons, faulted->Start().points, faulted->Start().probe,
-                                  faulted->Done(), faulted->Settings(), stopCm);
-        else
-            ShowLastCompletedStep(state_.taons, state_.points, state_.probe, 0, batches.back().Settings(), stopCm);
+        if (faulted) {
+            const StepsStart completed = faulted->LastCompleted();
+            ShowLastCompletedStep(completed.taons, completed.points, stopCm);
+        } else {
+            ShowLastCompletedStep(state_.taons, state_.points, stopCm);
+        }
         try {
             std::rethrow_exception(fault);
         } catch (const TaonError& error) {
@@ -319,19 +318,16 @@ void RunController::Take(std::vector<StepBatch> batches)
 
 // The faulting step has committed part of its work (Blockade commits slots 1 to 40 before it
 // moves 41 to 44; the probe and annihilation come after the commit), but single steps would show
-// the drawing and the listing of the step before it: they come from a copy brought there again
-// from the batch's start (the steps are exact, so it holds the same bits). The probe figures are
-// those the faulting step itself left, as its own probe had shown them before annihilation failed.
-void RunController::ShowLastCompletedStep(TaonState completed, PicturePoints points, ProbeValues probe,
-                                          std::int64_t steps, const StepSettings& settings, bool stopCm)
+// the drawing and the listing of the step before it, which the batch's records give. The probe
+// figures are those the faulting step itself left, as its own probe had shown them before
+// annihilation failed.
+void RunController::ShowLastCompletedStep(const TaonState& completed, const PicturePoints& points, bool stopCm)
 {
-    if (steps == 0 && !unshownSteps_) {
+    if (!unshownSteps_) {
         // The screen already shows the step before; only the probe figures may be newer.
         Show(completed, false);
         return;
     }
-    for (std::int64_t step = 0; step < steps; ++step)
-        RunStep(completed, points, probe, settings.options, settings.listed);
     lastProjected_ = ProjectPresentSlots(completed, points, state_.view);
     try {
         PlaceCmMarker(completed, state_.view, stopCm);

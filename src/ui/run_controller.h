@@ -95,8 +95,7 @@ private:
     void DropWorkerBatches();
     void Take(std::vector<StepBatch> batches);
     void Show(const TaonState& listed, bool refreshScreen);
-    void ShowLastCompletedStep(TaonState completed, PicturePoints points, ProbeValues probe, std::int64_t steps,
-                               const StepSettings& settings, bool stopCm);
+    void ShowLastCompletedStep(const TaonState& completed, const PicturePoints& points, bool stopCm);
 
     TaonDocument& document_;
     SimulatorState& state_;

@@ -159,6 +159,15 @@ std::vector<BatchCase> BatchCases()
          {}, 40},
         // Two taons on one place: the first step divides by a distance of zero.
         {"FaultInTheFirstStep", [] { return StartOf({{1, 1, 1, 0, 0, 0}, {2, 1, 1, 0, 0, 0}}); }, {}, 10},
+        // Two massless taons meet head-on: they coincide after step 8, and step 9 divides by their
+        // distance after its commit has begun.
+        {"FaultAfterEightSteps",
+         [] {
+             StepsStart start = StartOf({{2, 0, 1}, {4, 0, 1, 1, 0, 0, -1}});
+             start.taons.Dt = 0.125L;
+             return start;
+         },
+         {}, 20},
     };
 }
 
@@ -183,6 +192,8 @@ TEST_P(StepBatchCases, TellsTheListenersWhatTheStepsThemselvesWouldHaveShown)
     EXPECT_TRUE(SameHearing(told, live));
     EXPECT_TRUE(SameStart(batch.End(), liveEnd));
     const bool faulted = live.heard.back().what == "interrupted";
+    // The last state the listener heard of is the last completed step's.
+    EXPECT_TRUE(SameStart(batch.LastCompleted(), faulted ? live.heard[live.heard.size() - 2].state : liveEnd));
     EXPECT_EQ(batch.Fault() != nullptr, faulted);
     EXPECT_EQ(batch.Done(), faulted ? std::int64_t(live.heard.size()) - 2 : batchCase.steps);
 }
@@ -239,8 +250,9 @@ struct Collected {
     void Add(std::vector<StepBatch> more)
     {
         for (StepBatch& batch : more) {
-            if (!batches.empty())
+            if (!batches.empty()) {
                 EXPECT_TRUE(SameStart(batch.Start(), batches.back().End())) << "batch " << batches.size();
+            }
             steps += batch.Done();
             batches.push_back(std::move(batch));
         }
