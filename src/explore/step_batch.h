@@ -41,11 +41,9 @@ public:
     void Run(const std::atomic<bool>* stopRequested = nullptr);
 
     const StepsStart& Start() const { return start_; }
-    const StepSettings& Settings() const { return settings_; }
     // The last completed step: the end of the batch unless Fault() is set.
     const StepsStart& End() const { return end_; }
     std::int64_t Done() const { return done_; }
-    std::int64_t StepLimit() const { return stepLimit_; }
     // The error a step raised, or nullptr.
     std::exception_ptr Fault() const { return fault_; }
     // The last completed step: End(), unless a fault stopped the batch partway through a step,
