@@ -236,8 +236,11 @@ private:
     {
         std::uint32_t seen = 0;
         std::atomic<Slot*>& held = holding_[part].slot;
+        // Only a job this helper takes part in makes it spin again: passes for fewer threads must
+        // not keep the others awake.
+        Clock::time_point spinUntil = Clock::now() + IdleSpin;
         for (;;) {
-            seen = WaitForNews(wakes_[part], seen);
+            seen = WaitForNews(wakes_[part], seen, spinUntil);
             if (stopping_.load())
                 return;
             Slot* slot = current_.load();
@@ -250,6 +253,7 @@ private:
                 ClaimChunks(*slot, 0, part);
                 if (slot->stageEnd[0] < slot->stageEnd[1] && AwaitSecondStage(*slot))
                     ClaimChunks(*slot, 1, part);
+                spinUntil = Clock::now() + IdleSpin;
             }
             held.store(nullptr, std::memory_order_release);
         }
@@ -267,16 +271,15 @@ private:
         return true;
     }
 
-    // Spins a while (the next job usually follows within microseconds), then sleeps. Returns the
-    // count of jobs it saw change.
-    std::uint32_t WaitForNews(Wake& wake, std::uint32_t seen)
+    // Spins until spinUntil (the next job usually follows within microseconds), then sleeps.
+    // Returns the count of jobs it saw change.
+    std::uint32_t WaitForNews(Wake& wake, std::uint32_t seen, Clock::time_point spinUntil)
     {
-        const auto deadline = Clock::now() + IdleSpin;
         std::uint32_t now;
         // A pause takes about 140 cycles on recent processors. Looking at the job word more often than
         // every 32 made the steps slower where a run does more than steps between them (the probe,
         // annihilation, the window): the looks contend with the caller's own work.
-        while ((now = jobs_.load(std::memory_order_acquire)) == seen && Clock::now() < deadline)
+        while ((now = jobs_.load(std::memory_order_acquire)) == seen && Clock::now() < spinUntil)
             for (int i = 0; i < 32; ++i)
                 Pause();
         if (now != seen)

@@ -121,6 +121,8 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     documents_ = std::make_unique<DocumentCommands>(
         document_, dialogs, errors_, DocumentViews{this, *ui_.picture, *documentControls_, *ui_.bottomPanel},
         FileNameBytes(StartFilePath()));
+    // The memo tells the file commands of the user's typing, once they are there to hear it.
+    connect(Panel().comment, &QPlainTextEdit::textChanged, this, [this] { documents_->NoteMemoChange(); });
     aboutBox_ = new AboutBox(this);
     editor_ = new TaonEditor(state_.taons, state_.points, state_.session, *documents_, dialogs_, separator_, this);
     connect(editor_, &TaonEditor::StateChanged, this, [this](const QString& what) { document_.Record(what); });
@@ -184,7 +186,6 @@ void MainWindow::BuildBottomPanel(QWidget* client)
 {
     ui_.bottomPanel = new BottomPanel(listingModel_, client);
     const BottomPanelWidgets& panel = ui_.bottomPanel->Widgets();
-    connect(panel.comment, &QPlainTextEdit::textChanged, this, [this] { documents_->NoteMemoChange(); });
     connect(panel.nullVelocities, &QToolButton::clicked, this, &MainWindow::NullVelocitiesAndOfferSave);
     connect(panel.go, &QPushButton::clicked, this, [this] { Guarded([this] { StartOrStopRun(); }); });
 
