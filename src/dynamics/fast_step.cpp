@@ -27,8 +27,10 @@ constexpr int MaxPairs = MaxTaons * (MaxTaons - 1) / 2;
 // above it the helpers are timed against the calling thread alone.
 constexpr int ThreadedFromPairs = 120;
 // The smallest chunk of pairs handed to a thread; chunks shrink towards the end of a pass so that
-// the threads finish together.
-constexpr int MinChunkPairs = 4;
+// the threads finish together. Every chunk costs each thread a look at the shared chunk counter,
+// whose cache line goes round all of them: with 15 threads, chunks of 4 pairs spent a third of the
+// pair stage handing that line on (48 taons, 18.3 against 14.5 us with 16).
+constexpr int MinChunkPairs = 16;
 
 using Triple = std::array<Extended, 3>;
 using TermMatrix = std::array<std::array<Triple, MaxTaons>, MaxTaons>;
