@@ -87,16 +87,18 @@ void RunController::Show(const TaonState& listed, bool refreshScreen)
 void RunController::OnTimer()
 {
     if (QApplication::activeModalWidget()) {
-        Settle();
+        // Nothing is taken meanwhile; the worker stops once a few batches wait.
         timer_.setInterval(HeldPollMilliseconds);
         return;
     }
     if (stepsPerSecond_ == 0) {
-        // The worker's batches come back by themselves; the timer only starts them and looks
-        // for modal windows.
+        // The worker's batches come back by themselves; the timer only starts them and takes
+        // those that waited while a modal window was open.
         timer_.setInterval(HeldPollMilliseconds);
-        if (workerStarted_)
+        if (workerStarted_) {
+            TakeFinished();
             return;
+        }
         if (StepsToStop() <= 0)
             emit stopStepReached();
         else
@@ -176,13 +178,12 @@ bool IsUserInput(const QEvent& event)
 
 } // namespace
 
+// The handler meets the newest finished step. The worker goes on meanwhile: what the handler
+// changes of the steps' inputs is noted, which drops what the worker computed from before it.
 bool RunController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (workerStarted_ && !taking_ && IsUserInput(*event)) {
-        Settle();
-        // The next batch starts once the input is handled, from what the handler left.
-        timer_.setInterval(0);
-    }
+    if (workerStarted_ && !taking_ && IsUserInput(*event))
+        TakeFinished();
     return QObject::eventFilter(watched, event);
 }
 
@@ -205,6 +206,10 @@ void RunController::TakeFinished()
     takePosted_.store(false);
     if (!workerStarted_)
         return; // Settle or a change took or dropped them already
+    // A modal window's own event loop runs inside the handler that opened it, which may be in the
+    // middle of a change: the batches wait until the window has closed.
+    if (QApplication::activeModalWidget())
+        return;
     // Idle means every batch is among those waiting.
     const bool idle = !worker_->Busy();
     std::vector<StepBatch> batches = worker_->TakeFinished();

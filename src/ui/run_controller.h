@@ -27,14 +27,16 @@ class TaonDocument;
 // A run beside the event loop: a worker thread runs the steps in batches of a few milliseconds
 // from a copy of the ensemble, each batch from where the last ended, and the window takes each
 // finished batch in turn, so that it stays responsive and the steps never wait for the screen.
-// Every handler of the window still runs between two fully committed steps: before the window
-// handles the user's input, the batch under way ends after its current step and the window takes
-// it, and a change of the ensemble or the step settings made some other way drops the batches
-// computed from before it. Taking a batch leaves exactly what the same number of single steps
-// leaves (state, counters, pixels and marker, listing and probe texts), also when a fault ends
-// it in the middle of a step; only the painting waits: the screen is refreshed at most at the
-// display's rate, and whenever the run stops. While a modal window is open the run holds. A run
-// at a set pace runs its few steps on the event loop itself.
+// Every handler of the window still runs between two fully committed steps: batches are taken
+// only from the event loop, never while a modal window is open (its loop runs inside the handler
+// that opened it), and before the user's input is handled the finished ones are taken; a change
+// of the ensemble or the step settings drops the batches computed from before it, so the change
+// holds from the step after the last one taken. Taking a batch leaves exactly what the same
+// number of single steps leaves (state, counters, pixels and marker, listing and probe texts),
+// also when a fault ends it in the middle of a step; only the painting waits: the screen is
+// refreshed at most at the display's rate, and whenever the run stops. While a modal window is
+// open the run holds: nothing is taken, and the worker stops once a few batches wait. A run at
+// a set pace runs its few steps on the event loop itself.
 class RunController : public QObject {
     Q_OBJECT
 public:
@@ -87,7 +89,7 @@ private:
     void BeginPace();
     StepBatch BatchFromDocument(std::int64_t steps) const;
     void StartWorker();
-    // Takes the batches the worker has finished.
+    // Takes the batches the worker has finished, unless a modal window is open.
     void TakeFinished();
     // Ends the worker's batch after its current step and takes every batch it did.
     void Settle();

@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "dynamics/run_step.h"
 #include "figures/spiral.h"
@@ -178,6 +180,46 @@ TEST_P(ChangeDuringARun, TakesEffectFromTheNextStepOn)
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangeDuringARun, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "ByAClick" : "ByACall"; });
+
+// A handler that opens a modal window is suspended inside the window's own event loop: nothing
+// may be taken under it, however long the window stays open, and the run goes on afterwards with
+// no step lost or done twice.
+TEST_F(RunTest, NothingIsTakenWhileAHandlersModalWindowIsOpen)
+{
+    const TaonState start = Taons();
+    QPushButton* reset = Window().Widgets().probe->ResetButton();
+    std::int32_t atOpen = -1;
+    std::vector<std::int32_t> whileOpen;
+    QObject::connect(reset, &QPushButton::clicked, &Window(), [&] {
+        atOpen = Session().TimeCount;
+        QDialog dialog(&Window());
+        QTimer sampler;
+        sampler.setInterval(10);
+        QObject::connect(&sampler, &QTimer::timeout, &dialog, [&] {
+            whileOpen.push_back(Session().TimeCount);
+            if (whileOpen.size() == 10)
+                dialog.accept();
+        });
+        sampler.start();
+        dialog.exec();
+    });
+    Panel().go->click();
+    ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= 300; }, 10000));
+    QTest::mouseClick(reset, Qt::LeftButton);
+    ASSERT_EQ(whileOpen.size(), 10u);
+    for (const std::int32_t count : whileOpen)
+        EXPECT_EQ(count, atOpen);
+    ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= atOpen + 300; }, 10000));
+    Panel().go->click();
+
+    TaonState plain = start;
+    PicturePoints points;
+    SyncCopies(plain, points, SyncScope::AllSlots);
+    ProbeValues probe;
+    for (std::int32_t step = 0; step < Session().TimeCount; ++step)
+        RunStep(plain, points, probe, {}, ListedValues::Positions);
+    EXPECT_TRUE(plain.X == Taons().X && plain.Y == Taons().Y && plain.V == Taons().V && plain.U == Taons().U);
+}
 
 TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
 {
