@@ -189,11 +189,12 @@ WindowFigures WindowRate(const std::string& file, double seconds, WindowExtras e
 
 void Measure(const std::string& name, const std::string& file, double seconds)
 {
-    // Alternate the two, so that a change in the machine's load hits both alike.
+    // Alternate the two, so that a change in the machine's load hits both alike; on a shared
+    // machine one pair of rounds differs from the next by a tenth either way, four pairs by less.
     Rates cli, win;
     double meanClick = 0, maxClick = 0;
     int clicks = 0;
-    constexpr int Rounds = 2;
+    constexpr int Rounds = 4;
     for (int round = 0; round < Rounds; ++round) {
         const Rates line = CommandLineRate(file, seconds / Rounds);
         const WindowFigures figures = WindowRate(file, seconds / Rounds);

@@ -27,7 +27,11 @@ public:
 
     int MostThreads() const { return rungs_[rungCount_ - 1]; }
 
-    static constexpr int RetryEvery = 128;
+    // Every try costs: helpers left out of passes go to sleep and must be woken again. Trying every
+    // 128 passes made runs at 48 taons 10 to 40 % slower than trying every 1024 (E and PES, the
+    // least of 6 repetitions each, three rounds in turns on a shared machine); 1024 passes of 48
+    // taons still take less than a tenth of a second.
+    static constexpr int RetryEvery = 1024;
     static constexpr int BlockPasses = 8;
     static constexpr int TrialPasses = BlockPasses + 1;
     // A try of more threads is kept when it takes at most this part of the time of the number in use.
