@@ -51,6 +51,19 @@ protected:
         return running;
     }
 
+    // Whether the taons are those that as many single steps from start as the time count says
+    // leave, each step with the law lawOfStep gives it.
+    bool SingleStepsLeaveTheTaons(const TaonState& start, const std::function<Law(std::int32_t step)>& lawOfStep)
+    {
+        TaonState plain = start;
+        PicturePoints points;
+        SyncCopies(plain, points, SyncScope::AllSlots);
+        ProbeValues probe;
+        for (std::int32_t step = 0; step < Session().TimeCount; ++step)
+            RunStep(plain, points, probe, {lawOfStep(step), false, false}, ListedValues::Positions);
+        return plain.X == Taons().X && plain.Y == Taons().Y && plain.V == Taons().V && plain.U == Taons().U;
+    }
+
     std::vector<QString> ListingTexts()
     {
         std::vector<QString> texts;
@@ -168,14 +181,7 @@ TEST_P(ChangeDuringARun, TakesEffectFromTheNextStepOn)
     ASSERT_GE(changedAt, 300);
     ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= changedAt + 300; }, 10000));
     Panel().go->click();
-
-    TaonState plain = start;
-    PicturePoints points;
-    SyncCopies(plain, points, SyncScope::AllSlots);
-    ProbeValues probe;
-    for (std::int32_t step = 0; step < Session().TimeCount; ++step)
-        RunStep(plain, points, probe, {step < changedAt ? Law::E : Law::PE, false, false}, ListedValues::Positions);
-    EXPECT_TRUE(plain.X == Taons().X && plain.Y == Taons().Y && plain.V == Taons().V && plain.U == Taons().U);
+    EXPECT_TRUE(SingleStepsLeaveTheTaons(start, [&](std::int32_t step) { return step < changedAt ? Law::E : Law::PE; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangeDuringARun, testing::Bool(),
@@ -211,14 +217,7 @@ TEST_F(RunTest, NothingIsTakenWhileAHandlersModalWindowIsOpen)
         EXPECT_EQ(count, atOpen);
     ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= atOpen + 300; }, 10000));
     Panel().go->click();
-
-    TaonState plain = start;
-    PicturePoints points;
-    SyncCopies(plain, points, SyncScope::AllSlots);
-    ProbeValues probe;
-    for (std::int32_t step = 0; step < Session().TimeCount; ++step)
-        RunStep(plain, points, probe, {}, ListedValues::Positions);
-    EXPECT_TRUE(plain.X == Taons().X && plain.Y == Taons().Y && plain.V == Taons().V && plain.U == Taons().U);
+    EXPECT_TRUE(SingleStepsLeaveTheTaons(start, [](std::int32_t) { return Law::E; }));
 }
 
 TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
