@@ -41,6 +41,7 @@ public:
     void Run(const std::atomic<bool>* stopRequested = nullptr);
 
     const StepsStart& Start() const { return start_; }
+    const StepSettings& Settings() const { return settings_; }
     // The last completed step: the end of the batch unless Fault() is set.
     const StepsStart& End() const { return end_; }
     std::int64_t Done() const { return done_; }

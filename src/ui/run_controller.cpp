@@ -8,6 +8,7 @@
 #include <array>
 
 #include "dynamics/probe.h"
+#include "explore/ensemble_snapshot.h"
 #include "explore/step_listener.h"
 #include "model/errors.h"
 #include "picture/cm_marker.h"
@@ -260,6 +261,10 @@ void RunController::Take(std::vector<StepBatch> batches)
 {
     if (batches.empty())
         return;
+    if (!FollowsFromDocument(batches.front())) {
+        DropWorkerBatches();
+        return;
+    }
     // What the views do on hearing of the steps is no change from outside the run.
     taking_ = true;
     const auto taken = qScopeGuard([this] { taking_ = false; });
@@ -319,6 +324,17 @@ void RunController::Take(std::vector<StepBatch> batches)
     Show(state_.taons, reached || std::chrono::steady_clock::now() - lastRefresh_ >= RefreshInterval);
     if (reached)
         emit stopStepReached();
+}
+
+// Whether the batch starts from what the document holds now. A change of the steps' inputs is
+// noted and drops the batches computed before it; this also catches one written in place without
+// a note (a dt typed into its field, the editor's Submit), which the next batch would overwrite.
+bool RunController::FollowsFromDocument(const StepBatch& batch) const
+{
+    const StepsStart& start = batch.Start();
+    return batch.Settings() == document_.Settings() &&
+           EnsembleSnapshot(start.taons, start.points, start.timeCount) ==
+               EnsembleSnapshot(state_.taons, state_.points, stepCounter_);
 }
 
 // The faulting step has committed part of its work (Blockade commits slots 1 to 40 before it

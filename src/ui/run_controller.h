@@ -30,8 +30,9 @@ class TaonDocument;
 // Every handler of the window still runs between two fully committed steps: batches are taken
 // only from the event loop, never while a modal window is open (its loop runs inside the handler
 // that opened it), and before the user's input is handled the finished ones are taken; a change
-// of the ensemble or the step settings drops the batches computed from before it, so the change
-// holds from the step after the last one taken. Taking a batch leaves exactly what the same
+// of the ensemble or the step settings drops the batches computed from before it (a batch is
+// taken only if it starts from what the document holds), so the change holds from the step after
+// the last one taken. Taking a batch leaves exactly what the same
 // number of single steps leaves (state, counters, pixels and marker, listing and probe texts),
 // also when a fault ends it in the middle of a step; only the painting waits: the screen is
 // refreshed at most at the display's rate, and whenever the run stops. While a modal window is
@@ -95,6 +96,7 @@ private:
     void Settle();
     // The ensemble or the settings changed under the worker: what it computed no longer follows.
     void DropWorkerBatches();
+    bool FollowsFromDocument(const StepBatch& batch) const;
     void Take(std::vector<StepBatch> batches);
     void Show(const TaonState& listed, bool refreshScreen);
     void ShowLastCompletedStep(const TaonState& completed, const PicturePoints& points, bool stopCm);

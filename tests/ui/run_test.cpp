@@ -52,15 +52,20 @@ protected:
     }
 
     // Whether the taons are those that as many single steps from start as the time count says
-    // leave, each step with the law lawOfStep gives it.
-    bool SingleStepsLeaveTheTaons(const TaonState& start, const std::function<Law(std::int32_t step)>& lawOfStep)
+    // leave, law E unless beforeStep changes the ensemble or the options for a step.
+    using ChangeBeforeStep = std::function<void(std::int32_t step, TaonState& taons, StepOptions& options)>;
+    bool SingleStepsLeaveTheTaons(const TaonState& start, const ChangeBeforeStep& beforeStep = {})
     {
         TaonState plain = start;
         PicturePoints points;
         SyncCopies(plain, points, SyncScope::AllSlots);
         ProbeValues probe;
-        for (std::int32_t step = 0; step < Session().TimeCount; ++step)
-            RunStep(plain, points, probe, {lawOfStep(step), false, false}, ListedValues::Positions);
+        StepOptions options;
+        for (std::int32_t step = 0; step < Session().TimeCount; ++step) {
+            if (beforeStep)
+                beforeStep(step, plain, options);
+            RunStep(plain, points, probe, options, ListedValues::Positions);
+        }
         return plain.X == Taons().X && plain.Y == Taons().Y && plain.V == Taons().V && plain.U == Taons().U;
     }
 
@@ -181,7 +186,9 @@ TEST_P(ChangeDuringARun, TakesEffectFromTheNextStepOn)
     ASSERT_GE(changedAt, 300);
     ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= changedAt + 300; }, 10000));
     Panel().go->click();
-    EXPECT_TRUE(SingleStepsLeaveTheTaons(start, [&](std::int32_t step) { return step < changedAt ? Law::E : Law::PE; }));
+    EXPECT_TRUE(SingleStepsLeaveTheTaons(start, [&](std::int32_t step, TaonState&, StepOptions& options) {
+        options.law = step < changedAt ? Law::E : Law::PE;
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangeDuringARun, testing::Bool(),
@@ -203,8 +210,10 @@ TEST_F(RunTest, NothingIsTakenWhileAHandlersModalWindowIsOpen)
         sampler.setInterval(10);
         QObject::connect(&sampler, &QTimer::timeout, &dialog, [&] {
             whileOpen.push_back(Session().TimeCount);
-            if (whileOpen.size() == 10)
+            if (whileOpen.size() == 10) {
+                sampler.stop();
                 dialog.accept();
+            }
         });
         sampler.start();
         dialog.exec();
@@ -217,7 +226,31 @@ TEST_F(RunTest, NothingIsTakenWhileAHandlersModalWindowIsOpen)
         EXPECT_EQ(count, atOpen);
     ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= atOpen + 300; }, 10000));
     Panel().go->click();
-    EXPECT_TRUE(SingleStepsLeaveTheTaons(start, [](std::int32_t) { return Law::E; }));
+    EXPECT_TRUE(SingleStepsLeaveTheTaons(start));
+}
+
+// The dt field puts a typed dt in force when it loses the focus, writing it into the ensemble
+// without a change of its own to tell: during a run the steps must still go on with it.
+TEST_F(RunTest, ADtTypedDuringARunHoldsFromTheNextStep)
+{
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    const TaonState start = Taons();
+    Panel().go->click();
+    ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= 300; }, 10000));
+    QLineEdit* dt = Panel().editDt;
+    dt->setFocus();
+    dt->setText("0" + QString(QChar(Window().DecimalSeparator())) + "0002");
+    Panel().laws[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Taons().Dt, 0.0002L);
+    const std::int32_t changedAt = Session().TimeCount;
+    ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= changedAt + 300; }, 10000));
+    Panel().go->click();
+    EXPECT_EQ(Taons().Dt, 0.0002L);
+    EXPECT_TRUE(SingleStepsLeaveTheTaons(start, [&](std::int32_t step, TaonState& taons, StepOptions&) {
+        if (step == changedAt)
+            taons.Dt = 0.0002L;
+    }));
 }
 
 TEST_F(RunTest, TheWindowRunsTheSameComputationAsTheCommandLine)
