@@ -91,11 +91,11 @@ public:
             reach_ = static_cast<double>(d) * (1 + 0x1p-20) + largest * 0x1p-49 + 0x1p-1000;
     }
 
-    // The slots (bit i for slot i) whose x may be within the distance of slot k's.
+    // The slots 1 to count (bit i for slot i) whose x may be within the distance of slot k's.
     std::uint64_t MayBeClose(int k, int count) const
     {
         if (!on_)
-            return ~std::uint64_t{0};
+            return ((std::uint64_t{1} << (count + 1)) - 1) & ~std::uint64_t{1};
         std::uint64_t close = 0;
         for (int i = 1; i <= count; ++i)
             close |= std::uint64_t{std::fabs(x_[i] - x_[k]) <= reach_} << i;
@@ -125,12 +125,13 @@ void FaultFreePass(TaonState& s)
         std::uint64_t partners = sieve.MayBeClose(k, s.Count) & (k % 2 == 1 ? EvenSlots : OddSlots);
         for (; partners != 0; partners &= partners - 1) {
             const int i = std::countr_zero(partners);
-            if (i > s.Count || !s.Present[i] || !s.Present[k])
+            if (!s.Present[i])
                 continue;
             if (s.A[i] == s.A[k] && s.B[i] == s.B[k] && std::fabs(s.X[i] - s.X[k]) < d &&
                 std::fabs(s.Y[i] - s.Y[k]) < d && std::fabs(s.Z[i] - s.Z[k]) < d) {
                 s.Present[i] = 0;
                 s.Present[k] = 0;
+                break; // k has gone: no further pair of it is compared
             }
         }
     }

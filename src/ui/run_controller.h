@@ -32,12 +32,12 @@ class TaonDocument;
 // that opened it), and before the user's input is handled the finished ones are taken; a change
 // of the ensemble or the step settings drops the batches computed from before it (a batch is
 // taken only if it starts from what the document holds), so the change holds from the step after
-// the last one taken. Taking a batch leaves exactly what the same
-// number of single steps leaves (state, counters, pixels and marker, listing and probe texts),
-// also when a fault ends it in the middle of a step; only the painting waits: the screen is
-// refreshed at most at the display's rate, and whenever the run stops. While a modal window is
-// open the run holds: nothing is taken, and the worker stops once a few batches wait. A run at
-// a set pace runs its few steps on the event loop itself.
+// the last one taken. Taking a batch leaves exactly what the same number of single steps leaves
+// (state, counters, pixels and marker, listing and probe texts), also when a fault ends it in the
+// middle of a step; only the painting waits: the screen is refreshed at most at the display's
+// rate, and whenever the run stops. While a modal window is open the run holds: nothing is taken,
+// and the worker stops once a few batches wait. A run at a set pace runs its few steps on the
+// event loop itself.
 class RunController : public QObject {
     Q_OBJECT
 public:
