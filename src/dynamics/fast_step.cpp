@@ -85,7 +85,7 @@ struct ForcePass {
     std::array<bool, MaxTaons> plannedMoving{};
     int moverCount = 0;
     std::array<std::uint8_t, MaxTaons> movers{};
-    int pairCount = 0;
+    int pairCount = 0, mirrorCount = 0;
     std::array<Pair, MaxPairs> pairs{};
     std::array<std::array<std::uint16_t, MaxTaons>, MaxTaons> pairOf{};
 
@@ -233,6 +233,7 @@ void PlanPairs(ForcePass& p)
     p.plannedMoving = p.moving;
     p.moverCount = 0;
     p.pairCount = 0;
+    p.mirrorCount = 0;
     for (int i = 0; i < p.count; ++i) {
         if (p.moving[i])
             p.movers[p.moverCount++] = static_cast<std::uint8_t>(i);
@@ -245,12 +246,17 @@ void PlanPairs(ForcePass& p)
             p.pairOf[i][k] = p.pairOf[k][i] = static_cast<std::uint16_t>(p.pairCount);
             p.pairs[p.pairCount++] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(k), p.moving[i],
                                       p.moving[k], sameB, mirror};
+            p.mirrorCount += mirror;
         }
     }
 }
 
-// Pairs in chunks that shrink towards the end of the pass; the movers' sums in about two chunks
-// per thread. Planned again only when the pairs or the threads have changed.
+// Pairs in chunks that shrink towards the end of the pass; the movers' sums in chunks of
+// consecutive taons, about two per thread, or one where most pairs are mirrored: a taon then reads
+// half its terms down a column of the first taons' rows, a cache line per partner that the next
+// taons' columns share, so the first taon of a chunk costs twice the next (48 taons, 15 threads:
+// 2.1 to 2.5 us against 1.1, then 0.75). Planned again only when the pairs or the threads have
+// changed.
 void PlanChunks(ForcePass& p, int parts)
 {
     if (p.chunkedFor == parts)
@@ -265,7 +271,9 @@ void PlanChunks(ForcePass& p, int parts)
         begin = std::min(p.pairCount, begin + size);
     }
     p.chunkBegin[p.pairChunkCount] = p.pairCount;
-    p.sumChunkCount = std::min(p.moverCount, std::max(1, std::min(2 * parts, p.moverCount / 2)));
+    const bool mirrored = 2 * p.mirrorCount > p.pairCount;
+    p.sumChunkCount = mirrored ? std::min(p.moverCount, parts)
+                               : std::min(p.moverCount, std::max(1, std::min(2 * parts, p.moverCount / 2)));
     for (int c = 0; c <= p.sumChunkCount; ++c)
         p.moverBegin[c] = p.sumChunkCount == 0 ? 0 : p.moverCount * c / p.sumChunkCount;
 }
