@@ -87,7 +87,13 @@ struct ForcePass {
     std::array<std::uint8_t, MaxTaons> movers{};
     int pairCount = 0, mirrorCount = 0;
     std::array<Pair, MaxPairs> pairs{};
-    std::array<std::array<std::uint16_t, MaxTaons>, MaxTaons> pairOf{};
+    // By taon and partner: their pair, and whether the taon's sums subtract the partner's terms
+    // (it is the second taon of a mirrored pair), so that a taon's sums read one row of these.
+    struct Partner {
+        std::uint16_t pair;
+        bool subtracts;
+    };
+    std::array<std::array<Partner, MaxTaons>, MaxTaons> partners{};
 
     // Chunks 0 to pairChunkCount - 1 hold pairs from chunkBegin, the rest movers from moverBegin.
     using Owners = HelperCrew<ForcePass>::Owners;
@@ -175,10 +181,10 @@ void SumTerms(const ForcePass& p, int moverBegin, int moverEnd, std::array<Tripl
         for (int k = 0; k < p.count; ++k) {
             if (k == i)
                 continue;
-            const int n = p.pairOf[i][k];
-            const TermMatrix& terms = p.parts[p.pairOwner[n]].terms;
+            const ForcePass::Partner partner = p.partners[i][k];
+            const TermMatrix& terms = p.parts[p.pairOwner[partner.pair]].terms;
             // s - t is s + (-t) to the last bit, in every rounding and for zeros of either sign.
-            if (p.pairs[n].mirror && p.pairs[n].second == i) {
+            if (partner.subtracts) {
                 const Triple& t = terms[k][i];
                 sx -= t[0];
                 if constexpr (axes == 3) {
@@ -243,7 +249,9 @@ void PlanPairs(ForcePass& p)
             const bool both = p.moving[i] && p.moving[k];
             const bool sameB = both && SameBits(p.b[i], p.b[k]);
             const bool mirror = sameB && SameBits(p.a[i], p.a[k]);
-            p.pairOf[i][k] = p.pairOf[k][i] = static_cast<std::uint16_t>(p.pairCount);
+            const auto pair = static_cast<std::uint16_t>(p.pairCount);
+            p.partners[i][k] = {pair, false};
+            p.partners[k][i] = {pair, mirror};
             p.pairs[p.pairCount++] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(k), p.moving[i],
                                       p.moving[k], sameB, mirror};
             p.mirrorCount += mirror;
