@@ -417,11 +417,15 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
         for (int m = 0; m < p.moverCount; ++m)
             CopyTriple(forces[p.slot[p.movers[m]]], p.parts[0].sums[p.movers[m]]);
     }
-    // A pass that woke sleeping helpers (after a pause of the run, as the window's drawing makes)
-    // is left untimed.
-    if (chosen && !(crew && crew->helpers.WokeSleepers()))
-        ThisThreadsChoice(law, mostThreads)
-            .Timed(pairs, threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    // A pass that woke sleeping helpers (the first of a try of more threads, or after a pause of
+    // the run, as the window's drawing makes) is left untimed.
+    if (chosen) {
+        ThreadingChoice& choice = ThisThreadsChoice(law, mostThreads);
+        if (crew && crew->helpers.WokeSleepers())
+            choice.Untimed(pairs);
+        else
+            choice.Timed(pairs, threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
     return helpersFaultFree;
 }
 

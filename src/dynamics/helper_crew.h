@@ -300,7 +300,10 @@ private:
 
     static void Pause() { __builtin_ia32_pause(); }
 
-    static constexpr std::chrono::microseconds IdleSpin{100};
+    // Long enough to outlast the threads' choice trying fewer of them (about ten passes): waking a
+    // helper that went to sleep took up to three milliseconds in a virtual machine, some fifty
+    // passes at 48 taons, which made every such try cost that much again on the way back.
+    static constexpr std::chrono::microseconds IdleSpin{1000};
     static constexpr std::chrono::microseconds TakeOverAfter{20};
     static constexpr std::chrono::microseconds LeastPatience{2};
 

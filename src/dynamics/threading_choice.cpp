@@ -52,8 +52,25 @@ int ThreadingChoice::NextRung(Record& record) const
     if (tried != current) {
         record.trialRung = tried;
         record.trialPassesLeft = TrialPasses - 1;
+        record.trialPassesMadeUp = 0;
     }
     return tried;
+}
+
+void ThreadingChoice::Untimed(int pairs)
+{
+    Record& record = bySize_[SizeClass(pairs)];
+    if (record.untimedPass) {
+        record.untimedPass = false;
+        return;
+    }
+    // Woken helpers can take many passes to come (up to a millisecond in a virtual machine): a
+    // try makes up for the passes it leaves out, up to a bound, so that it still ends with a
+    // timed block.
+    if (record.lastRung != record.current && record.trialPassesMadeUp < MostPassesMadeUp) {
+        ++record.trialPassesLeft;
+        ++record.trialPassesMadeUp;
+    }
 }
 
 void ThreadingChoice::Timed(int pairs, int threads, double seconds)

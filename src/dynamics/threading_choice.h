@@ -14,8 +14,8 @@ namespace taon {
 // for TrialPasses passes in a row, and keeps the faster of the two (more threads by a margin). Only
 // times taken just now are compared, as the machine's load changes. On a busy machine single passes
 // vary several times over, so a number is judged by blocks of BlockPasses passes. The first pass
-// after a change of number is not timed: helpers that were asleep take a while to wake, which says
-// nothing of their speed.
+// after a change of number is not timed, nor any pass that had to wake helpers: they take a while
+// to wake, which says nothing of their speed; a try lasts until it has timed its block.
 class ThreadingChoice {
 public:
     explicit ThreadingChoice(int mostThreads);
@@ -24,6 +24,9 @@ public:
     int Threads(int pairs);
     // How long a pass of this many pairs took with that many threads.
     void Timed(int pairs, int threads, double seconds);
+    // A pass whose time tells of waking helpers that had gone to sleep, not of its threads: it is
+    // the pass a change of number leaves out, or is left out itself (and a try made longer).
+    void Untimed(int pairs);
 
     int MostThreads() const { return rungs_[rungCount_ - 1]; }
 
@@ -34,6 +37,7 @@ public:
     static constexpr int RetryEvery = 1024;
     static constexpr int BlockPasses = 8;
     static constexpr int TrialPasses = BlockPasses + 1;
+    static constexpr int MostPassesMadeUp = 64;
     // A try of more threads is kept when it takes at most this part of the time of the number in use.
     static constexpr double MoreThreadsMargin = 0.9;
 
@@ -46,6 +50,7 @@ private:
         int blockPasses = 0;
         int passes = 0;
         int trialRung = 0, trialPassesLeft = 0; // a number being tried and its passes still to go
+        int trialPassesMadeUp = 0;               // passes the try added for passes left untimed
         int lastRung = 0;
         bool untimedPass = false; // the next pass's time is left out
     };

@@ -107,6 +107,40 @@ TEST(ThreadingChoice, KeepsFewerThreadsUnlessMoreAreClearlyFaster)
     EXPECT_GT(taken[2], passes * 3 / 4);
 }
 
+// A try of more threads wakes the helpers the number in use leaves asleep, which can take several
+// passes to come; the step reports those passes untimed, and the try is still judged.
+TEST(ThreadingChoice, JudgesATryOfMoreThreadsWhoseHelpersTakePassesToWake)
+{
+    ThreadingChoice choice(15);
+    std::map<int, double> seconds{{1, 100e-6}, {2, 60e-6}, {4, 40e-6}, {8, 30e-6}, {15, 29e-6}};
+    std::map<int, int> taken;
+    int awake = 1, waking = 0;
+    const auto run = [&](int passes) {
+        taken.clear();
+        for (int pass = 0; pass < passes; ++pass) {
+            const int threads = choice.Threads(1000);
+            ++taken[threads];
+            if (threads > awake)
+                waking = 3;
+            awake = threads; // helpers left out go to sleep
+            if (waking > 0) {
+                --waking;
+                choice.Untimed(1000);
+            } else {
+                choice.Timed(1000, threads, seconds.at(threads));
+            }
+        }
+    };
+    // Every core is hardly faster than eight: eight it is.
+    run(ThreadingChoice::RetryEvery);
+    EXPECT_GT(taken[8], ThreadingChoice::RetryEvery * 3 / 4);
+    // Then every core becomes clearly faster: the next tries of more threads find it.
+    seconds[15] = 20e-6;
+    run(4 * ThreadingChoice::RetryEvery);
+    run(ThreadingChoice::RetryEvery);
+    EXPECT_GT(taken[15], ThreadingChoice::RetryEvery * 3 / 4);
+}
+
 // A machine whose cores are not all powers of two: every number up to the most is reachable.
 TEST(ThreadingChoice, TakesEveryCoreWhenEachMoreIsFaster)
 {
