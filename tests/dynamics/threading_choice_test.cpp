@@ -141,6 +141,25 @@ TEST(ThreadingChoice, JudgesATryOfMoreThreadsWhoseHelpersTakePassesToWake)
     EXPECT_GT(taken[15], ThreadingChoice::RetryEvery * 3 / 4);
 }
 
+// Passes further apart than helpers spin (a paced run in the window), or whose helpers never get a
+// core in time: every pass with helpers has to wake one, so a try of more threads is never timed.
+// Such a try must end in the number in use, not start over at once and keep the run on it.
+TEST(ThreadingChoice, GoesBackToTheNumberInUseWhenATryIsNeverTimed)
+{
+    ThreadingChoice choice(15);
+    std::map<int, int> taken;
+    const int passes = 4 * ThreadingChoice::RetryEvery;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int threads = choice.Threads(1000);
+        ++taken[threads];
+        if (threads > 1)
+            choice.Untimed(1000);
+        else
+            choice.Timed(1000, threads, 100e-6);
+    }
+    EXPECT_GT(taken[1], passes * 3 / 4);
+}
+
 // A machine whose cores are not all powers of two: every number up to the most is reachable.
 TEST(ThreadingChoice, TakesEveryCoreWhenEachMoreIsFaster)
 {
