@@ -417,8 +417,8 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
         for (int m = 0; m < p.moverCount; ++m)
             CopyTriple(forces[p.slot[p.movers[m]]], p.parts[0].sums[p.movers[m]]);
     }
-    // A pass that woke sleeping helpers (the first of a try of more threads, or after a pause of
-    // the run, as the window's drawing makes) is left untimed.
+    // A pass that woke sleeping helpers (those of a try of more threads until they come, or after a
+    // pause of the run, as the window's drawing makes) is left untimed.
     if (chosen) {
         ThreadingChoice& choice = ThisThreadsChoice(law, mostThreads);
         if (crew && crew->helpers.WokeSleepers())

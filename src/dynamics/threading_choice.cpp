@@ -43,7 +43,9 @@ int ThreadingChoice::NextRung(Record& record) const
     if (record.seconds[current] == 0)
         return current;
     int tried = current;
-    if (current + 1 < rungCount_ && record.seconds[current + 1] == 0)
+    // A climb tries each number once: a try that could not time its block (every pass woke
+    // helpers) waits for the retry, or it would start over at once, again and again.
+    if (current + 1 < rungCount_ && !record.tried[current + 1])
         tried = current + 1;
     else if (record.passes % RetryEvery == 0 && rungCount_ > 1) {
         const bool tryMore = (record.passes / RetryEvery) % 2 == 1;
@@ -53,6 +55,7 @@ int ThreadingChoice::NextRung(Record& record) const
         record.trialRung = tried;
         record.trialPassesLeft = TrialPasses - 1;
         record.trialPassesMadeUp = 0;
+        record.tried[tried] = true;
     }
     return tried;
 }
@@ -64,8 +67,8 @@ void ThreadingChoice::Untimed(int pairs)
         record.untimedPass = false;
         return;
     }
-    // Woken helpers can take many passes to come (up to a millisecond in a virtual machine): a
-    // try makes up for the passes it leaves out, up to a bound, so that it still ends with a
+    // Woken helpers can take many passes to come (up to three milliseconds in a virtual machine):
+    // a try makes up for the passes it leaves out, up to a bound, so that it still ends with a
     // timed block.
     if (record.lastRung != record.current && record.trialPassesMadeUp < MostPassesMadeUp) {
         ++record.trialPassesLeft;

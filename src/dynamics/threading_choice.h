@@ -45,6 +45,7 @@ private:
     static constexpr int MostRungs = 8;
     struct Record {
         std::array<double, MostRungs> seconds{}; // recent average per rung, 0 until a block was timed
+        std::array<bool, MostRungs> tried{};     // rungs a try was made of, timed or not
         int current = 0;                         // the rung in use
         double blockSeconds = 0;                 // the passes of the block under way, of lastRung
         int blockPasses = 0;
