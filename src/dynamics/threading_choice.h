@@ -11,11 +11,13 @@ namespace taon {
 // The numbers tried are 1, 2, 4, 8, ... up to the most the step may use, that one included. A size
 // starts alone and climbs to the next number as long as each is faster than the one before; every
 // RetryEvery passes it tries a neighbour of the number in use, alternately one more and one fewer,
-// for TrialPasses passes in a row, and keeps the faster of the two (more threads by a margin). Only
-// times taken just now are compared, as the machine's load changes. On a busy machine single passes
-// vary several times over, so a number is judged by blocks of BlockPasses passes. The first pass
-// after a change of number is not timed, nor any pass that had to wake helpers: they take a while
-// to wake, which says nothing of their speed; a try lasts until it has timed its block.
+// for TrialPasses passes in a row or more, and keeps the faster of the two (more threads by a
+// margin). Only times taken just now are compared, as the machine's load changes. On a busy
+// machine single passes vary several times over, so a number is judged by blocks of BlockPasses
+// passes. The first pass after a change of number is not timed, nor any pass that had to wake
+// helpers: they take a while to wake, which says nothing of their speed; a try lasts until it has
+// timed its block, by up to MostPassesMadeUp passes more, and a try that could not is made again
+// only at a retry.
 class ThreadingChoice {
 public:
     explicit ThreadingChoice(int mostThreads);
@@ -30,10 +32,11 @@ public:
 
     int MostThreads() const { return rungs_[rungCount_ - 1]; }
 
-    // Every try costs: helpers left out of passes go to sleep and must be woken again. Trying every
-    // 128 passes made runs at 48 taons 10 to 40 % slower than trying every 1024 (E and PES, the
-    // least of 6 repetitions each, three rounds in turns on a shared machine); 1024 passes of 48
-    // taons still take less than a tenth of a second.
+    // Every try costs: passes with fewer threads are slower, and helpers left out long enough go to
+    // sleep and must be woken again. Trying every 128 passes made runs at 48 taons 10 to 40 %
+    // slower than trying every 1024 (E and PES, the least of 6 repetitions each, three rounds in
+    // turns on a shared machine, when helpers slept after 100 us); 1024 passes of 48 taons still
+    // take less than a tenth of a second.
     static constexpr int RetryEvery = 1024;
     static constexpr int BlockPasses = 8;
     static constexpr int TrialPasses = BlockPasses + 1;
