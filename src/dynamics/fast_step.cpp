@@ -85,7 +85,7 @@ struct ForcePass {
     std::array<bool, MaxTaons> plannedMoving{};
     int moverCount = 0;
     std::array<std::uint8_t, MaxTaons> movers{};
-    int pairCount = 0, mirrorCount = 0;
+    int pairCount = 0;
     std::array<Pair, MaxPairs> pairs{};
     // By taon and partner: their pair, and whether the taon's sums subtract the partner's terms
     // (it is the second taon of a mirrored pair), so that a taon's sums read one row of these.
@@ -239,7 +239,6 @@ void PlanPairs(ForcePass& p)
     p.plannedMoving = p.moving;
     p.moverCount = 0;
     p.pairCount = 0;
-    p.mirrorCount = 0;
     for (int i = 0; i < p.count; ++i) {
         if (p.moving[i])
             p.movers[p.moverCount++] = static_cast<std::uint8_t>(i);
@@ -254,7 +253,6 @@ void PlanPairs(ForcePass& p)
             p.partners[k][i] = {pair, mirror};
             p.pairs[p.pairCount++] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(k), p.moving[i],
                                       p.moving[k], sameB, mirror};
-            p.mirrorCount += mirror;
         }
     }
 }
@@ -279,7 +277,9 @@ void PlanChunks(ForcePass& p, int parts)
         begin = std::min(p.pairCount, begin + size);
     }
     p.chunkBegin[p.pairChunkCount] = p.pairCount;
-    const bool mirrored = 2 * p.mirrorCount > p.pairCount;
+    const auto mirrorCount =
+        std::count_if(p.pairs.begin(), p.pairs.begin() + p.pairCount, [](const Pair& pair) { return pair.mirror; });
+    const bool mirrored = 2 * mirrorCount > p.pairCount;
     p.sumChunkCount = mirrored ? std::min(p.moverCount, parts)
                                : std::min(p.moverCount, std::max(1, std::min(2 * parts, p.moverCount / 2)));
     for (int c = 0; c <= p.sumChunkCount; ++c)
@@ -386,8 +386,10 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
 {
     const int pairs = PairsOfPass(s, movingFirst, movingLast);
     const int mostThreads = StepThreads();
-    const bool chosen = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && mostThreads > 1;
-    const int wanted = chosen                                      ? ThisThreadsChoice(law, mostThreads).Threads(pairs)
+    ThreadingChoice* const choice = threading == StepThreading::Auto && pairs >= ThreadedFromPairs && mostThreads > 1
+                                        ? &ThisThreadsChoice(law, mostThreads)
+                                        : nullptr;
+    const int wanted = choice                                  ? choice->Threads(pairs)
                        : threading == StepThreading::AllCores ? mostThreads
                                                               : 1;
     std::unique_lock crewLock(CrewInUse(), std::defer_lock);
@@ -419,12 +421,11 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
     }
     // A pass that woke sleeping helpers (those of a try of more threads until they come, or after a
     // pause of the run, as the window's drawing makes) is left untimed.
-    if (chosen) {
-        ThreadingChoice& choice = ThisThreadsChoice(law, mostThreads);
+    if (choice) {
         if (crew && crew->helpers.WokeSleepers())
-            choice.Untimed(pairs);
+            choice->Untimed(pairs);
         else
-            choice.Timed(pairs, threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            choice->Timed(pairs, threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     return helpersFaultFree;
 }
