@@ -146,7 +146,11 @@ private:
         return woke;
     }
 
-    struct Slot {
+    // Each slot starts a page. Placed wherever the heap had room (its lines aligned), the helpers'
+    // pair kernel ran a quarter to a third slower in processes that had made many allocations
+    // before the crew, as a Qt window's has (48 taons, 15 threads, the same steps in a process
+    // without them: fast); we could not pin the cause down. Page-aligned slots were fast in every run.
+    struct alignas(4096) Slot {
         Job job;
         int parts = 0;
         std::array<int, 2> stageEnd{};
