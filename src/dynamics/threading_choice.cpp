@@ -25,10 +25,8 @@ int ThreadingChoice::Threads(int pairs)
     ++record.passes;
     const int rung = NextRung(record);
     record.untimedPass = rung != record.lastRung;
-    if (record.untimedPass) {
-        record.blockSeconds = 0;
-        record.blockPasses = 0;
-    }
+    if (record.untimedPass)
+        StartBlock(record);
     record.lastRung = rung;
     return rungs_[rung];
 }
@@ -53,11 +51,18 @@ int ThreadingChoice::NextRung(Record& record) const
     }
     if (tried != current) {
         record.trialRung = tried;
-        record.trialPassesLeft = TrialPasses - 1;
+        record.trialWarming = tried > current;
+        record.trialPassesLeft = (record.trialWarming ? MoreThreadsTrialPasses : TrialPasses) - 1;
         record.trialPassesMadeUp = 0;
         record.tried[tried] = true;
     }
     return tried;
+}
+
+void ThreadingChoice::StartBlock(Record& record)
+{
+    record.blockSeconds = 0;
+    record.blockPasses = 0;
 }
 
 void ThreadingChoice::Untimed(int pairs)
@@ -67,7 +72,7 @@ void ThreadingChoice::Untimed(int pairs)
         record.untimedPass = false;
         return;
     }
-    // Woken helpers can take many passes to come (up to three milliseconds in a virtual machine):
+    // Woken helpers can take many passes to come (up to 9 ms in a virtual machine, 226 passes):
     // a try makes up for the passes it leaves out, up to a bound, so that it still ends with a
     // timed block.
     if (record.lastRung != record.current && record.trialPassesMadeUp < MostPassesMadeUp) {
@@ -90,11 +95,14 @@ void ThreadingChoice::Timed(int pairs, int threads, double seconds)
     if (++record.blockPasses < BlockPasses)
         return;
     const double mean = record.blockSeconds / BlockPasses;
-    record.blockSeconds = 0;
-    record.blockPasses = 0;
+    StartBlock(record);
     double& average = record.seconds[rung];
     if (rung == record.current) {
         average = average == 0 ? mean : 0.5 * average + 0.5 * mean;
+        return;
+    }
+    if (record.trialWarming) {
+        record.trialWarming = false;
         return;
     }
     // A try is compared with the number in use, both measured just now. More threads must win

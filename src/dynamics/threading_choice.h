@@ -11,13 +11,14 @@ namespace taon {
 // The numbers tried are 1, 2, 4, 8, ... up to the most the step may use, that one included. A size
 // starts alone and climbs to the next number as long as each is faster than the one before; every
 // RetryEvery passes it tries a neighbour of the number in use, alternately one more and one fewer,
-// for TrialPasses passes in a row or more, and keeps the faster of the two (more threads by a
-// margin). Only times taken just now are compared, as the machine's load changes. On a busy
-// machine single passes vary several times over, so a number is judged by blocks of BlockPasses
-// passes. The first pass after a change of number is not timed, nor any pass that had to wake
-// helpers: they take a while to wake, which says nothing of their speed; a try lasts until it has
-// timed its block, by up to MostPassesMadeUp passes more, and a try that could not is made again
-// only at a retry.
+// and keeps the faster of the two (more threads by a margin). Only times taken just now are
+// compared, as the machine's load changes. On a busy machine single passes vary several times
+// over, so a number is judged by blocks of BlockPasses passes. The first pass after a change of
+// number is not timed, nor any pass that had to wake helpers: they take a while to wake, which
+// says nothing of their speed; a try lasts until it has timed its block, by up to MostPassesMadeUp
+// passes more, and a try that could not is made again only at a retry. A try of more threads
+// times a block more before the one it is judged by: helpers that have just woken run slower for
+// several passes (a tenth to a quarter in the window, 48 taons).
 class ThreadingChoice {
 public:
     explicit ThreadingChoice(int mostThreads);
@@ -40,7 +41,8 @@ public:
     static constexpr int RetryEvery = 1024;
     static constexpr int BlockPasses = 8;
     static constexpr int TrialPasses = BlockPasses + 1;
-    static constexpr int MostPassesMadeUp = 64;
+    static constexpr int MoreThreadsTrialPasses = TrialPasses + BlockPasses;
+    static constexpr int MostPassesMadeUp = 192;
     // A try of more threads is kept when it takes at most this part of the time of the number in use.
     static constexpr double MoreThreadsMargin = 0.9;
 
@@ -55,10 +57,12 @@ private:
         int passes = 0;
         int trialRung = 0, trialPassesLeft = 0; // a number being tried and its passes still to go
         int trialPassesMadeUp = 0;               // passes the try added for passes left untimed
+        bool trialWarming = false;               // the try's first block, which only warms helpers, is to come
         int lastRung = 0;
         bool untimedPass = false; // the next pass's time is left out
     };
     static int SizeClass(int pairs);
+    static void StartBlock(Record& record);
     int NextRung(Record& record) const;
     int RungOf(int threads) const;
 

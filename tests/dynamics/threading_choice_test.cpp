@@ -35,12 +35,14 @@ TEST(ThreadingChoice, TriesBothKindsThenKeepsToTheFasterWithAnOccasionalRetry)
 {
     ThreadingChoice choice(2);
     const int passes = 10 * ThreadingChoice::RetryEvery;
-    // A first block alone, then the helpers' try; each retry lasts TrialPasses passes, and the last
-    // starts on the last pass.
-    constexpr int retries = 9 * ThreadingChoice::TrialPasses + 1;
-    EXPECT_EQ(PassesWithHelpers(choice, 1000, passes, 2e-4, 1e-4), passes - ThreadingChoice::BlockPasses - retries);
+    // A first block alone, then the helpers' try; each retry lasts its passes, and the last starts
+    // on the last pass. With helpers, the retries are of fewer threads; alone, of more.
+    constexpr int retriesOfFewer = 9 * ThreadingChoice::TrialPasses + 1;
+    EXPECT_EQ(PassesWithHelpers(choice, 1000, passes, 2e-4, 1e-4),
+              passes - ThreadingChoice::BlockPasses - retriesOfFewer);
     ThreadingChoice other(2);
-    EXPECT_EQ(PassesWithHelpers(other, 1000, passes, 1e-4, 2e-4), ThreadingChoice::TrialPasses + retries);
+    constexpr int retriesOfMore = 9 * ThreadingChoice::MoreThreadsTrialPasses + 1;
+    EXPECT_EQ(PassesWithHelpers(other, 1000, passes, 1e-4, 2e-4), ThreadingChoice::MoreThreadsTrialPasses + retriesOfMore);
 }
 
 TEST(ThreadingChoice, FollowsAChangeOfLoad)
@@ -92,7 +94,8 @@ TEST(ThreadingChoice, ClimbsToTheFastestNumberOfThreadsAndNoFurther)
     PassesWithHelpers(choice, 1000, passes, secondsOf, &taken);
     EXPECT_EQ(taken[15], 0);
     EXPECT_EQ(taken[1], ThreadingChoice::BlockPasses);
-    EXPECT_LE(taken[2] + taken[8], (2 + 10) * ThreadingChoice::TrialPasses);
+    // The climb's tries of 2 and 8, then five retries of each.
+    EXPECT_LE(taken[2] + taken[8], (2 + 5) * ThreadingChoice::MoreThreadsTrialPasses + 5 * ThreadingChoice::TrialPasses);
     EXPECT_EQ(taken[4], passes - taken[1] - taken[2] - taken[8]);
 }
 
@@ -108,37 +111,60 @@ TEST(ThreadingChoice, KeepsFewerThreadsUnlessMoreAreClearlyFaster)
 }
 
 // A try of more threads wakes the helpers the number in use leaves asleep, which can take several
-// passes to come; the step reports those passes untimed, and the try is still judged.
+// passes to come, in a virtual machine well over a hundred; the step reports those passes untimed,
+// and the try is still judged.
 TEST(ThreadingChoice, JudgesATryOfMoreThreadsWhoseHelpersTakePassesToWake)
 {
-    ThreadingChoice choice(15);
-    std::map<int, double> seconds{{1, 100e-6}, {2, 60e-6}, {4, 40e-6}, {8, 30e-6}, {15, 29e-6}};
-    std::map<int, int> taken;
-    int awake = 1, waking = 0;
-    const auto run = [&](int passes) {
-        taken.clear();
-        for (int pass = 0; pass < passes; ++pass) {
-            const int threads = choice.Threads(1000);
-            ++taken[threads];
-            if (threads > awake)
-                waking = 3;
-            awake = threads; // helpers left out go to sleep
-            if (waking > 0) {
-                --waking;
-                choice.Untimed(1000);
-            } else {
-                choice.Timed(1000, threads, seconds.at(threads));
+    for (const int passesToWake : {3, 150}) {
+        SCOPED_TRACE(passesToWake);
+        ThreadingChoice choice(15);
+        std::map<int, double> seconds{{1, 100e-6}, {2, 60e-6}, {4, 40e-6}, {8, 30e-6}, {15, 29e-6}};
+        std::map<int, int> taken;
+        int awake = 1, waking = 0;
+        const auto run = [&](int passes) {
+            taken.clear();
+            for (int pass = 0; pass < passes; ++pass) {
+                const int threads = choice.Threads(1000);
+                ++taken[threads];
+                if (threads > awake)
+                    waking = passesToWake;
+                awake = threads; // helpers left out go to sleep
+                if (waking > 0) {
+                    --waking;
+                    choice.Untimed(1000);
+                } else {
+                    choice.Timed(1000, threads, seconds.at(threads));
+                }
             }
-        }
-    };
-    // Every core is hardly faster than eight: eight it is.
-    run(ThreadingChoice::RetryEvery);
-    EXPECT_GT(taken[8], ThreadingChoice::RetryEvery * 3 / 4);
-    // Then every core becomes clearly faster: the next tries of more threads find it.
-    seconds[15] = 20e-6;
-    run(4 * ThreadingChoice::RetryEvery);
-    run(ThreadingChoice::RetryEvery);
-    EXPECT_GT(taken[15], ThreadingChoice::RetryEvery * 3 / 4);
+        };
+        // Every core is hardly faster than eight: after the climb, eight it is.
+        run(2 * ThreadingChoice::RetryEvery);
+        run(ThreadingChoice::RetryEvery);
+        EXPECT_GT(taken[8], ThreadingChoice::RetryEvery * 3 / 4);
+        // Then every core becomes clearly faster: the next tries of more threads find it.
+        seconds[15] = 20e-6;
+        run(4 * ThreadingChoice::RetryEvery);
+        run(ThreadingChoice::RetryEvery);
+        EXPECT_GT(taken[15], ThreadingChoice::RetryEvery * 3 / 4);
+    }
+}
+
+// Helpers that have just woken run slower for a while (their caches are cold, their cores just
+// granted): a try of more threads is judged after that, not by its first passes.
+TEST(ThreadingChoice, JudgesATryOfMoreThreadsOnceItsHelpersHaveWarmedUp)
+{
+    ThreadingChoice choice(15);
+    const std::map<int, double> seconds{{1, 100e-6}, {2, 60e-6}, {4, 40e-6}, {8, 30e-6}, {15, 20e-6}};
+    std::map<int, int> taken;
+    int last = 1, coldPasses = 0;
+    const int passes = 4 * ThreadingChoice::RetryEvery;
+    PassesWithHelpers(choice, 1000, passes, [&](int threads) {
+        if (threads > last)
+            coldPasses = ThreadingChoice::BlockPasses;
+        last = threads;
+        return coldPasses-- > 0 ? 2 * seconds.at(threads) : seconds.at(threads);
+    }, &taken);
+    EXPECT_GT(taken[15], passes * 3 / 4);
 }
 
 // Passes further apart than helpers spin (a paced run in the window), or whose helpers never get a
