@@ -85,11 +85,10 @@ public:
         Slot& slot = *filling_;
         slot.parts = parts;
         slot.stageEnd = {secondStage, chunks};
-        slot.next[0].chunk.store(0, std::memory_order_relaxed);
-        slot.next[1].chunk.store(secondStage, std::memory_order_relaxed);
+        ++slot.pass;
+        slot.next[0].chunk.store(parts, std::memory_order_relaxed);
+        slot.next[1].chunk.store(secondStage + parts, std::memory_order_relaxed);
         slot.secondStageOpen.store(false, std::memory_order_relaxed);
-        for (int c = 0; c < chunks; ++c)
-            slot.states[c].store(Free, std::memory_order_relaxed);
         current_.store(&slot);
         wokeSleepers_ = Publish(parts);
 
@@ -105,11 +104,14 @@ public:
     }
 
 private:
-    // A chunk's state: free, taken by a part, or done by a part (with or without a fault).
-    static constexpr std::uint32_t Free = 0;
-    static constexpr std::uint32_t Taken = 0x100;
-    static constexpr std::uint32_t Done = 0x200;
-    static constexpr std::uint32_t Faulted = 0x400;
+    // A chunk's state: the pass of its slot it was last taken in, above PassShift, and then taken
+    // by a part or done by a part (with or without a fault). A chunk is free in a pass when its
+    // state is of an earlier one, so a new pass need not clear the states of the last.
+    using State = std::uint64_t;
+    static constexpr int PassShift = 16;
+    static constexpr State Taken = 0x100;
+    static constexpr State Done = 0x200;
+    static constexpr State Faulted = 0x400;
 
     using Clock = std::chrono::steady_clock;
 
@@ -154,14 +156,22 @@ private:
         Job job;
         int parts = 0;
         std::array<int, 2> stageEnd{};
-        // The next chunk to take, in each stage, and the chunks' states: each taken in turn by
-        // every thread, so each on lines of its own.
+        State pass = 0; // the jobs run in this slot, from 1 (2^48 of them would take centuries)
+        // The next chunk to take, in each stage, and the chunks' states: each written by whichever
+        // thread takes it, so each on a line of its own, where a thread taking one chunk does not
+        // take the line from threads taking the next.
         struct alignas(64) Next {
             std::atomic<int> chunk{0};
         };
         std::array<Next, 2> next{};
         alignas(64) std::atomic<bool> secondStageOpen{false};
-        alignas(64) std::array<std::atomic<std::uint32_t>, MaxChunks> states{};
+        struct alignas(64) ChunkState {
+            std::atomic<State> word{0};
+        };
+        std::array<ChunkState, MaxChunks> states{};
+
+        State Tag() const { return pass << PassShift; }
+        bool OfThisPass(State state) const { return state >> PassShift == pass; }
     };
 
     // The caller's share of a stage: every chunk it can take, then a pass over the stage's chunks
@@ -173,7 +183,7 @@ private:
         const Clock::duration patience = Patience(Clock::now() - started, computed);
         bool faultFree = true;
         for (int c = first; c < slot.stageEnd[stage]; ++c) {
-            const std::uint32_t state = Finish(slot, c, patience);
+            const State state = Finish(slot, c, patience);
             owners[c] = static_cast<std::uint8_t>(state & 0xff);
             faultFree = faultFree && (state & Faulted) == 0;
         }
@@ -189,46 +199,61 @@ private:
         return std::clamp<Clock::duration>(2 * ownTime / ownChunks, LeastPatience, TakeOverAfter);
     }
 
-    // Takes free chunks of the stage in order until none is left; returns how many it computed.
+    // Takes the stage's chunk of its own (the stage's first plus its part), then free chunks in
+    // order until none is left, then the first chunks of parts that have not come; returns how
+    // many it computed. That every thread starts without the shared counter saves the rush of all
+    // of them on its line.
     int ClaimChunks(Slot& slot, int stage, int part)
     {
+        const int first = stage == 0 ? 0 : slot.stageEnd[0];
+        const int end = slot.stageEnd[stage];
         int computed = 0;
-        for (int c; (c = slot.next[stage].chunk.fetch_add(1, std::memory_order_relaxed)) < slot.stageEnd[stage];) {
-            std::uint32_t expected = Free;
-            if (!slot.states[c].compare_exchange_strong(expected, Taken | part, std::memory_order_acq_rel))
-                continue;
-            Compute(slot, c, part);
-            ++computed;
-        }
+        for (int c = first + part; c < end; c = slot.next[stage].chunk.fetch_add(1, std::memory_order_relaxed))
+            computed += TryChunk(slot, c, part);
+        for (int c = first; c < std::min(end, first + slot.parts); ++c)
+            computed += TryChunk(slot, c, part);
         return computed;
+    }
+
+    // Computes the chunk if it is still free; returns whether it did.
+    bool TryChunk(Slot& slot, int c, int part)
+    {
+        State state = slot.states[c].word.load(std::memory_order_relaxed);
+        if (slot.OfThisPass(state) ||
+            !slot.states[c].word.compare_exchange_strong(state, slot.Tag() | Taken | part, std::memory_order_acq_rel))
+            return false;
+        Compute(slot, c, part);
+        return true;
     }
 
     // A helper clears and reports the flags of each chunk; the caller keeps its own.
     void Compute(Slot& slot, int c, int part)
     {
         slot.job.ComputeChunk(c, part);
-        std::uint32_t done = Done | part;
+        State done = slot.Tag() | Done | part;
         if (part != 0 && std::fetestexcept(FaultFlags)) {
             done |= Faulted;
             std::feclearexcept(FaultFlags);
         }
-        std::uint32_t expected = Taken | part;
-        slot.states[c].compare_exchange_strong(expected, done, std::memory_order_acq_rel);
+        State expected = slot.Tag() | Taken | part;
+        slot.states[c].word.compare_exchange_strong(expected, done, std::memory_order_acq_rel);
     }
 
     // The caller's wait for one chunk: briefly for a helper's, then it takes the chunk over.
-    std::uint32_t Finish(Slot& slot, int c, Clock::duration patience)
+    State Finish(Slot& slot, int c, Clock::duration patience)
     {
         // The clock is read only for a chunk that is not done at the first look: most are.
         std::optional<Clock::time_point> deadline;
         for (;;) {
-            std::uint32_t state = slot.states[c].load(std::memory_order_acquire);
-            if (state & Done)
+            State state = slot.states[c].word.load(std::memory_order_acquire);
+            const bool free = !slot.OfThisPass(state);
+            if (!free && (state & Done))
                 return state;
-            if (state != Free && !deadline)
+            if (!free && !deadline)
                 deadline = Clock::now() + patience;
-            if (state == Free || Clock::now() >= *deadline) {
-                if (slot.states[c].compare_exchange_strong(state, Taken | 0, std::memory_order_acq_rel))
+            if (free || Clock::now() >= *deadline) {
+                if (slot.states[c].word.compare_exchange_strong(state, slot.Tag() | Taken | 0,
+                                                                std::memory_order_acq_rel))
                     Compute(slot, c, 0);
                 continue;
             }
