@@ -425,7 +425,8 @@ bool ComputeForces(const TaonState& s, Law law, int movingFirst, int movingLast,
         if (crew && crew->helpers.WokeSleepers())
             choice->Untimed(pairs);
         else
-            choice->Timed(pairs, threads, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            choice->Timed(pairs, threads,
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     return helpersFaultFree;
 }

@@ -92,12 +92,12 @@ public:
         current_.store(&slot);
         wokeSleepers_ = Publish(parts);
 
-        bool faultFree = FinishStage(slot, 0, 0, owners);
+        bool faultFree = FinishStage(slot, 0, owners);
         if (secondStage < chunks) {
             if constexpr (requires { slot.job.FirstStageDone(owners); })
                 slot.job.FirstStageDone(owners);
             slot.secondStageOpen.store(true, std::memory_order_release);
-            faultFree = FinishStage(slot, 1, secondStage, owners) && faultFree;
+            faultFree = FinishStage(slot, 1, owners) && faultFree;
         }
         current_.store(nullptr);
         return faultFree;
@@ -170,19 +170,20 @@ private:
         };
         std::array<ChunkState, MaxChunks> states{};
 
+        int StageBegin(int stage) const { return stage == 0 ? 0 : stageEnd[0]; }
         State Tag() const { return pass << PassShift; }
         bool OfThisPass(State state) const { return state >> PassShift == pass; }
     };
 
     // The caller's share of a stage: every chunk it can take, then a pass over the stage's chunks
     // in which it waits briefly for each of a helper's and then takes it over.
-    bool FinishStage(Slot& slot, int stage, int first, Owners& owners)
+    bool FinishStage(Slot& slot, int stage, Owners& owners)
     {
         const auto started = Clock::now();
         const int computed = ClaimChunks(slot, stage, 0);
         const Clock::duration patience = Patience(Clock::now() - started, computed);
         bool faultFree = true;
-        for (int c = first; c < slot.stageEnd[stage]; ++c) {
+        for (int c = slot.StageBegin(stage); c < slot.stageEnd[stage]; ++c) {
             const State state = Finish(slot, c, patience);
             owners[c] = static_cast<std::uint8_t>(state & 0xff);
             faultFree = faultFree && (state & Faulted) == 0;
@@ -205,7 +206,7 @@ private:
     // of them on its line.
     int ClaimChunks(Slot& slot, int stage, int part)
     {
-        const int first = stage == 0 ? 0 : slot.stageEnd[0];
+        const int first = slot.StageBegin(stage);
         const int end = slot.stageEnd[stage];
         int computed = 0;
         for (int c = first + part; c < end; c = slot.next[stage].chunk.fetch_add(1, std::memory_order_relaxed))
@@ -330,8 +331,8 @@ private:
     static void Pause() { __builtin_ia32_pause(); }
 
     // Long enough to outlast the threads' choice trying fewer of them (about ten passes): waking a
-    // helper that went to sleep took up to three milliseconds in a virtual machine, some fifty
-    // passes at 48 taons, which made every such try cost that much again on the way back.
+    // helper that went to sleep took milliseconds in a virtual machine (up to 9 ms, tens to hundreds
+    // of passes at 48 taons), which made every such try cost that much again on the way back.
     static constexpr std::chrono::microseconds IdleSpin{1000};
     static constexpr std::chrono::microseconds TakeOverAfter{20};
     static constexpr std::chrono::microseconds LeastPatience{2};

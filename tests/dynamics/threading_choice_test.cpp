@@ -42,7 +42,8 @@ TEST(ThreadingChoice, TriesBothKindsThenKeepsToTheFasterWithAnOccasionalRetry)
               passes - ThreadingChoice::BlockPasses - retriesOfFewer);
     ThreadingChoice other(2);
     constexpr int retriesOfMore = 9 * ThreadingChoice::MoreThreadsTrialPasses + 1;
-    EXPECT_EQ(PassesWithHelpers(other, 1000, passes, 1e-4, 2e-4), ThreadingChoice::MoreThreadsTrialPasses + retriesOfMore);
+    EXPECT_EQ(PassesWithHelpers(other, 1000, passes, 1e-4, 2e-4),
+              ThreadingChoice::MoreThreadsTrialPasses + retriesOfMore);
 }
 
 TEST(ThreadingChoice, FollowsAChangeOfLoad)
@@ -95,7 +96,8 @@ TEST(ThreadingChoice, ClimbsToTheFastestNumberOfThreadsAndNoFurther)
     EXPECT_EQ(taken[15], 0);
     EXPECT_EQ(taken[1], ThreadingChoice::BlockPasses);
     // The climb's tries of 2 and 8, then five retries of each.
-    EXPECT_LE(taken[2] + taken[8], (2 + 5) * ThreadingChoice::MoreThreadsTrialPasses + 5 * ThreadingChoice::TrialPasses);
+    EXPECT_LE(taken[2] + taken[8],
+              (2 + 5) * ThreadingChoice::MoreThreadsTrialPasses + 5 * ThreadingChoice::TrialPasses);
     EXPECT_EQ(taken[4], passes - taken[1] - taken[2] - taken[8]);
 }
 
