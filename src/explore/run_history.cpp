@@ -16,9 +16,6 @@ bool SameProbe(const ProbeValues& a, const ProbeValues& b)
            std::memcmp(&a.CmSpeed, &b.CmSpeed, ExtendedBytes) == 0;
 }
 
-// The time count is a 32-bit register that wraps, as the run counts it.
-std::int32_t NextCount(std::int32_t count) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(count) + 1u); }
-
 } // namespace
 
 RunHistory::RunHistory() : RunHistory(Limits{}) {}
@@ -66,15 +63,28 @@ void RunHistory::BeforeSteps(const TaonState& state, const PicturePoints& points
 void RunHistory::AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
                            const ProbeValues& probe)
 {
-    current_ = ++last_;
-    if (last_ - keyframes_.back().step >= limits_.keyframeInterval)
+    CountTo(timeCount);
+    if (Wanted().OnMultiple(timeCount))
         AddKeyframe(last_, false, {EnsembleSnapshot(state, points, timeCount), probe});
 }
 
 void RunHistory::AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
                             const ProbeValues& probe)
 {
+    CountTo(timeCount);
     lastSeen_ = Moment{EnsembleSnapshot(state, points, timeCount), probe};
+}
+
+void RunHistory::Interrupted(std::int32_t timeCount)
+{
+    CountTo(timeCount);
+    lastSeen_.reset();
+}
+
+void RunHistory::CountTo(std::int32_t count)
+{
+    const std::uint32_t ahead = static_cast<std::uint32_t>(count) - static_cast<std::uint32_t>(static_cast<std::int32_t>(last_));
+    last_ = current_ = last_ + std::int64_t(ahead);
 }
 
 // The latest step up to the last one whose time count, as the wrapping 32-bit count, is count.
@@ -185,7 +195,7 @@ RunHistory::PastState RunHistory::StateAt(std::int64_t step)
     for (std::int64_t s = from; s < step; ++s) {
         const StepSettings& settings = SettingsAfter(s);
         RunStep(scratch, scratchPoints, probe, settings.options, settings.listed);
-        timeCount = NextCount(timeCount);
+        timeCount = NextTimeCount(timeCount);
     }
     recomputed_ = PastState{step, EnsembleSnapshot(scratch, scratchPoints, timeCount), probe, SettingsAfter(step)};
     return *recomputed_;

@@ -8,13 +8,15 @@
 
 #include "dynamics/probe.h"
 #include "explore/ensemble_snapshot.h"
+#include "explore/step_listener.h"
 #include "explore/step_settings.h"
 #include "model/taon_state.h"
 
 namespace taon {
 
 // The history of the runs: every step since the first run can be brought back exactly. Whole
-// states (keyframes) are kept every few steps and wherever something changed between two steps
+// states (keyframes) are kept at the steps whose time count is a multiple of the keyframe
+// interval, the only steps it needs to hear of, and wherever something changed between two steps
 // (an edit, a file opened, dt, annihilation, a fault); the settings of the steps are kept where
 // they changed. A past step is recomputed from the keyframe before it with the settings then in
 // force, which leaves the same bits as the run did, since steps are exact.
@@ -24,7 +26,7 @@ namespace taon {
 // document: whoever replaces the document clears it. Memory is bounded: when the keyframes exceed the budget,
 // every second one of the older half is dropped (going back there then takes longer), and when
 // only keyframes that cannot be recomputed are left, the oldest part of the history goes.
-class RunHistory {
+class RunHistory : public StepListener {
 public:
     struct Limits {
         std::int64_t keyframeInterval = 500;      // steps between two keyframes of a steady run
@@ -42,20 +44,23 @@ public:
     RunHistory();
     explicit RunHistory(Limits limits);
 
+    StepsWanted Wanted() const override { return {.countMultiple = limits_.keyframeInterval}; }
     // Before a batch of run steps, with the state it starts from and what its steps depend on.
     // stepCounter is the time count its first step counts on from, and the step of the history it
     // goes on from. When the state is not the one the history last saw (it was edited, a past step
     // shown) a keyframe is kept; steps after the step it goes on from are dropped.
     void BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
-                     const StepSettings& settings, std::int32_t stepCounter);
-    // After each completed step, with the time count it set.
+                     const StepSettings& settings, std::int32_t stepCounter) override;
+    // After a step of the batch, with the time count it set; any step will do, those on the
+    // keyframe interval are kept.
     void AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
-                   const ProbeValues& probe);
+                   const ProbeValues& probe) override;
     // After the batch's last completed step: the state the next batch should find.
     void AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
-                    const ProbeValues& probe);
-    // A fault left the state in the middle of a step: the next batch keeps it as a keyframe.
-    void Interrupted() { lastSeen_.reset(); }
+                    const ProbeValues& probe) override;
+    // A fault left the state in the middle of the step after this count's: the next batch keeps
+    // it as a keyframe.
+    void Interrupted(std::int32_t timeCount) override;
 
     bool Empty() const { return keyframes_.empty(); }
     std::int64_t FirstStep() const;
@@ -95,6 +100,8 @@ private:
     };
 
     std::int64_t StepOfCount(std::int32_t count) const;
+    // The history's steps go on to the step this count names, the first after the last with it.
+    void CountTo(std::int32_t count);
     void DropAfter(std::int64_t step);
     void AddKeyframe(std::int64_t step, bool fixed, Moment moment);
     void KeepWithinBudget();

@@ -21,8 +21,8 @@ constexpr std::chrono::microseconds SmallStep(20);
 } // namespace
 
 StepBatch::StepBatch(const StepsStart& start, const StepSettings& settings, std::int64_t stepLimit,
-                     std::chrono::microseconds budget)
-    : start_(start), settings_(settings), stepLimit_(stepLimit), budget_(budget), end_(start)
+                     std::chrono::microseconds budget, StepsWanted kept)
+    : start_(start), settings_(settings), stepLimit_(stepLimit), budget_(budget), kept_(kept), end_(start)
 {
     int last = 0;
     for (int slot = start.taons.Count; slot >= 1 && last == 0; --slot)
@@ -33,11 +33,14 @@ StepBatch::StepBatch(const StepsStart& start, const StepSettings& settings, std:
     recordedSlots_ = last == 0 ? 0 : last - firstRecorded_ + 1;
 }
 
-StepBatch StepBatch::Next(std::int64_t stepLimit) const
+StepBatch StepBatch::Next(std::int64_t stepLimit, StepsWanted kept) const
 {
-    StepBatch next(end_, settings_, stepLimit, budget_);
-    // Room for about as many steps as this batch took, so that recording them copies nothing twice.
-    const std::size_t steps = static_cast<std::size_t>(std::min(stepLimit, done_ + done_ / 4 + 1));
+    StepBatch next(end_, settings_, stepLimit, budget_, kept);
+    if (!(kept == kept_))
+        return next;
+    // Room for about as many steps as this batch kept, so that keeping them copies nothing twice.
+    const std::int64_t records = std::int64_t(steps_.size());
+    const std::size_t steps = static_cast<std::size_t>(std::min(stepLimit, records + records / 4 + 1));
     next.steps_.reserve(steps);
     next.values_.reserve(steps * RecordedValues.size() * static_cast<std::size_t>(next.recordedSlots_));
     next.present_.reserve(steps * static_cast<std::size_t>(next.recordedSlots_));
@@ -73,10 +76,10 @@ void StepBatch::Run(const std::atomic<bool>* stopRequested)
                         before[k] = {points.X[slot], points.Y[slot], points.Z[slot]};
                 }
             RunStep(taons, points, end_.probe, settings_.options, settings_.listed);
-            // The count is a 32-bit register: after 2^31 - 1 steps it wraps to the most negative value.
-            end_.timeCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(end_.timeCount) + 1u);
+            end_.timeCount = NextTimeCount(end_.timeCount);
             ++done_;
-            Record(end_);
+            if (kept_.everyStep || kept_.OnMultiple(end_.timeCount))
+                Record(end_);
             if (watchProbes)
                 for (std::size_t k = 0; k < ProbeSlots.size(); ++k)
                     if (before[k] && !taons.Present[ProbeSlots[k]])
@@ -101,18 +104,18 @@ void StepBatch::Record(const StepsStart& after)
     present_.insert(present_.end(), &after.taons.Present[firstRecorded_], &after.taons.Present[end]);
 }
 
-// Brings into, the state after step - 1, to the state after step: the commit writes the
-// committed value, its working copy and the picture point of every component the step moved,
-// which are all three of the free slots and x alone of those Blockade lets move along x, of the
-// taons present before the step.
-void StepBatch::Replay(std::int64_t step, StepsStart& into) const
+// The commit writes the committed value, its working copy and the picture point of every
+// component the step moved, which are all three of the free slots and x alone of those Blockade
+// lets move along x, of the taons present before the step. A taon that annihilation removed keeps
+// what its last commit wrote, so the steps between two kept ones need no record.
+void StepBatch::Replay(std::size_t kept, StepsStart& into) const
 {
     TaonState& taons = into.taons;
     const SlotRange free = FreeSlots(taons.Count, settings_.options.blockade);
     const SlotRange alongX = AlongXSlots(taons.Count);
     const std::size_t slots = static_cast<std::size_t>(recordedSlots_);
-    const Extended* values = &values_[static_cast<std::size_t>(step) * slots * RecordedValues.size()];
-    const std::uint8_t* present = &present_[static_cast<std::size_t>(step) * slots];
+    const Extended* values = &values_[kept * slots * RecordedValues.size()];
+    const std::uint8_t* present = &present_[kept * slots];
     for (std::size_t k = 0; k < slots; ++k) {
         const int slot = firstRecorded_ + static_cast<int>(k);
         const int axes = slot >= free.first && slot <= free.last                                 ? Axes
@@ -125,17 +128,21 @@ void StepBatch::Replay(std::int64_t step, StepsStart& into) const
             }
         taons.Present[slot] = present[k];
     }
-    into.probe = steps_[static_cast<std::size_t>(step)].probe;
-    into.timeCount = steps_[static_cast<std::size_t>(step)].timeCount;
+    into.probe = steps_[kept].probe;
+    into.timeCount = steps_[kept].timeCount;
 }
 
+// Steps are exact: taking them again from the start leaves the same bits. A fault is rare enough
+// for that to cost less than keeping every step in case of one.
 StepsStart StepBatch::LastCompleted() const
 {
     if (!fault_)
         return end_;
     StepsStart completed = start_;
-    for (std::int64_t step = 0; step < done_; ++step)
-        Replay(step, completed);
+    for (std::int64_t step = 0; step < done_; ++step) {
+        RunStep(completed.taons, completed.points, completed.probe, settings_.options, settings_.listed);
+        completed.timeCount = NextTimeCount(completed.timeCount);
+    }
     return completed;
 }
 
@@ -143,17 +150,21 @@ void StepBatch::Tell(const std::vector<StepListener*>& listeners) const
 {
     if (listeners.empty())
         return;
-    for (StepListener* listener : listeners)
+    std::vector<StepsWanted> wanted;
+    for (StepListener* listener : listeners) {
+        wanted.push_back(listener->Wanted());
         listener->BeforeSteps(start_.taons, start_.points, start_.probe, settings_, start_.timeCount);
+    }
     StepsStart now = start_;
-    for (std::int64_t step = 0; step < done_; ++step) {
-        Replay(step, now);
-        for (StepListener* listener : listeners)
-            listener->AfterStep(now.taons, now.points, now.timeCount, now.probe);
+    for (std::size_t kept = 0; kept < steps_.size(); ++kept) {
+        Replay(kept, now);
+        for (std::size_t k = 0; k < listeners.size(); ++k)
+            if ((wanted[k].everyStep && kept_.everyStep) || wanted[k].OnMultiple(now.timeCount))
+                listeners[k]->AfterStep(now.taons, now.points, now.timeCount, now.probe);
     }
     for (StepListener* listener : listeners) {
         if (fault_)
-            listener->Interrupted();
+            listener->Interrupted(end_.timeCount);
         else
             listener->AfterSteps(end_.taons, end_.points, end_.timeCount, end_.probe);
     }

@@ -24,6 +24,7 @@ void StepWorker::Start(StepBatch first, std::int64_t batchSteps, std::int64_t to
 {
     {
         const std::lock_guard lock(mutex_);
+        kept_ = first.Kept();
         next_.emplace(std::move(first));
         batchSteps_ = batchSteps;
         totalSteps_ = totalSteps;
@@ -32,6 +33,12 @@ void StepWorker::Start(StepBatch first, std::int64_t batchSteps, std::int64_t to
         busy_ = true;
     }
     wake_.notify_all();
+}
+
+void StepWorker::Keep(StepsWanted kept)
+{
+    const std::lock_guard lock(mutex_);
+    kept_ = kept;
 }
 
 std::vector<StepBatch> StepWorker::Stop()
@@ -87,10 +94,13 @@ void StepWorker::RunBatches(StepBatch batch, std::int64_t batchSteps, std::int64
         batch.Run(&stopRequested_);
         left -= batch.Done();
         const bool last = batch.Fault() || left <= 0 || stopRequested_.load();
+        std::unique_lock lock(mutex_);
+        const StepsWanted kept = kept_;
+        lock.unlock();
         std::optional<StepBatch> following;
         if (!last)
-            following.emplace(batch.Next(std::min(batchSteps, left)));
-        std::unique_lock lock(mutex_);
+            following.emplace(batch.Next(std::min(batchSteps, left), kept));
+        lock.lock();
         // A batch cut short before its first step adds nothing.
         const bool added = batch.Done() > 0 || batch.Fault();
         if (added)

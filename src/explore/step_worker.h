@@ -29,8 +29,10 @@ public:
 
     // Runs first, then batches of at most batchSteps steps each, until totalSteps steps are done,
     // a step faults or Stop is called. The steps run with this thread's floating-point control
-    // word. Only while not Busy.
+    // word; the batches keep the steps first keeps, until Keep says otherwise. Only while not Busy.
     void Start(StepBatch first, std::int64_t batchSteps, std::int64_t totalSteps);
+    // The steps that the batches begun from now on keep, as the listeners want them now.
+    void Keep(StepsWanted kept);
     // Ends the batch under way after its current step and returns every batch not taken yet, in
     // order. The worker is idle afterwards.
     std::vector<StepBatch> Stop();
@@ -51,6 +53,7 @@ private:
     std::condition_variable wake_;
     std::optional<StepBatch> next_;
     std::int64_t batchSteps_ = 0, totalSteps_ = 0;
+    StepsWanted kept_;
     fpu_control_t control_ = 0;
     bool busy_ = false;
     bool quitting_ = false;

@@ -34,6 +34,8 @@ ExploreTools::ExploreTools(TaonDocument& document, RunController& run, ErrorRepo
     historyFileName_ = document_.State().session.FileName;
     connect(&document_, &TaonDocument::Changed, this, &ExploreTools::ShowChanges);
     UpdateUndo();
+    run_.AddStepListener(&history_);
+    run_.AddStepListener(this);
 }
 
 void ExploreTools::BuildMenu(QMenu* menu)
@@ -204,26 +206,11 @@ void ExploreTools::UpdateUndo()
     undoView_->setEnabled(idle);
 }
 
-void ExploreTools::BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
-                               const StepSettings& settings, std::int32_t stepCounter)
-{
-    history_.BeforeSteps(state, points, probe, settings, stepCounter);
-}
+StepsWanted ExploreTools::Wanted() const { return {.everyStep = actions_.showTrails->isChecked()}; }
 
-void ExploreTools::AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
-                             const ProbeValues& probe)
+void ExploreTools::AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t, const ProbeValues&)
 {
-    history_.AfterStep(state, points, timeCount, probe);
-    if (actions_.showTrails->isChecked())
-        trails_.Record(state, points);
+    trails_.Record(state, points);
 }
-
-void ExploreTools::AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
-                              const ProbeValues& probe)
-{
-    history_.AfterSteps(state, points, timeCount, probe);
-}
-
-void ExploreTools::Interrupted() { history_.Interrupted(); }
 
 } // namespace taon

@@ -25,7 +25,8 @@ class RunController;
 
 // The commands of the Explore menu: trails under the taon image, the history of the runs with
 // its window, and the document's undo and redo with the list of its steps. It follows the
-// window's run step by step, and the document's changes.
+// window's run (the trails every step while they show, the history its keyframes), and the
+// document's changes.
 class ExploreTools : public QObject, public StepListener {
     Q_OBJECT
 public:
@@ -61,14 +62,10 @@ public:
     // The run's steps per second (0: as fast as possible), which History's Play follows.
     int RunSpeed() const;
 
-    // StepListener
-    void BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
-                     const StepSettings& settings, std::int32_t stepCounter) override;
+    // StepListener, for the trails: every step while they show.
+    StepsWanted Wanted() const override;
     void AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
                    const ProbeValues& probe) override;
-    void AfterSteps(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
-                    const ProbeValues& probe) override;
-    void Interrupted() override;
 
 private:
     void BuildMenu(QMenu* menu);

@@ -146,7 +146,6 @@ MainWindow::MainWindow(UserDialogs& dialogs, const QString& configFolder, QWidge
     ShowListing();
     document_.ResetUndo();
     explore_ = new ExploreTools(document_, run_, errors_, *ui_.picture, *ui_.probe, separator_, ui_.explore, this);
-    run_.AddStepListener(explore_);
     plots_ = new PlotsWindow(run_, document_, errors_, dialogs_, ui_.explore, this);
     runSpeed_ = new RunSpeedMenu(run_, state_.session, *Panel().go, errors_, ui_.explore, this);
     AddDesktopTools();

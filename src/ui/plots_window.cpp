@@ -149,8 +149,7 @@ void PlotsWindow::Open()
 void PlotsWindow::AfterStep(const TaonState& state, const PicturePoints&, std::int32_t timeCount,
                             const ProbeValues& probe)
 {
-    if (isVisible())
-        recorder_.Sample(state, timeCount, probe, document_.Settings().options);
+    recorder_.Sample(state, timeCount, probe, document_.Settings().options);
 }
 
 void PlotsWindow::Clear()

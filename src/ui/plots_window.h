@@ -41,15 +41,10 @@ public:
     // Shows the window and brings it to the front; the first time with a plot of the kinetic sum.
     void Open();
 
-    // StepListener: after each step of a run, samples while the window is open.
-    void BeforeSteps(const TaonState&, const PicturePoints&, const ProbeValues&, const StepSettings&,
-                     std::int32_t) override
-    {
-    }
+    // StepListener: every step of a run, sampled while the window is open.
+    StepsWanted Wanted() const override { return {.everyStep = isVisible()}; }
     void AfterStep(const TaonState& state, const PicturePoints& points, std::int32_t timeCount,
                    const ProbeValues& probe) override;
-    void AfterSteps(const TaonState&, const PicturePoints&, std::int32_t, const ProbeValues&) override {}
-    void Interrupted() override {}
     // A new configuration became current.
     void Clear();
 

@@ -192,7 +192,7 @@ StepBatch RunController::BatchFromDocument(std::int64_t steps) const
 {
     const StepSettings& settings = document_.Settings();
     return StepBatch({state_.taons, state_.points, state_.probe, stepCounter_}, {settings.options, settings.listed},
-                     std::min(stepLimit_, steps), budget_);
+                     std::min(stepLimit_, steps), budget_, WantedByAny(listeners_));
 }
 
 void RunController::StartWorker()
@@ -211,6 +211,8 @@ void RunController::TakeFinished()
     // middle of a change: the batches wait until the window has closed.
     if (QApplication::activeModalWidget())
         return;
+    // Steps that the listeners now want, or no longer, are kept from the worker's next batch on.
+    worker_->Keep(WantedByAny(listeners_));
     // Idle means every batch is among those waiting.
     const bool idle = !worker_->Busy();
     std::vector<StepBatch> batches = worker_->TakeFinished();
@@ -300,7 +302,7 @@ void RunController::Take(std::vector<StepBatch> batches)
         } catch (const TaonError&) {
             fault = std::current_exception();
             for (StepListener* listener : listeners_)
-                listener->Interrupted();
+                listener->Interrupted(stepCounter_);
         }
     }
     if (fault) {

@@ -93,10 +93,14 @@ TaonFileRecord RecordOf(const TaonState& state)
     return record;
 }
 
+// Which steps of a batch the history hears of: all, as a batch that keeps every step for the
+// trails tells it, or only those it wants.
+enum class Told { EveryStep, WantedSteps };
+
 // Runs the steps in batches of uneven sizes as the window's run does, applying the changes between
 // batches, feeding the history when one is given; keeps the state after each wanted step.
 std::map<std::int64_t, Captured> RunSchedule(std::int64_t steps, const std::vector<std::int64_t>& wanted,
-                                     RunHistory* history)
+                                     RunHistory* history, Told told = Told::EveryStep)
 {
     RunState state = Ensemble();
     ProbeValues probe;
@@ -122,7 +126,7 @@ std::map<std::int64_t, Captured> RunSchedule(std::int64_t steps, const std::vect
             RunStep(state.taons, state.points, probe, settings.options, settings.listed);
             ++state.timeCount;
             ++done;
-            if (history)
+            if (history && (told == Told::EveryStep || history->Wanted().OnMultiple(state.timeCount)))
                 history->AfterStep(state.taons, state.points, state.timeCount, probe);
             if (k + 1 < batch)
                 keep(done);
@@ -150,11 +154,13 @@ void ExpectSame(const RunHistory::PastState& past, const Captured& fresh)
 constexpr std::int64_t Steps = 10000;
 const std::vector<std::int64_t> Wanted{0, 1, 333, 1499, 1500, 1501, 3300, 4777, 5200, 6400, 8999, 9998, Steps};
 
-TEST(RunHistoryTest, EveryPastStepIsTheBitsOfAFreshRun)
+class RunHistoryTold : public testing::TestWithParam<Told> {};
+
+TEST_P(RunHistoryTold, EveryPastStepIsTheBitsOfAFreshRun)
 {
     // A budget of some 40 keyframes for a run that makes about 110: the older ones get thinned.
     RunHistory history({100, 40 * 13600});
-    RunSchedule(Steps, {}, &history);
+    RunSchedule(Steps, {}, &history, GetParam());
     const auto fresh = RunSchedule(Steps, Wanted, nullptr);
 
     EXPECT_LE(history.MemoryUsed(), history.MemoryBudget());
@@ -167,6 +173,11 @@ TEST(RunHistoryTest, EveryPastStepIsTheBitsOfAFreshRun)
     for (const std::int64_t step : order)
         ExpectSame(history.StateAt(step), fresh.at(step));
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, RunHistoryTold, testing::Values(Told::EveryStep, Told::WantedSteps),
+                         [](const testing::TestParamInfo<Told>& info) {
+                             return info.param == Told::EveryStep ? "EveryStep" : "WantedSteps";
+                         });
 
 TEST(RunHistoryTest, ThinnedRegionsTakeLongerButStayExact)
 {
@@ -215,7 +226,7 @@ TEST(RunHistoryTest, ALaterChangeOfTheEnsembleIsKeptAsItWas)
     const TaonFileRecord edited = RecordOf(state.taons);
     steps(10);
     state.taons.WorkX[1] = 99;
-    history.Interrupted();
+    history.Interrupted(state.timeCount);
     const EnsembleSnapshot faulted = Snapshot(state);
     steps(5);
 
@@ -225,6 +236,36 @@ TEST(RunHistoryTest, ALaterChangeOfTheEnsembleIsKeptAsItWas)
     EXPECT_EQ(shown.timeCount, 10);
     EXPECT_TRUE(history.StateAt(20).ensemble == faulted);
     EXPECT_EQ(history.LastStep(), 25);
+}
+
+// A fault in a batch that kept none of its steps for the history: the history still goes on to
+// the last completed step, and keeps the state the fault left as it was.
+TEST(RunHistoryTest, AFaultAfterStepsItDidNotHearOfEndsTheHistoryAtTheLastCompletedStep)
+{
+    RunHistory history({1000, 64u << 20});
+    RunState state = Ensemble();
+    ProbeValues probe;
+    const StepSettings settings;
+    history.BeforeSteps(state.taons, state.points, probe, settings, state.timeCount);
+    for (int k = 0; k < 7; ++k) {
+        RunStep(state.taons, state.points, probe, settings.options, settings.listed);
+        ++state.timeCount;
+    }
+    const TaonFileRecord completed = RecordOf(state.taons);
+    state.taons.WorkX[1] = 99; // what the faulting step wrote
+    history.Interrupted(state.timeCount);
+    EXPECT_EQ(history.LastStep(), 7);
+    const EnsembleSnapshot faulted = Snapshot(state);
+    RunRecorded(history, state, probe, 3);
+
+    EXPECT_EQ(history.FirstStep(), 0);
+    EXPECT_EQ(history.LastStep(), 10);
+    EXPECT_TRUE(history.StateAt(7).ensemble == faulted);
+    RunState shown;
+    Restore(history.StateAt(6).ensemble, shown);
+    EXPECT_EQ(shown.timeCount, 6);
+    RunStep(shown.taons, shown.points, probe, settings.options, settings.listed);
+    EXPECT_EQ(RecordOf(shown.taons), completed);
 }
 
 // The history's steps are the time count's: a run goes on from the step its count names (an undo

@@ -2,10 +2,12 @@
 
 #include <fpu_control.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "dynamics/run_step.h"
@@ -23,6 +25,8 @@ using fixtures::Place;
 using fixtures::Taon;
 
 bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+constexpr StepsWanted EveryStep{.everyStep = true};
 
 testing::AssertionResult SameStart(const StepsStart& a, const StepsStart& b)
 {
@@ -51,6 +55,9 @@ public:
         StepsStart state;
     };
 
+    explicit HearingListener(StepsWanted wanted = EveryStep) : wanted(wanted) {}
+    StepsWanted Wanted() const override { return wanted; }
+
     void BeforeSteps(const TaonState& state, const PicturePoints& points, const ProbeValues& probe,
                      const StepSettings&, std::int32_t stepCounter) override
     {
@@ -66,8 +73,14 @@ public:
     {
         heard.push_back({"after", {state, points, probe, timeCount}});
     }
-    void Interrupted() override { heard.push_back({"interrupted", {}}); }
+    void Interrupted(std::int32_t timeCount) override
+    {
+        StepsStart at;
+        at.timeCount = timeCount;
+        heard.push_back({"interrupted", at});
+    }
 
+    StepsWanted wanted;
     std::vector<Heard> heard;
 };
 
@@ -78,28 +91,34 @@ testing::AssertionResult SameHearing(const HearingListener& a, const HearingList
     for (std::size_t k = 0; k < a.heard.size(); ++k) {
         if (a.heard[k].what != b.heard[k].what)
             return testing::AssertionFailure() << "call " << k << ": " << a.heard[k].what << " against " << b.heard[k].what;
-        if (a.heard[k].what == "interrupted")
+        if (a.heard[k].what == "interrupted") {
+            if (a.heard[k].state.timeCount != b.heard[k].state.timeCount)
+                return testing::AssertionFailure() << "interrupted after count " << a.heard[k].state.timeCount
+                                                   << " against " << b.heard[k].state.timeCount;
             continue;
+        }
         if (auto same = SameStart(a.heard[k].state, b.heard[k].state); !same)
             return same << " in call " << k << " (" << a.heard[k].what << ")";
     }
     return testing::AssertionSuccess();
 }
 
-// The steps as a run on this thread takes them, telling the listener as it goes: what a batch
-// must be the same as. Returns the state it ends with.
-StepsStart LiveSteps(StepsStart state, const StepSettings& settings, int steps, HearingListener& listener)
+// The steps as a run on this thread takes them, telling the listener of those it hears of as it
+// goes: what a batch must be the same as. Returns the state it ends with.
+StepsStart LiveSteps(StepsStart state, const StepSettings& settings, int steps, HearingListener& listener,
+                     const std::function<bool(std::int32_t)>& hears = [](std::int32_t) { return true; })
 {
     listener.BeforeSteps(state.taons, state.points, state.probe, settings, state.timeCount);
     try {
         for (int step = 0; step < steps; ++step) {
             RunStep(state.taons, state.points, state.probe, settings.options, settings.listed);
             ++state.timeCount;
-            listener.AfterStep(state.taons, state.points, state.timeCount, state.probe);
+            if (hears(state.timeCount))
+                listener.AfterStep(state.taons, state.points, state.timeCount, state.probe);
         }
         listener.AfterSteps(state.taons, state.points, state.timeCount, state.probe);
     } catch (const TaonError&) {
-        listener.Interrupted();
+        listener.Interrupted(state.timeCount);
     }
     return state;
 }
@@ -173,39 +192,81 @@ std::vector<BatchCase> BatchCases()
 
 void PrintTo(const BatchCase& batchCase, std::ostream* out) { *out << batchCase.name; }
 
-class StepBatchCases : public testing::TestWithParam<BatchCase> {};
+// Which steps a batch keeps, which a listener wants, and so which it hears of.
+struct KeepingCase {
+    const char* name;
+    StepsWanted kept;
+    StepsWanted wanted;
+    std::function<bool(std::int32_t)> hears;
+};
+
+std::vector<KeepingCase> KeepingCases()
+{
+    return {
+        {"EveryStepToAListenerOfEveryStep", EveryStep, EveryStep, [](std::int32_t) { return true; }},
+        {"EveryStepToAListenerOfMultiples", EveryStep, {.countMultiple = 3}, [](std::int32_t c) { return c % 3 == 0; }},
+        {"MultiplesToAListenerOfThem", {.countMultiple = 3}, {.countMultiple = 3},
+         [](std::int32_t c) { return c % 3 == 0; }},
+        // Steps kept for another listener are not the steps this one wants.
+        {"MultiplesToAListenerOfEveryStep", {.countMultiple = 3}, EveryStep, [](std::int32_t) { return false; }},
+        {"CommonMultiplesOnly", {.countMultiple = 2}, {.countMultiple = 3}, [](std::int32_t c) { return c % 6 == 0; }},
+    };
+}
+
+class StepBatchCases : public testing::TestWithParam<std::tuple<BatchCase, KeepingCase>> {};
 
 TEST_P(StepBatchCases, TellsTheListenersWhatTheStepsThemselvesWouldHaveShown)
 {
-    const BatchCase& batchCase = GetParam();
+    const auto& [batchCase, keeping] = GetParam();
     const StepsStart start = batchCase.start();
-    HearingListener live;
+    HearingListener every;
     ClearFloatFaults();
-    const StepsStart liveEnd = LiveSteps(start, batchCase.settings, batchCase.steps, live);
+    const StepsStart liveEnd = LiveSteps(start, batchCase.settings, batchCase.steps, every);
+    HearingListener live(keeping.wanted);
+    ClearFloatFaults();
+    LiveSteps(start, batchCase.settings, batchCase.steps, live, keeping.hears);
 
-    StepBatch batch(start, batchCase.settings, batchCase.steps, std::chrono::hours(1));
+    StepBatch batch(start, batchCase.settings, batchCase.steps, std::chrono::hours(1), keeping.kept);
     ClearFloatFaults();
     batch.Run();
-    HearingListener told;
+    HearingListener told(keeping.wanted);
     batch.Tell({&told});
 
     EXPECT_TRUE(SameHearing(told, live));
     EXPECT_TRUE(SameStart(batch.End(), liveEnd));
-    const bool faulted = live.heard.back().what == "interrupted";
-    // The last state the listener heard of is the last completed step's.
-    EXPECT_TRUE(SameStart(batch.LastCompleted(), faulted ? live.heard[live.heard.size() - 2].state : liveEnd));
+    const bool faulted = every.heard.back().what == "interrupted";
+    // Whatever the batch kept, the last completed step is there to show after a fault.
+    EXPECT_TRUE(SameStart(batch.LastCompleted(), faulted ? every.heard[every.heard.size() - 2].state : liveEnd));
     EXPECT_EQ(batch.Fault() != nullptr, faulted);
-    EXPECT_EQ(batch.Done(), faulted ? std::int64_t(live.heard.size()) - 2 : batchCase.steps);
+    EXPECT_EQ(batch.Done(), faulted ? std::int64_t(every.heard.size()) - 2 : batchCase.steps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Batches, StepBatchCases, testing::ValuesIn(BatchCases()),
-                         [](const testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Batches, StepBatchCases, testing::Combine(testing::ValuesIn(BatchCases()), testing::ValuesIn(KeepingCases())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// A listener of every step hears of them all though another wants only some.
+TEST(StepBatch, KeepsWhatAnyOfItsListenersWants)
+{
+    const BatchCase plain = BatchCases()[0];
+    HearingListener trails(EveryStep), history({.countMultiple = 8}), plots({.countMultiple = 12});
+    const std::vector<StepListener*> listeners{&trails, &history, &plots};
+    const StepsWanted kept = WantedByAny(listeners);
+    EXPECT_EQ(kept, (StepsWanted{.everyStep = true, .countMultiple = 4}));
+    StepBatch batch(plain.start(), plain.settings, plain.steps, std::chrono::hours(1), kept);
+    batch.Run();
+    batch.Tell(listeners);
+    EXPECT_EQ(trails.heard.size(), std::size_t(plain.steps) + 2);
+    EXPECT_EQ(history.heard.size(), std::size_t(plain.steps / 8) + 2);
+    EXPECT_EQ(plots.heard.size(), std::size_t(plain.steps / 12) + 2);
+}
 
 TEST(StepBatch, KeepsWhereAVanishedProbeTaonWasTheStepBefore)
 {
     const BatchCase annihilation = BatchCases()[3];
     StepsStart previous = annihilation.start();
-    StepBatch batch(previous, annihilation.settings, annihilation.steps, std::chrono::hours(1));
+    StepBatch batch(previous, annihilation.settings, annihilation.steps, std::chrono::hours(1), EveryStep);
     batch.Run();
     ASSERT_FALSE(batch.End().taons.Present[1]);
     // The step that removed slot 1 began where the one before it ended.
@@ -223,11 +284,11 @@ TEST(StepBatch, KeepsWhereAVanishedProbeTaonWasTheStepBefore)
 TEST(StepBatch, TheNextBatchGoesOnWhereTheLastEnded)
 {
     const BatchCase plain = BatchCases()[0];
-    StepBatch whole(plain.start(), plain.settings, 40, std::chrono::hours(1));
+    StepBatch whole(plain.start(), plain.settings, 40, std::chrono::hours(1), EveryStep);
     whole.Run();
-    StepBatch first(plain.start(), plain.settings, 15, std::chrono::hours(1));
+    StepBatch first(plain.start(), plain.settings, 15, std::chrono::hours(1), EveryStep);
     first.Run();
-    StepBatch second = first.Next(25);
+    StepBatch second = first.Next(25, EveryStep);
     EXPECT_TRUE(SameStart(second.Start(), first.End()));
     second.Run();
     EXPECT_TRUE(SameStart(second.End(), whole.End()));
@@ -236,7 +297,7 @@ TEST(StepBatch, TheNextBatchGoesOnWhereTheLastEnded)
 TEST(StepBatch, AStopRequestEndsItBetweenSteps)
 {
     const BatchCase plain = BatchCases()[0];
-    StepBatch batch(plain.start(), plain.settings, 40, std::chrono::hours(1));
+    StepBatch batch(plain.start(), plain.settings, 40, std::chrono::hours(1), EveryStep);
     const std::atomic<bool> stop{true};
     batch.Run(&stop);
     EXPECT_EQ(batch.Done(), 0);
@@ -262,12 +323,12 @@ struct Collected {
 TEST(StepWorker, RunsBatchAfterBatchUpToTheTotalAsOneRunWould)
 {
     const BatchCase plain = BatchCases()[0];
-    StepBatch whole(plain.start(), plain.settings, 100, std::chrono::hours(1));
+    StepBatch whole(plain.start(), plain.settings, 100, std::chrono::hours(1), EveryStep);
     whole.Run();
 
     std::atomic<int> calls{0};
     StepWorker worker([&] { ++calls; });
-    worker.Start(StepBatch(plain.start(), plain.settings, 7, std::chrono::hours(1)), 7, 100);
+    worker.Start(StepBatch(plain.start(), plain.settings, 7, std::chrono::hours(1), EveryStep), 7, 100);
     Collected collected;
     while (worker.Busy())
         collected.Add(worker.TakeFinished());
@@ -278,11 +339,33 @@ TEST(StepWorker, RunsBatchAfterBatchUpToTheTotalAsOneRunWould)
     EXPECT_TRUE(SameStart(collected.batches.back().End(), whole.End()));
 }
 
+// The trails shown or the plots opened during a run: the batches begun afterwards keep every step.
+TEST(StepWorker, KeepsWhatItWasLastToldToKeepFromTheNextBatchOn)
+{
+    const BatchCase plain = BatchCases()[0];
+    StepWorker worker([] {});
+    worker.Start(StepBatch(plain.start(), plain.settings, 3, std::chrono::hours(1), {}), 3, 300);
+    worker.Keep(EveryStep);
+    Collected collected;
+    while (worker.Busy())
+        collected.Add(worker.TakeFinished());
+    collected.Add(worker.TakeFinished());
+    ASSERT_EQ(collected.steps, 300);
+    EXPECT_EQ(collected.batches.front().Kept(), StepsWanted{});
+    EXPECT_EQ(collected.batches.back().Kept(), EveryStep);
+    // Waiting batches are never made again: the change comes once, at one batch.
+    const auto changed = std::adjacent_find(collected.batches.begin(), collected.batches.end(),
+                                            [](const StepBatch& a, const StepBatch& b) { return !(a.Kept() == b.Kept()); });
+    ASSERT_NE(changed, collected.batches.end());
+    EXPECT_TRUE(std::all_of(std::next(changed), collected.batches.end(),
+                            [](const StepBatch& b) { return b.Kept() == EveryStep; }));
+}
+
 TEST(StepWorker, StopEndsTheRunAtACompletedStepAndHandsBackEveryBatch)
 {
     const BatchCase plain = BatchCases()[0];
     StepWorker worker([] {});
-    worker.Start(StepBatch(plain.start(), plain.settings, 3, std::chrono::hours(1)), 3, INT64_MAX);
+    worker.Start(StepBatch(plain.start(), plain.settings, 3, std::chrono::hours(1), EveryStep), 3, INT64_MAX);
     Collected collected;
     while (collected.steps < 30)
         collected.Add(worker.TakeFinished());
@@ -290,7 +373,7 @@ TEST(StepWorker, StopEndsTheRunAtACompletedStepAndHandsBackEveryBatch)
     EXPECT_FALSE(worker.Busy());
     EXPECT_TRUE(worker.TakeFinished().empty());
 
-    StepBatch same(plain.start(), plain.settings, collected.steps, std::chrono::hours(1));
+    StepBatch same(plain.start(), plain.settings, collected.steps, std::chrono::hours(1), EveryStep);
     same.Run();
     EXPECT_TRUE(SameStart(collected.batches.back().End(), same.End()));
 }
@@ -299,7 +382,7 @@ TEST(StepWorker, AFaultEndsTheRunWithTheFaultingBatchLast)
 {
     const BatchCase fault = BatchCases()[4];
     StepWorker worker([] {});
-    worker.Start(StepBatch(fault.start(), fault.settings, 4, std::chrono::hours(1)), 4, INT64_MAX);
+    worker.Start(StepBatch(fault.start(), fault.settings, 4, std::chrono::hours(1), EveryStep), 4, INT64_MAX);
     Collected collected;
     while (worker.Busy())
         collected.Add(worker.TakeFinished());
@@ -318,15 +401,15 @@ TEST(StepWorker, StepsWithTheControlWordOfTheThreadThatStartedThem)
     _FPU_GETCW(standard);
     fpu_control_t towardsZero = static_cast<fpu_control_t>(standard | _FPU_RC_ZERO);
     _FPU_SETCW(towardsZero);
-    StepBatch here(plain.start(), plain.settings, 20, std::chrono::hours(1));
+    StepBatch here(plain.start(), plain.settings, 20, std::chrono::hours(1), EveryStep);
     here.Run();
     StepWorker worker([] {});
-    worker.Start(StepBatch(plain.start(), plain.settings, 20, std::chrono::hours(1)), 20, 20);
+    worker.Start(StepBatch(plain.start(), plain.settings, 20, std::chrono::hours(1), EveryStep), 20, 20);
     while (worker.Busy())
         std::this_thread::yield();
     const std::vector<StepBatch> done = worker.TakeFinished();
     _FPU_SETCW(standard);
-    StepBatch nearest(plain.start(), plain.settings, 20, std::chrono::hours(1));
+    StepBatch nearest(plain.start(), plain.settings, 20, std::chrono::hours(1), EveryStep);
     nearest.Run();
 
     ASSERT_EQ(done.size(), 1u);
