@@ -78,7 +78,7 @@ void StepBatch::Run(const std::atomic<bool>* stopRequested)
             RunStep(taons, points, end_.probe, settings_.options, settings_.listed);
             end_.timeCount = NextTimeCount(end_.timeCount);
             ++done_;
-            if (kept_.everyStep || kept_.OnMultiple(end_.timeCount))
+            if (kept_.Keeps(end_.timeCount))
                 Record(end_);
             if (watchProbes)
                 for (std::size_t k = 0; k < ProbeSlots.size(); ++k)
@@ -108,14 +108,14 @@ void StepBatch::Record(const StepsStart& after)
 // component the step moved, which are all three of the free slots and x alone of those Blockade
 // lets move along x, of the taons present before the step. A taon that annihilation removed keeps
 // what its last commit wrote, so the steps between two kept ones need no record.
-void StepBatch::Replay(std::size_t kept, StepsStart& into) const
+void StepBatch::Replay(std::size_t record, StepsStart& into) const
 {
     TaonState& taons = into.taons;
     const SlotRange free = FreeSlots(taons.Count, settings_.options.blockade);
     const SlotRange alongX = AlongXSlots(taons.Count);
     const std::size_t slots = static_cast<std::size_t>(recordedSlots_);
-    const Extended* values = &values_[kept * slots * RecordedValues.size()];
-    const std::uint8_t* present = &present_[kept * slots];
+    const Extended* values = &values_[record * slots * RecordedValues.size()];
+    const std::uint8_t* present = &present_[record * slots];
     for (std::size_t k = 0; k < slots; ++k) {
         const int slot = firstRecorded_ + static_cast<int>(k);
         const int axes = slot >= free.first && slot <= free.last                                 ? Axes
@@ -128,8 +128,8 @@ void StepBatch::Replay(std::size_t kept, StepsStart& into) const
             }
         taons.Present[slot] = present[k];
     }
-    into.probe = steps_[kept].probe;
-    into.timeCount = steps_[kept].timeCount;
+    into.probe = steps_[record].probe;
+    into.timeCount = steps_[record].timeCount;
 }
 
 // Steps are exact: taking them again from the start leaves the same bits. A fault is rare enough
@@ -156,10 +156,10 @@ void StepBatch::Tell(const std::vector<StepListener*>& listeners) const
         listener->BeforeSteps(start_.taons, start_.points, start_.probe, settings_, start_.timeCount);
     }
     StepsStart now = start_;
-    for (std::size_t kept = 0; kept < steps_.size(); ++kept) {
-        Replay(kept, now);
+    for (std::size_t record = 0; record < steps_.size(); ++record) {
+        Replay(record, now);
         for (std::size_t k = 0; k < listeners.size(); ++k)
-            if ((wanted[k].everyStep && kept_.everyStep) || wanted[k].OnMultiple(now.timeCount))
+            if (wanted[k].HearsOf(kept_, now.timeCount))
                 listeners[k]->AfterStep(now.taons, now.points, now.timeCount, now.probe);
     }
     for (StepListener* listener : listeners) {

@@ -70,8 +70,8 @@ private:
         ProbeValues probe;
     };
     void Record(const StepsStart& after);
-    // Brings into, a state of the batch before the kept step, to that step.
-    void Replay(std::size_t kept, StepsStart& into) const;
+    // Brings into, a state of the batch before the step of the record, to that step.
+    void Replay(std::size_t record, StepsStart& into) const;
 
     StepsStart start_;
     StepSettings settings_;

@@ -17,6 +17,14 @@ struct StepsWanted {
     std::int64_t countMultiple = 0;
 
     bool OnMultiple(std::int32_t timeCount) const { return countMultiple > 0 && timeCount % countMultiple == 0; }
+    // Whether a batch that keeps these steps keeps the step that set this count.
+    bool Keeps(std::int32_t timeCount) const { return everyStep || OnMultiple(timeCount); }
+    // Whether a listener with these wishes hears of a step a batch kept: every step only from a
+    // batch that kept every step, never a few of them.
+    bool HearsOf(const StepsWanted& kept, std::int32_t timeCount) const
+    {
+        return (everyStep && kept.everyStep) || OnMultiple(timeCount);
+    }
     bool operator==(const StepsWanted&) const = default;
 };
 
@@ -43,7 +51,8 @@ public:
                            const ProbeValues& probe) = 0;
     // After the last completed step of the batch.
     virtual void AfterSteps(const TaonState&, const PicturePoints&, std::int32_t /*timeCount*/, const ProbeValues&) {}
-    // A fault stopped the run in the middle of the step after the one with this time count.
+    // A fault stopped the run after the step with this time count, in the middle of the next
+    // step or in the drawing of this one.
     virtual void Interrupted(std::int32_t /*timeCount*/) {}
 };
 

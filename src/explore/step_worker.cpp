@@ -95,19 +95,21 @@ void StepWorker::RunBatches(StepBatch batch, std::int64_t batchSteps, std::int64
         left -= batch.Done();
         const bool last = batch.Fault() || left <= 0 || stopRequested_.load();
         std::unique_lock lock(mutex_);
+        // The next batch is begun once there is room for this one, so that it keeps what was
+        // wanted while the worker waited.
+        if (!last)
+            wake_.wait(lock, [this] { return done_.size() < MostWaiting || stopRequested_.load(); });
+        const bool stopping = last || stopRequested_.load();
         const StepsWanted kept = kept_;
         lock.unlock();
         std::optional<StepBatch> following;
-        if (!last)
+        if (!stopping)
             following.emplace(batch.Next(std::min(batchSteps, left), kept));
         lock.lock();
         // A batch cut short before its first step adds nothing.
         const bool added = batch.Done() > 0 || batch.Fault();
         if (added)
             done_.push_back(std::move(batch));
-        if (!last)
-            wake_.wait(lock, [this] { return done_.size() < MostWaiting || stopRequested_.load(); });
-        const bool stopping = last || stopRequested_.load();
         if (stopping)
             busy_ = false;
         lock.unlock();

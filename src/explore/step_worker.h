@@ -31,7 +31,8 @@ public:
     // a step faults or Stop is called. The steps run with this thread's floating-point control
     // word; the batches keep the steps first keeps, until Keep says otherwise. Only while not Busy.
     void Start(StepBatch first, std::int64_t batchSteps, std::int64_t totalSteps);
-    // The steps that the batches begun from now on keep, as the listeners want them now.
+    // The steps that the batches begun from now on keep, as the listeners want them now: from
+    // the batch after the one under way.
     void Keep(StepsWanted kept);
     // Ends the batch under way after its current step and returns every batch not taken yet, in
     // order. The worker is idle afterwards.

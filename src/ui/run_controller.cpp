@@ -255,7 +255,7 @@ void RunController::RunBatch()
 }
 
 // The batches become the document's, in order, as if their steps had run here: the listeners
-// hear of each step, the state is the last completed step's, and the pixels and marker are those
+// hear of the steps they want, the state is the last completed step's, and the pixels and marker are those
 // its drawing leaves. A probe taon that annihilation removed keeps the pixel of the last drawing
 // that showed it; pixels are computed once per batch, so for a taon removed in the middle of a
 // batch that is the pixel of the step before, computed from its position before the step.
@@ -341,7 +341,7 @@ bool RunController::FollowsFromDocument(const StepBatch& batch) const
 
 // The faulting step has committed part of its work (Blockade commits slots 1 to 40 before it
 // moves 41 to 44; the probe and annihilation come after the commit), but single steps would show
-// the drawing and the listing of the step before it, which the batch's records give. The probe
+// the drawing and the listing of the step before it, which the batch takes again. The probe
 // figures are those the faulting step itself left, as its own probe had shown them before
 // annihilation failed.
 void RunController::ShowLastCompletedStep(const TaonState& completed, const PicturePoints& points, bool stopCm)

@@ -112,7 +112,7 @@ StepsStart LiveSteps(StepsStart state, const StepSettings& settings, int steps, 
     try {
         for (int step = 0; step < steps; ++step) {
             RunStep(state.taons, state.points, state.probe, settings.options, settings.listed);
-            ++state.timeCount;
+            state.timeCount = NextTimeCount(state.timeCount);
             if (hears(state.timeCount))
                 listener.AfterStep(state.taons, state.points, state.timeCount, state.probe);
         }
@@ -187,6 +187,10 @@ std::vector<BatchCase> BatchCases()
              return start;
          },
          {}, 20},
+        // The time count wraps from the largest to the most negative value in the middle.
+        {"AcrossTheWrapOfTheTimeCount",
+         [] { return StartOf({{1, 2, 1, 0, 0, 0}, {2, 3, 1.5L, 1, 0, 0}, {4, 1, 1, 0, 1, 0.5L}}, INT32_MAX - 13); }, {},
+         30},
     };
 }
 
@@ -339,26 +343,29 @@ TEST(StepWorker, RunsBatchAfterBatchUpToTheTotalAsOneRunWould)
     EXPECT_TRUE(SameStart(collected.batches.back().End(), whole.End()));
 }
 
-// The trails shown or the plots opened during a run: the batches begun afterwards keep every step.
+// The trails shown or the plots opened while the worker waits for the window to take its batches:
+// the batch it begins once there is room keeps every step; the one it had finished does not.
 TEST(StepWorker, KeepsWhatItWasLastToldToKeepFromTheNextBatchOn)
 {
     const BatchCase plain = BatchCases()[0];
-    StepWorker worker([] {});
-    worker.Start(StepBatch(plain.start(), plain.settings, 3, std::chrono::hours(1), {}), 3, 300);
+    std::atomic<std::size_t> finished{0};
+    StepWorker worker([&] { ++finished; });
+    worker.Start(StepBatch(plain.start(), plain.settings, 1, std::chrono::hours(1), {}), 1, 100);
+    // The worker tells of each batch it adds before it waits for room for the next.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (finished.load() < StepWorker::MostWaiting && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    ASSERT_EQ(finished.load(), StepWorker::MostWaiting);
     worker.Keep(EveryStep);
     Collected collected;
     while (worker.Busy())
         collected.Add(worker.TakeFinished());
     collected.Add(worker.TakeFinished());
-    ASSERT_EQ(collected.steps, 300);
-    EXPECT_EQ(collected.batches.front().Kept(), StepsWanted{});
-    EXPECT_EQ(collected.batches.back().Kept(), EveryStep);
-    // Waiting batches are never made again: the change comes once, at one batch.
-    const auto changed = std::adjacent_find(collected.batches.begin(), collected.batches.end(),
-                                            [](const StepBatch& a, const StepBatch& b) { return !(a.Kept() == b.Kept()); });
-    ASSERT_NE(changed, collected.batches.end());
-    EXPECT_TRUE(std::all_of(std::next(changed), collected.batches.end(),
-                            [](const StepBatch& b) { return b.Kept() == EveryStep; }));
+    ASSERT_EQ(collected.steps, 100);
+    const auto keepingEvery = std::find_if(collected.batches.begin(), collected.batches.end(),
+                                           [](const StepBatch& b) { return b.Kept() == EveryStep; });
+    EXPECT_EQ(keepingEvery - collected.batches.begin(), std::ptrdiff_t(StepWorker::MostWaiting) + 1);
+    EXPECT_TRUE(std::all_of(keepingEvery, collected.batches.end(), [](const StepBatch& b) { return b.Kept() == EveryStep; }));
 }
 
 TEST(StepWorker, StopEndsTheRunAtACompletedStepAndHandsBackEveryBatch)
