@@ -36,7 +36,7 @@ StepBatch::StepBatch(const StepsStart& start, const StepSettings& settings, std:
 StepBatch StepBatch::Next(std::int64_t stepLimit, StepsWanted kept) const
 {
     StepBatch next(end_, settings_, stepLimit, budget_, kept);
-    if (!(kept == kept_))
+    if (kept != kept_)
         return next;
     // Room for about as many steps as this batch kept, so that keeping them copies nothing twice.
     const std::int64_t records = std::int64_t(steps_.size());

@@ -174,6 +174,33 @@ TEST_F(ExploreTest, ATrailKeepsOnePointPerStepWhateverTheBatches)
     EXPECT_GT(qGreen(TrailColour(0, 50)), qGreen(TrailColour(49, 50)));
 }
 
+// Shown during a run on the window's worker: the batches already computed kept no step for them,
+// so the trail begins a batch or so later and holds every step from there on, with no gap.
+TEST_F(ExploreTest, TrailsShownDuringARunHoldEveryStepFromWhereTheyBegin)
+{
+    Panel().go->click();
+    ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= 300; }));
+    Tools().SetTrailsShown(true);
+    ASSERT_TRUE(WaitUntil([&] { return Tools().Trails().FrameCount() >= 300; }));
+    Panel().go->click();
+    ASSERT_TRUE(Session().Idle);
+
+    const int frames = Tools().Trails().FrameCount();
+    const int last = Session().TimeCount;
+    ASSERT_GT(last - frames, 300);
+    TaonState then = Fresh(last - frames + 1);
+    PicturePoints points;
+    ProbeValues probe;
+    for (int age = frames - 1; age >= 0; --age) {
+        const TrailStore::Frame& frame = Tools().Trails().FrameAt(age);
+        for (int slot = 1; slot <= 6; ++slot) {
+            ASSERT_EQ(frame.points[slot].x, double(then.X[slot])) << "age " << age << ", slot " << slot;
+            ASSERT_EQ(frame.points[slot].y, double(then.Y[slot])) << "age " << age << ", slot " << slot;
+        }
+        RunStep(then, points, probe, {}, ListedValues::Positions);
+    }
+}
+
 // The limit comes from the trails' memory budget, which the dialog states; a count beyond it is
 // told, never cut to fewer digits.
 TEST_F(ExploreTest, ATrailLengthBeyondTheLimitIsToldAndTensOfThousandsAreTaken)

@@ -149,6 +149,25 @@ TEST_F(PlotsTest, ClosedWindowTakesNoSamples)
     EXPECT_EQ(Samples(0).back().step, 7);
 }
 
+// Opened during a run on the window's worker: the batches computed while it was closed kept only
+// a step in 500, which a plot of every step must not take for its first samples.
+TEST_F(PlotsTest, OpenedDuringARunThePlotsTakeEveryStepFromWhereTheyBegin)
+{
+    Plots().close();
+    Panel().go->click();
+    ASSERT_TRUE(WaitUntil([&] { return Session().TimeCount >= 2000; }));
+    Plots().MenuAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return Samples(0).size() >= 300; }));
+    Panel().go->click();
+    ASSERT_TRUE(Session().Idle);
+
+    const std::vector<PlotSample>& samples = Samples(0);
+    const std::int64_t stride = Plots().Recorder().Plots().at(0).series.Stride();
+    EXPECT_GT(samples.front().step, 2000);
+    for (std::size_t k = 1; k < samples.size(); ++k)
+        ASSERT_EQ(samples[k].step - samples[k - 1].step, stride) << "sample " << k;
+}
+
 TEST_F(PlotsTest, NewConfigurationsClearThePlotsAndAFaultKeepsWhatCameBefore)
 {
     RunSteps(3, 1);
