@@ -16,6 +16,12 @@ bool SameProbe(const ProbeValues& a, const ProbeValues& b)
            std::memcmp(&a.CmSpeed, &b.CmSpeed, ExtendedBytes) == 0;
 }
 
+// The steps from one time count on to the next with the other, as the wrapping 32-bit count runs.
+std::int64_t StepsFromCountTo(std::int32_t from, std::int32_t to)
+{
+    return std::int64_t(static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from));
+}
+
 } // namespace
 
 RunHistory::RunHistory() : RunHistory(Limits{}) {}
@@ -83,15 +89,13 @@ void RunHistory::Interrupted(std::int32_t timeCount)
 
 void RunHistory::CountTo(std::int32_t count)
 {
-    const std::uint32_t ahead = static_cast<std::uint32_t>(count) - static_cast<std::uint32_t>(static_cast<std::int32_t>(last_));
-    last_ = current_ = last_ + std::int64_t(ahead);
+    last_ = current_ = last_ + StepsFromCountTo(static_cast<std::int32_t>(last_), count);
 }
 
 // The latest step up to the last one whose time count, as the wrapping 32-bit count, is count.
 std::int64_t RunHistory::StepOfCount(std::int32_t count) const
 {
-    const std::uint32_t behind = static_cast<std::uint32_t>(static_cast<std::int32_t>(last_)) - static_cast<std::uint32_t>(count);
-    return last_ - std::int64_t(behind);
+    return last_ - StepsFromCountTo(count, static_cast<std::int32_t>(last_));
 }
 
 std::int64_t RunHistory::FirstStep() const { return keyframes_.empty() ? 0 : keyframes_.front().step; }
